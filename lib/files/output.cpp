@@ -1,0 +1,150 @@
+#include "lib/files/output.hpp"
+
+#include "lib/files/path.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace zolt::files {
+namespace {
+
+constexpr mode_t new_file_permissions = 0666; // less the user's umask
+constexpr mode_t permission_bits = 0777;
+
+/// 0, or the error number.
+int write_all(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR)
+            return errno;
+        if (written > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+/// Creates a file that did not exist, in `directory`, and tells its name. Negative on failure.
+int create_unique(const std::string& directory, std::string& name) {
+    for (unsigned attempt = 0;; ++attempt) {
+        name = directory + ".zolt-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, new_file_permissions);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+}
+
+/// Fills and closes a file. 0, or the error number.
+int fill(int descriptor, std::string_view contents, durability how) {
+    int error = write_all(descriptor, contents);
+    if (error == 0 && how == durability::synced && ::fsync(descriptor) != 0)
+        error = errno;
+    if (::close(descriptor) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+} // namespace
+
+write_error::write_error(std::string path, int error_number)
+    : std::runtime_error(path + ": " + std::strerror(error_number)), path_(std::move(path)) {}
+
+staged_file::staged_file(std::string path, std::string_view contents, durability how) : path_(std::move(path)) {
+    if (path_.empty())
+        throw write_error(path_, ENOENT);
+    struct stat old {};
+    const bool replaces = ::stat(path_.c_str(), &old) == 0;
+    if (!replaces && errno != ENOENT)
+        throw write_error(path_, errno);
+    if (replaces && S_ISDIR(old.st_mode))
+        throw write_error(path_, EISDIR);
+    if (replaces && ::access(path_.c_str(), W_OK) != 0)
+        throw write_error(path_, errno);
+    if (replaces && !S_ISREG(old.st_mode)) {
+        is_device_ = true;
+        device_contents_ = contents;
+        return;
+    }
+
+    target_ = follow_links(path_);
+    const int descriptor = create_unique(directory_of(target_), temporary_);
+    if (descriptor < 0)
+        throw write_error(path_, errno);
+    if (replaces)
+        ::fchmod(descriptor, old.st_mode & permission_bits); // some file systems have no permissions to keep
+    if (const int error = fill(descriptor, contents, how)) {
+        ::unlink(temporary_.c_str());
+        throw write_error(path_, error);
+    }
+}
+
+staged_file::staged_file(staged_file&& other) noexcept
+    : path_(std::move(other.path_)), target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})),
+      device_contents_(std::move(other.device_contents_)), is_device_(other.is_device_) {}
+
+staged_file::~staged_file() {
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+void staged_file::commit() {
+    if (is_device_) {
+        log_file device(path_);
+        device.write(device_contents_);
+        device.close();
+        return;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        throw write_error(path_, errno);
+    temporary_.clear();
+}
+
+void write_file(const std::string& path, std::string_view contents, durability how) {
+    staged_file(path, contents, how).commit();
+}
+
+log_file::log_file(std::string path, mode how) : path_(std::move(path)) {
+    const int position = how == mode::append ? O_APPEND : O_TRUNC;
+    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | position, new_file_permissions);
+    if (descriptor_ < 0)
+        throw write_error(path_, errno);
+}
+
+log_file::log_file(log_file&& other) noexcept
+    : path_(std::move(other.path_)), pending_(std::move(other.pending_)),
+      descriptor_(std::exchange(other.descriptor_, -1)), error_number_(other.error_number_) {}
+
+log_file::~log_file() {
+    release();
+}
+
+void log_file::write(std::string_view text) {
+    constexpr std::size_t buffer_size = 1 << 16;
+    pending_.append(text);
+    if (pending_.size() >= buffer_size)
+        flush();
+}
+
+void log_file::flush() {
+    if (error_number_ == 0)
+        error_number_ = write_all(descriptor_, pending_);
+    pending_.clear();
+}
+
+void log_file::close() {
+    if (const int error = release())
+        throw write_error(path_, error);
+}
+
+int log_file::release() {
+    if (descriptor_ < 0)
+        return 0;
+    flush();
+    const int error = fill(std::exchange(descriptor_, -1), {}, durability::cached);
+    return error_number_ != 0 ? error_number_ : error;
+}
+
+} // namespace zolt::files

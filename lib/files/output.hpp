@@ -1,0 +1,80 @@
+// Writing. A result never touches the file it replaces until all of it is on disk: it is written under a unique
+// name in the same folder and then renamed, so a reader, a crash or a full disk finds the old file or the new one.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zolt::files {
+
+/// A file could not be created, written, closed or renamed. `what()` is "<path>: <reason>".
+class write_error : public std::runtime_error {
+public:
+    write_error(std::string path, int error_number);
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+enum class durability {
+    cached, ///< for results that a stage can make again
+    synced, ///< on the medium before the rename, for a design source
+};
+
+/// A finished result that waits beside its final name. Stage every result of a run, then commit them all: what can
+/// fail has then failed before any of the user's files changed. One that is not committed is deleted.
+///
+/// A replaced file keeps its permissions, a symbolic link is written through, and a write-protected file is refused.
+/// A device or pipe cannot be replaced, so it is written to on commit.
+class staged_file {
+public:
+    staged_file(std::string path, std::string_view contents, durability how = durability::cached);
+    staged_file(staged_file&& other) noexcept;
+    staged_file& operator=(staged_file&&) = delete;
+    ~staged_file();
+
+    void commit();
+
+private:
+    std::string path_;
+    std::string target_;
+    std::string temporary_;
+    std::string device_contents_;
+    bool is_device_ = false;
+};
+
+/// Creates or replaces one file, all or nothing.
+void write_file(const std::string& path, std::string_view contents, durability how = durability::cached);
+
+/// A file that grows in place while the run goes on: a log or a trace, which is of use even when cut short.
+class log_file {
+public:
+    enum class mode { truncate, append };
+
+    explicit log_file(std::string path, mode how = mode::truncate);
+    log_file(log_file&& other) noexcept;
+    log_file& operator=(log_file&&) = delete;
+    ~log_file();
+
+    /// Buffered. A failure is kept for `close`, so that reporting a problem never raises another.
+    void write(std::string_view text);
+    void flush();
+
+    /// Throws when any write, or the close itself, failed.
+    void close();
+
+    const std::string& path() const { return path_; }
+
+private:
+    int release();
+
+    std::string path_;
+    std::string pending_;
+    int descriptor_ = -1;
+    int error_number_ = 0;
+};
+
+} // namespace zolt::files

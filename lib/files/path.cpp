@@ -1,0 +1,142 @@
+#include "lib/files/path.hpp"
+
+#include <climits>
+#include <dirent.h>
+#include <memory>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zolt::files {
+namespace {
+
+std::size_t name_start(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+std::size_t extension_start(std::string_view path) {
+    const auto dot = path.rfind('.');
+    return dot == std::string_view::npos || dot < name_start(path) ? path.size() : dot;
+}
+
+std::optional<struct stat> status_of(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+bool same_inode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::optional<std::string> link_target(const std::string& path) {
+    char target[PATH_MAX];
+    const auto length = ::readlink(path.c_str(), target, sizeof target);
+    if (length <= 0)
+        return std::nullopt;
+    return std::string(target, static_cast<std::size_t>(length));
+}
+
+bool same_new_file(const std::string& a, const std::string& b) {
+    if (file_name(a) != file_name(b))
+        return false;
+    const auto folder_a = status_of(directory_of(a) + ".");
+    const auto folder_b = status_of(directory_of(b) + ".");
+    return folder_a && folder_b ? same_inode(*folder_a, *folder_b) : a == b;
+}
+
+} // namespace
+
+std::string file_name(std::string_view path) {
+    return std::string(path.substr(name_start(path)));
+}
+
+std::string directory_of(std::string_view path) {
+    return std::string(path.substr(0, name_start(path)));
+}
+
+std::string stem_of(std::string_view path) {
+    return file_name(path.substr(0, extension_start(path)));
+}
+
+std::string extension_of(std::string_view path) {
+    return std::string(path.substr(extension_start(path)));
+}
+
+std::string with_extension(std::string_view path, std::string_view extension) {
+    return std::string(path.substr(0, extension_start(path))).append(extension);
+}
+
+std::string with_default_extension(std::string_view path, std::string_view extension) {
+    return extension_start(path) == path.size() ? with_extension(path, extension) : std::string(path);
+}
+
+std::string join(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path.append(name);
+}
+
+std::optional<std::string> find_input(const std::string& path) {
+    if (exists(path))
+        return path;
+    const auto directory = directory_of(path);
+    const auto name = file_name(path);
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir((directory + ".").c_str()), ::closedir);
+    if (!listing)
+        return std::nullopt;
+
+    std::optional<std::string> match;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (::strcasecmp(entry->d_name, name.c_str()) != 0)
+            continue;
+        if (match)
+            return std::nullopt;
+        match = directory + entry->d_name;
+    }
+    return match;
+}
+
+std::string resolve_input(const std::string& path) {
+    return find_input(path).value_or(path);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return false;
+    const auto status_a = status_of(a);
+    const auto status_b = status_of(b);
+    if (status_a && status_b)
+        return same_inode(*status_a, *status_b) && !S_ISCHR(status_a->st_mode) && !S_ISFIFO(status_a->st_mode);
+    return !status_a && !status_b && same_new_file(follow_links(a), follow_links(b));
+}
+
+std::string follow_links(const std::string& path) {
+    constexpr int longest_chain = 40; // where the kernel gives up too
+    std::string name = path;
+    for (int hop = 0; hop < longest_chain; ++hop) {
+        const auto target = link_target(name);
+        if (!target)
+            break;
+        name = target->front() == '/' ? *target : directory_of(name) + *target;
+    }
+    return name;
+}
+
+bool exists(const std::string& path) {
+    return status_of(path).has_value();
+}
+
+bool remove_file(const std::string& path) {
+    const auto status = status_of(path);
+    return !status || !S_ISREG(status->st_mode) || ::unlink(path.c_str()) == 0;
+}
+
+std::string program_directory() {
+    return directory_of(link_target("/proc/self/exe").value_or("./"));
+}
+
+} // namespace zolt::files

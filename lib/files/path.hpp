@@ -1,0 +1,54 @@
+// File names: their parts, finding an input whose letter case differs, and telling whether two names are one file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zolt::files {
+
+/// The last component: "cpu.v2.zbs" of "../w/cpu.v2.zbs".
+std::string file_name(std::string_view path);
+
+/// Everything before the last component, with its closing '/': "../w/", or "" for a bare name.
+std::string directory_of(std::string_view path);
+
+/// The last component without its extension: "cpu.v2".
+std::string stem_of(std::string_view path);
+
+/// The last '.' of the last component and what follows it: ".zbs", or "" when there is no such dot.
+std::string extension_of(std::string_view path);
+
+/// `path` with its extension replaced by, or else extended with, `extension` (which includes the dot).
+std::string with_extension(std::string_view path, std::string_view extension);
+
+/// `path` as it stands when it has an extension, else with `extension` added.
+std::string with_default_extension(std::string_view path, std::string_view extension);
+
+/// `name` inside `directory`, which may be empty (the current one) or end in '/'.
+std::string join(std::string_view directory, std::string_view name);
+
+/// The file that the name of an input stands for: the name itself when that exists, else the one file of its
+/// directory that differs only in letter case. Nothing when there is no such file, or more than one.
+std::optional<std::string> find_input(const std::string& path);
+
+/// `find_input`, or the name as spelled when that finds nothing. A program resolves each input once, and uses the
+/// result both for `same_file` and for rewriting it.
+std::string resolve_input(const std::string& path);
+
+/// Whether writing to one name would write to the other. Links and different spellings are seen through, also when
+/// the file does not exist yet. An empty name is no file, and devices such as /dev/null never clash.
+bool same_file(const std::string& a, const std::string& b);
+
+/// The name that `path` leads to when its last component is a symbolic link, even a dangling one; else `path`.
+std::string follow_links(const std::string& path);
+
+bool exists(const std::string& path);
+
+/// Deletes a regular file or a link to one, and leaves anything else alone. False when a file is still there.
+bool remove_file(const std::string& path);
+
+/// The directory of the running executable, with its closing '/'.
+std::string program_directory();
+
+} // namespace zolt::files

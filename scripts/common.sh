@@ -1,0 +1,30 @@
+# Shared by the scripts of this folder. Sourced, not run.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+build_packages=(g++ cmake ninja-build bison)
+test_packages=(libgtest-dev libgmock-dev openocd)
+
+# need PACKAGE...: installs those of the Debian packages that are missing.
+need() {
+    command -v dpkg-query >/dev/null || return 0 # not Debian: the tools are the user's to bring
+    local package missing=() sudo=()
+    for package in "$@"; do
+        [[ $(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+    ((EUID == 0)) || sudo=(sudo)
+    echo "Installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# configure FOLDER [CMAKE OPTION...]
+configure() {
+    local folder=$1 generator=(-G Ninja)
+    shift
+    [[ -f $folder/CMakeCache.txt ]] && generator=()
+    cmake -S "$root" -B "$folder" "${generator[@]}" --log-level=WARNING "$@" >/dev/null
+}
+
+jobs=${JOBS:-$(nproc)}

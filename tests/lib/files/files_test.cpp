@@ -1,0 +1,143 @@
+#include "lib/files/input.hpp"
+#include "lib/files/output.hpp"
+#include "lib/files/path.hpp"
+#include "tests/support/workspace.hpp"
+
+#include <csignal>
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zolt::files {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+TEST(path, the_extension_belongs_to_the_last_component) {
+    struct {
+        const char *path, *stem, *extension, *replaced, *defaulted;
+    } cases[] = {
+        {"../w/cpu.v2.zbs", "cpu.v2", ".zbs", "../w/cpu.v2.tnc", "../w/cpu.v2.zbs"},
+        {"Some.Dir/cpu", "cpu", "", "Some.Dir/cpu.tnc", "Some.Dir/cpu.tnc"},
+        {"cpu.", "cpu", ".", "cpu.tnc", "cpu."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stem_of(c.path), c.stem);
+        EXPECT_EQ(extension_of(c.path), c.extension);
+        EXPECT_EQ(with_extension(c.path, ".tnc"), c.replaced);
+        EXPECT_EQ(with_default_extension(c.path, ".tnc"), c.defaulted);
+    }
+}
+
+TEST(path, an_input_in_another_letter_case_is_found_only_when_it_is_the_only_one) {
+    const test::workspace folder;
+    folder.write("d/Cpu.zbs", "one");
+    EXPECT_EQ(find_input("d/CPU.ZBS"), "d/Cpu.zbs");
+    EXPECT_EQ(read_file("d/cpu.zbs"), "one");
+    folder.write("d/cpu.zbs", "two");
+    EXPECT_EQ(read_file("d/cpu.zbs"), "two");
+    EXPECT_EQ(find_input("d/CPU.ZBS"), std::nullopt);
+    EXPECT_EQ(read_file("d"), std::nullopt);
+}
+
+TEST(path, one_file_is_known_under_every_spelling_even_before_it_exists) {
+    const test::workspace folder;
+    folder.write("d/a", "");
+    folder.write("d/A", "");
+    fs::create_hard_link("d/a", "hard");
+    fs::create_symlink("d/new", "dangling");
+    EXPECT_TRUE(same_file("d/a", "./d/../d/a"));
+    EXPECT_TRUE(same_file("d/a", "hard"));
+    EXPECT_TRUE(same_file("d/new", folder.path("d/new")));
+    EXPECT_TRUE(same_file("d/new", "dangling"));
+    EXPECT_FALSE(same_file("d/a", "d/A"));
+    EXPECT_FALSE(same_file("d/new", "new"));
+    EXPECT_FALSE(same_file("/dev/null", "/dev/null"));
+}
+
+TEST(input, lines_end_in_either_way_and_a_final_control_z_is_dropped) {
+    EXPECT_THAT(split_lines("a\r\n\nb \nc\x1a"), ElementsAre("a", "", "b ", "c"));
+    line_reader reader("a\r\nb");
+    EXPECT_EQ(reader.next()->ending, "\r\n");
+    EXPECT_EQ(reader.next()->ending, "");
+    EXPECT_FALSE(reader.next());
+}
+
+TEST(input, the_open_file_list_finds_the_newest_stream_and_closes_all_of_a_name) {
+    const test::workspace folder;
+    folder.write("A.TRE", "");
+    open_file_list list;
+    EXPECT_EQ(list.open("missing"), nullptr);
+    ASSERT_NE(list.open("A.TRE"), nullptr);
+    std::FILE* second = list.open("A.TRE");
+    EXPECT_EQ(list.find("a.tre"), second);
+    EXPECT_FALSE(list.close(stdin));
+    EXPECT_TRUE(list.close_name("a.tre"));
+    EXPECT_FALSE(list.close_name("A.TRE"));
+}
+
+TEST(output, a_replaced_file_keeps_its_links_and_permissions) {
+    const test::workspace folder;
+    folder.write("real", "old");
+    fs::permissions("real", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real", "link");
+    {
+        const staged_file dropped("link", "never");
+        EXPECT_EQ(folder.read("real"), "old");
+    }
+    write_file("link", "new");
+    EXPECT_EQ(folder.read("real"), "new");
+    EXPECT_TRUE(fs::is_symlink("link"));
+    EXPECT_EQ(fs::status("real").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_THAT(folder.listing(), ElementsAre("link", "real"));
+}
+
+/// Whether replacing the file "old" is reported as failed, in a process that `restrict` has hobbled.
+bool replacing_fails(void (*restrict)()) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        restrict();
+        try {
+            write_file("old", std::string(5000, 'x'));
+        } catch (const write_error&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return status == 0;
+}
+
+TEST(output, a_failed_write_is_reported_and_leaves_the_old_file) {
+    const test::workspace folder;
+    folder.write("old", "precious");
+    EXPECT_TRUE(replacing_fails([] {
+        const rlimit full_disk{100, 100};
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &full_disk);
+    }));
+
+    fs::permissions("old", fs::perms::all);
+    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_exec);
+    EXPECT_TRUE(replacing_fails([] {
+        constexpr uid_t nobody = 65534; // the superuser writes in any folder
+        if (::geteuid() == 0 && ::setuid(nobody) != 0)
+            ::_exit(2);
+    }));
+    fs::permissions(".", fs::perms::owner_all);
+
+    EXPECT_EQ(folder.read("old"), "precious");
+    EXPECT_THAT(folder.listing(), ElementsAre("old"));
+    EXPECT_THROW(write_file("/dev/full", "x"), write_error);
+    EXPECT_THROW(write_file("no/such/folder", "x"), write_error);
+    log_file log("/dev/full");
+    log.write("x");
+    EXPECT_THROW(log.close(), write_error);
+}
+
+} // namespace
+} // namespace zolt::files
