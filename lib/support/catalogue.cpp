@@ -1,0 +1,86 @@
+#include "lib/support/catalogue.hpp"
+
+#include "lib/files/input.hpp"
+#include "lib/support/text.hpp"
+
+#include <algorithm>
+
+namespace zolt::support {
+namespace {
+
+std::string_view take_digits(std::string_view& text) {
+    const auto digits =
+        text.substr(0, static_cast<std::size_t>(std::ranges::find_if_not(text, is_digit) - text.begin()));
+    text.remove_prefix(digits.size());
+    return digits;
+}
+
+char unescape(char c) {
+    switch (c) {
+    case 'b': return '\b';
+    case 'n': return '\n';
+    case 't': return '\t';
+    default: return c;
+    }
+}
+
+void append_line(std::string& message, std::string_view line) {
+    constexpr char seven_bits = 0x7f;
+    line = line.substr(0, line.find('\xff'));
+    if (message.empty())
+        line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\')
+            message += static_cast<char>(line[i] & seven_bits);
+        else if (++i < line.size())
+            message += static_cast<char>(unescape(line[i]) & seven_bits);
+    }
+    message += '\n';
+}
+
+} // namespace
+
+std::string message_argument::to_text(std::size_t width) const {
+    if (const auto* text = std::get_if<std::string_view>(&value_))
+        return std::string(*text);
+    auto digits = std::to_string(std::get<long long>(value_));
+    if (width == 0)
+        return digits;
+    return digits.size() > width ? digits.substr(digits.size() - width) : digits.insert(0, width - digits.size(), ' ');
+}
+
+std::string fill_placeholders(std::string_view pattern, std::span<const message_argument> values) {
+    std::string text;
+    for (auto percent = pattern.find('%'); percent != std::string_view::npos; percent = pattern.find('%')) {
+        text += pattern.substr(0, percent);
+        pattern.remove_prefix(percent + 1);
+        const auto width = parse_number<unsigned char>(take_digits(pattern)).value_or(0);
+        if (pattern.starts_with("ld"))
+            pattern.remove_prefix(1);
+        if (pattern.empty())
+            break;
+        if (pattern.front() != 'd' && pattern.front() != 's') {
+            text += pattern.front();
+        } else if (!values.empty()) {
+            text += values.front().to_text(width);
+            values = values.subspan(1);
+        }
+        pattern.remove_prefix(1);
+    }
+    return text += pattern;
+}
+
+catalogue parse_catalogue(std::string_view file_text) {
+    catalogue messages;
+    int number = 0;
+    for (auto line : files::split_lines(file_text)) {
+        line = trim_left(line);
+        if (line.empty())
+            continue;
+        number = parse_number(take_digits(line)).value_or(number); // a line without a number goes on with the last
+        append_line(messages[number], line);
+    }
+    return messages;
+}
+
+} // namespace zolt::support

@@ -1,0 +1,35 @@
+#include "lib/support/data_files.hpp"
+
+#include "lib/files/input.hpp"
+#include "lib/files/path.hpp"
+
+#include <cstdlib>
+
+namespace zolt::support {
+
+std::string data_file_path(std::string_view name) {
+    const char* installation = std::getenv("VORTEN");
+    return installation ? files::join(files::join(installation, "dat"), name) : std::string(name);
+}
+
+std::optional<std::string> read_data_file(std::string_view name, data_search search) {
+    if (search == data_search::everywhere) {
+        for (const auto& directory : {std::string(), files::program_directory()})
+            if (auto text = files::read_text_file(files::join(directory, name)))
+                return text;
+    }
+    return files::read_text_file(data_file_path(name));
+}
+
+missing_data_file::missing_data_file(std::string_view name)
+    : std::runtime_error("\n %% CANNOT OPEN FILE " + data_file_path(name) + ".\n %% PROGRAM ABNORMALLY TERMINATED.\n") {
+}
+
+std::string require_data_file(std::string_view name) {
+    auto text = read_data_file(name);
+    if (!text)
+        throw missing_data_file(name);
+    return std::move(*text);
+}
+
+} // namespace zolt::support

@@ -1,0 +1,65 @@
+// The device table: the part of parse.msg that follows the compiler's message texts.
+//
+// A section opens with "#NAME" and a heading line, and a lone '#' closes it. Each record is a line of fifteen words,
+// followed by the numbers of its power pin lists, pin map and pairs.
+#pragma once
+
+#include "lib/support/data_files.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zolt::support {
+
+constexpr std::string_view device_table_file = "parse.msg";
+
+/// The nodes that belong to one I/O pin; 0 where there is none.
+struct pin_map_entry {
+    int pin = 0;
+    int macrocell_node = 0;
+    int buried_node = 0;
+
+    friend bool operator==(const pin_map_entry&, const pin_map_entry&) = default;
+};
+
+struct device_record {
+    std::string section;
+    int code = 0;                           ///< word 1: the device number that a design tree carries
+    std::string name;                       ///< word 2
+    int pin_count = 0;                      ///< word 3
+    int node_count = 0;                     ///< word 4
+    bool states_allowed = false;            ///< word 5: the expander takes state machines for it
+    bool field_6 = false;                   ///< word 6
+    bool can_simulate = false;              ///< word 9: the simulator takes it
+    std::vector<int> vcc_pins;              ///< word 10 counts them when word 13 is YES, and else is the one pin
+    std::vector<int> gnd_pins;              ///< word 11 likewise
+    std::vector<pin_map_entry> pin_map;     ///< word 14 counts them
+    std::vector<std::pair<int, int>> pairs; ///< word 15 counts them
+
+    /// The second number of the first pair that begins with `first` and does not end with 0; else 0.
+    int pair_lookup(int first) const;
+};
+
+class device_table {
+public:
+    /// Parses the text of parse.msg. Lines that are no well-formed record are passed over.
+    explicit device_table(std::string_view text);
+
+    /// Reads parse.msg; nothing when it cannot be opened.
+    static std::optional<device_table> load(data_search search = data_search::installation);
+
+    // Each gives the first such record, or null.
+    const device_record* find_by_code(int code) const;
+    const device_record* find_by_name(std::string_view name) const;                              ///< in any letter case
+    const device_record* find_in_section(std::string_view section, std::string_view name) const; ///< exactly
+
+    const std::vector<device_record>& records() const { return records_; }
+
+private:
+    std::vector<device_record> records_;
+};
+
+} // namespace zolt::support

@@ -1,0 +1,36 @@
+#include "lib/support/program.hpp"
+
+#include "lib/support/data_files.hpp"
+#include "lib/support/deep_stack.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <iostream>
+
+namespace zolt::support {
+namespace {
+
+int run_reporting_failures(const arguments& words, program run) {
+    try {
+        return run_on_deep_stack([&] { return run(words, std::cout); });
+    } catch (const missing_data_file& failure) {
+        std::cout << failure.what();
+    } catch (const std::bad_alloc&) {
+        std::cout << "\n %% OUT OF MEMORY.\n %% PROGRAM ABNORMALLY TERMINATED.\n";
+    } catch (const std::exception& failure) {
+        std::cout << "\n %% " << failure.what() << "\n %% PROGRAM ABNORMALLY TERMINATED.\n";
+    }
+    return exit_failure;
+}
+
+} // namespace
+
+int program_main(int argc, char** argv, program run) {
+    // As failed writes these are reported and cleaned up after; as signals they would leave temporaries behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    const int status = run_reporting_failures(arguments(argv + std::min(argc, 1), argv + argc), run);
+    return std::cout.flush() ? status : exit_failure;
+}
+
+} // namespace zolt::support

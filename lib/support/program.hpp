@@ -1,0 +1,24 @@
+// What every program's `main` does around its work.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace zolt::support {
+
+/// The command line without the program's name.
+using arguments = std::vector<std::string>;
+
+constexpr int exit_success = 0;
+constexpr int exit_failure = 1;
+constexpr int exit_warnings = 2; ///< for the programs that tell warnings apart
+
+/// A whole program. `console` stands for standard output, so that tests can call it.
+using program = int (*)(const arguments& words, std::ostream& console);
+
+/// Runs a program on a deep stack and gives its exit status. A missing data file, and whatever else the program had
+/// no message for, is reported here and gives status 1; so does standard output that could not be written.
+int program_main(int argc, char** argv, program run);
+
+} // namespace zolt::support

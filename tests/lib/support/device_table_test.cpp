@@ -1,0 +1,49 @@
+#include "lib/support/device_table.hpp"
+
+#include <gmock/gmock.h>
+
+namespace zolt::support {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr std::string_view table_text = "1 TEXT 2 3 NO NO NO NO NO 1 2 NO NO 0 0\r\n"
+                                        "# MACROS\r\n"
+                                        "2 HEADING 2 3 NO NO NO NO NO 1 2 NO NO 0 0\r\n"
+                                        "110 ONLYPAIRS 20 0 NO NO NO NO NO 20 10 NO NO 0 2\r\n"
+                                        "5 0\r\n"
+                                        "5 7\r\n"
+                                        "111 CUTSHORT 20 0 NO NO NO NO NO 20 10 NO NO 9999 0\r\n"
+                                        "#\r\n"
+                                        "#ZEBS\r\n"
+                                        "code name\r\n"
+                                        "233 BIG 208 385 YES NO NO NO YES 2 1 NO YES 2 0\r\n"
+                                        "12 200 24  3 2 0\r\n"
+                                        "  4 5\r\n"
+                                        "6 ignored\r\n"
+                                        "112 LAST 24 1 NO NO NO NO NO 24 12 NO NO 0 0\r\n"
+                                        "#\r\n#END\r\n\r\n#\r\n";
+
+TEST(device_table, every_kind_of_list_is_read_and_the_next_record_is_still_found) {
+    const device_table table(table_text);
+    ASSERT_EQ(table.records().size(), 3u);
+
+    const auto& big = *table.find_by_code(233);
+    EXPECT_EQ(std::tuple(big.pin_count, big.node_count, big.states_allowed, big.can_simulate),
+              std::tuple(208, 385, true, true));
+    EXPECT_THAT(big.vcc_pins, ElementsAre(12, 200));
+    EXPECT_THAT(big.gnd_pins, ElementsAre(24));
+    EXPECT_THAT(big.pin_map, ElementsAre(pin_map_entry{3, 2, 0}, pin_map_entry{4, 5, 6}));
+
+    const auto& simple = *table.find_by_name("OnlyPairs");
+    EXPECT_THAT(simple.vcc_pins, ElementsAre(20));
+    EXPECT_EQ(simple.pair_lookup(5), 7);
+    EXPECT_EQ(simple.pair_lookup(7), 0);
+
+    EXPECT_EQ(table.find_in_section("ZEBS", "LAST"), table.find_by_code(112));
+    EXPECT_EQ(table.find_in_section("MACROS", "LAST"), nullptr);
+    EXPECT_EQ(table.find_in_section("ZEBS", "last"), nullptr);
+}
+
+} // namespace
+} // namespace zolt::support
