@@ -1,0 +1,122 @@
+#include "lib/tree/line_source.hpp"
+
+#include "lib/support/text.hpp"
+#include "lib/tree/result.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace zolt::tree {
+namespace {
+
+/// The path from the roots down to the line last read. A node joins its parent once all of its lines have been read.
+class open_nodes {
+public:
+    void close_down_to(int level) {
+        while (!path_.empty() && path_.back().level >= level) {
+            node finished = std::move(path_.back().tree);
+            path_.pop_back();
+            siblings().push_back(std::move(finished));
+        }
+    }
+
+    void open(int level, node line) {
+        if (!path_.empty() && path_.back().tree.children.empty())
+            path_.back().tree.children.reserve(2); // most operators have two operands
+        path_.push_back({level, std::move(line)});
+    }
+
+    /// Whether a line opened now would be a statement. The group right under a CASE holds its labels.
+    bool expects_statement() const {
+        if (path_.empty())
+            return true;
+        const bool under_case = path_.size() > 1 && path_[path_.size() - 2].tree.token == token::case_statement;
+        return path_.back().tree.token == token::statement_group && !under_case;
+    }
+
+    std::vector<node>& siblings() { return path_.empty() ? roots_ : path_.back().tree.children; }
+
+private:
+    struct entry {
+        int level;
+        node tree;
+    };
+    std::vector<entry> path_;
+    std::vector<node> roots_;
+};
+
+void move_all(std::vector<node>& from, std::vector<node>& to) {
+    std::ranges::move(from, std::back_inserter(to));
+    from.clear();
+}
+
+} // namespace
+
+line_source::line_source(files::line_reader lines) : lines_(lines) {
+    advance();
+}
+
+node line_source::take_line() {
+    if (at_any_marker())
+        refuse("an end marker stands where a line is needed");
+    node line = leaf(token_, std::string(text_));
+    std::ranges::replace(line.text, '\t', ' ');
+    advance();
+    return line;
+}
+
+void line_source::take(token kind) {
+    if (!at(kind))
+        refuse("a part is missing or out of order");
+    advance();
+}
+
+void line_source::take(end_marker marker) {
+    if (!at(marker) || static_cast<int>(token_) != level_)
+        refuse("a part is out of order, or its end marker is missing");
+    if (marker != end_marker::design)
+        advance();
+}
+
+std::vector<node> line_source::take_trees(end_marker marker) {
+    open_nodes open;
+    std::vector<node> marks;
+    while (!at_any_marker()) {
+        const int level = level_;
+        if (is_minimize_mark(token_) && marker == end_marker::equations) {
+            marks.push_back(take_line());
+            continue;
+        }
+        open.close_down_to(level);
+        if (!marks.empty() && open.expects_statement())
+            move_all(marks, open.siblings());
+        open.open(level, take_line());
+    }
+    take(marker);
+    open.close_down_to(0);
+    move_all(marks, open.siblings());
+    return std::move(open.siblings());
+}
+
+void line_source::refuse(std::string_view reason) const {
+    throw read_error(result::unusable, "line " + std::to_string(lines_.line_number()) + ": " + std::string(reason));
+}
+
+void line_source::advance() {
+    std::string_view rest;
+    while (rest.empty()) {
+        const auto line = lines_.next();
+        if (!line)
+            refuse("the tree is cut short");
+        rest = support::trim_left(line->text);
+    }
+    const auto level = support::parse_number<std::int16_t>(support::take_word(rest));
+    const auto code = support::parse_number<std::int16_t>(support::take_word(rest));
+    if (!level || !code)
+        refuse("a line must begin with a level and a token");
+    level_ = *level;
+    token_ = token{*code};
+    text_ = support::trim_left(rest);
+}
+
+} // namespace zolt::tree

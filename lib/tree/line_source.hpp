@@ -1,0 +1,43 @@
+// The lower half of the reader: the lines of a tree file, and the trees that their levels make of them.
+#pragma once
+
+#include "lib/files/input.hpp"
+#include "lib/tree/file_format.hpp"
+#include "lib/tree/node.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace zolt::tree {
+
+/// Stands on one line after the design line. Every fault, the end of the file included, throws `read_error`.
+class line_source {
+public:
+    explicit line_source(files::line_reader lines);
+
+    bool at(token kind) const { return level_ >= 0 && token_ == kind; }
+    bool at(end_marker marker) const { return level_ == static_cast<int>(marker); }
+    bool at_any_marker() const { return level_ < 0; }
+    token current_token() const { return token_; }
+
+    /// The line as a node without children.
+    node take_line();
+    void take(token kind);
+    void take(end_marker marker);
+
+    /// Takes the trees up to `marker`, and the marker. A line is a child of the last one before it that is less deep.
+    /// A MINIMIZE mark, whose level means nothing, is put before the next statement.
+    std::vector<node> take_trees(end_marker marker);
+
+    [[noreturn]] void refuse(std::string_view reason) const;
+
+private:
+    void advance();
+
+    files::line_reader lines_;
+    int level_ = 0;
+    token token_ = token::none;
+    std::string_view text_;
+};
+
+} // namespace zolt::tree

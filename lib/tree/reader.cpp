@@ -1,0 +1,194 @@
+#include "lib/tree/reader.hpp"
+
+#include "lib/support/text.hpp"
+#include "lib/tree/indices.hpp"
+#include "lib/tree/line_source.hpp"
+#include "lib/tree/shapes.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace zolt::tree {
+namespace {
+
+/// The flags are the last six characters that are not blank, so the name may hold blanks.
+void parse_design_line(std::string_view line, design_header& header) {
+    if (support::equal_nocase(support::trim(line), error_line))
+        throw failed_compilation();
+    auto& letters = header.flags.letters;
+    for (auto letter = letters.rbegin(); letter != letters.rend(); ++letter) {
+        line = support::trim_right(line);
+        if (line.empty())
+            break;
+        *letter = line.back();
+        line.remove_suffix(1);
+    }
+    header.name = support::trim(line);
+    if (header.name.empty())
+        throw read_error(result::unusable, "line 1: a design name and six flags are needed");
+    if (!header.flags.third_flag())
+        letters[2] = stage_flags::done;
+}
+
+void read_header_items(line_source& lines, design_header& header) {
+    const auto wanted = header.items;
+    header.value = static_cast<int>(lines.take_line().token);
+    header.items.clear();
+    while (!lines.at_any_marker())
+        header.items.push_back(lines.take_line());
+    lines.take(end_marker::header);
+
+    auto missing = static_cast<int>(result::no_title);
+    for (const auto& item : wanted) {
+        if (std::ranges::count(header.items, item.token, &node::token) == 0)
+            throw read_error(result{missing}, "the header has no " + std::string(keyword_of(item.token)));
+        ++missing;
+    }
+    if (header.items.size() != wanted.size())
+        lines.refuse("the header has too many lines");
+}
+
+bool begins_declaration(token kind) {
+    return kind == token::identifier || kind == token::not_op || kind == token::nc || kind == token::vcc ||
+           kind == token::gnd;
+}
+
+bool take_attribute(const node& attribute, declaration& declared) {
+    switch (attribute.token) {
+    case token::registered:
+    case token::equals:
+    case token::latched: declared.storage = attribute.token; return true;
+    case token::two_state:
+    case token::three_state: declared.output = attribute.token; return true;
+    case token::pair: declared.pair = attribute.text; return true;
+    default: break;
+    }
+    const auto index = literal_value(attribute);
+    if (index)
+        declared.name = element_name(declared.name, *index);
+    return index.has_value();
+}
+
+std::optional<declaration> declaration_of(const node& entry) {
+    const bool inverted = entry.token == token::not_op && entry.children.size() == 1;
+    const node& name = inverted ? entry.children.front() : entry;
+    declaration declared{.name = name.token == token::identifier ? name.text : signal_name(name), .inverted = inverted};
+    if (!begins_declaration(name.token) || name.token == token::not_op || declared.name.empty())
+        return std::nullopt;
+    for (const auto& attribute : name.children)
+        if (!take_attribute(attribute, declared))
+            return std::nullopt;
+    return declared;
+}
+
+std::vector<declaration> read_declarations(line_source& lines) {
+    std::vector<declaration> list;
+    for (const auto& entry : lines.take_trees(end_marker::declarations)) {
+        auto declared = declaration_of(entry);
+        if (!declared)
+            lines.refuse("the list before this line holds something that is no declaration");
+        list.push_back(std::move(*declared));
+    }
+    return list;
+}
+
+block_head read_head(line_source& lines, token keyword) {
+    block_head head;
+    lines.take(keyword);
+    head.name = lines.take_line().text;
+    if (keyword == token::chip)
+        std::erase(head.name, ' ');
+
+    const node device = lines.take_line();
+    if (device.token == token::identifier) {
+        head.type_name = device.text;
+    } else {
+        head.device_code = static_cast<int>(device.token);
+        head.pin_count = std::max<int>(0, support::parse_number<std::int16_t>(support::trim(device.text)).value_or(0));
+    }
+
+    head.positions = read_declarations(lines);
+    if (lines.at(end_marker::declarations) || (!lines.at_any_marker() && begins_declaration(lines.current_token()))) {
+        head.floating_pins = read_declarations(lines);
+        head.floating_nodes = read_declarations(lines);
+        head.keeps_floating_lists = !head.has_floating_lists();
+    }
+    return head;
+}
+
+/// The trees between a part's own line and its end marker, of which the first `names` must be there.
+std::vector<node> read_part(line_source& lines, token keyword, end_marker marker, std::size_t names) {
+    lines.take(keyword);
+    auto contents = lines.take_trees(marker);
+    if (contents.size() < names || !std::ranges::all_of(contents, has_its_operands))
+        lines.refuse("the part before this line is incomplete");
+    return contents;
+}
+
+std::vector<node> all_after(std::vector<node> nodes, std::ptrdiff_t count) {
+    nodes.erase(nodes.begin(), nodes.begin() + count);
+    return nodes;
+}
+
+group read_group(line_source& lines) {
+    auto contents = read_part(lines, token::group, end_marker::group, 1);
+    return {std::move(contents[0].text), all_after(std::move(contents), 1)};
+}
+
+macref read_macref(line_source& lines) {
+    auto contents = read_part(lines, token::macref, end_marker::macref, 2);
+    return {std::move(contents[0].text), std::move(contents[1].text), all_after(std::move(contents), 2)};
+}
+
+std::optional<std::string> read_value(line_source& lines, token keyword, end_marker marker) {
+    if (!lines.at(keyword))
+        return std::nullopt;
+    return read_part(lines, keyword, marker, 1).front().text;
+}
+
+section read_section(line_source& lines, const section_form& form) {
+    auto trees = form.end ? lines.take_trees(*form.end) : std::vector{lines.take_line()};
+    section part{form.kind, std::move(trees[0].text), std::move(trees[0].children), all_after(std::move(trees), 1)};
+    if (!is_well_formed(part))
+        lines.refuse("the section before this line holds a malformed statement");
+    return part;
+}
+
+block read_block(line_source& lines, token keyword) {
+    block result{read_head(lines, keyword), keyword == token::macro};
+    while (lines.at(token::chip))
+        result.further_heads.push_back(read_head(lines, token::chip));
+    while (lines.at(token::group))
+        result.groups.push_back(read_group(lines));
+    while (lines.at(token::macref))
+        result.macrefs.push_back(read_macref(lines));
+    result.signature = read_value(lines, token::signature, end_marker::signature);
+    result.collector = read_value(lines, token::collector, end_marker::collector);
+    while (!lines.at_any_marker() && form_of_section(lines.current_token()))
+        result.sections.push_back(read_section(lines, *form_of_section(lines.current_token())));
+    lines.take(result.is_macro ? end_marker::macro : end_marker::design);
+    return result;
+}
+
+} // namespace
+
+design parse_design(std::string_view text) {
+    design result;
+    files::line_reader all_lines(text);
+    parse_design_line(all_lines.next().value_or(files::text_line()).text, result.header);
+    line_source lines(all_lines);
+    read_header_items(lines, result.header);
+    while (lines.at(token::macro))
+        result.blocks.push_back(read_block(lines, token::macro));
+    result.blocks.push_back(read_block(lines, token::chip));
+    return result;
+}
+
+design read_design(const std::string& path) {
+    const auto text = files::read_file(path);
+    if (!text)
+        throw read_error(result::cannot_open, "the file cannot be opened");
+    return parse_design(*text);
+}
+
+} // namespace zolt::tree

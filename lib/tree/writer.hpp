@@ -1,0 +1,36 @@
+// The one writer of design trees.
+#pragma once
+
+#include "lib/tree/design.hpp"
+
+#include <string>
+
+namespace zolt::tree {
+
+/// How a stage spaces its lines and writes the design line. Our reader takes them all alike; they are kept apart
+/// because an outside fitter reads these files too.
+struct tree_style {
+    int name_gap = 1;                    ///< blanks between the design name and the flags
+    char first_flag = 0;                 ///< written in place of the first flag; 0 keeps it
+    bool keeps_third_flag = false;       ///< a set third flag is written as 'X'; otherwise it is always 'N'
+    bool blank_after_bare_token = false; ///< a line without text ends in a blank
+    int equation_gap = 1;                ///< blanks between the fields of an equation's lines
+    int structured_simulation_gap = 1;   ///< the same in a simulation IF, FOR or WHILE
+    int marker_gap = 1;                  ///< the same in the markers that close lists, sections and blocks
+};
+
+constexpr tree_style compiler_style{.name_gap = 10, .blank_after_bare_token = true};
+constexpr tree_style bpp_style{
+    .name_gap = 8, .keeps_third_flag = true, .equation_gap = 2, .structured_simulation_gap = 2};
+constexpr tree_style expander_style{.marker_gap = 2};
+constexpr tree_style minimiser_style{.name_gap = 8, .first_flag = 'Z', .keeps_third_flag = true, .equation_gap = 2};
+constexpr tree_style from_pla_style{.name_gap = 5, .equation_gap = 2};
+
+/// The text of a tree file. Texts are cut at the format's length; a tree deeper than the format allows cannot be
+/// written and throws `files::write_error`.
+std::string design_text(const design& whole, const tree_style& style);
+
+/// Creates or replaces a tree file, all or nothing. Throws `files::write_error`.
+void write_design(const design& whole, const std::string& path, const tree_style& style);
+
+} // namespace zolt::tree
