@@ -1,0 +1,151 @@
+#include "lib/files/output.hpp"
+#include "lib/tree/reader.hpp"
+#include "lib/tree/simulation.hpp"
+#include "lib/tree/writer.hpp"
+#include "tests/lib/tree/sample_tree.hpp"
+#include "tests/support/workspace.hpp"
+
+#include <gmock/gmock.h>
+
+namespace zolt::tree {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::optional<result> refusal_of(const std::string& text) {
+    try {
+        parse_design(text);
+    } catch (const read_error& error) {
+        return error.code();
+    }
+    return std::nullopt;
+}
+
+TEST(tree_file, every_part_is_read_into_its_place) {
+    const auto whole = parse_design(full_tree());
+    EXPECT_EQ(whole.header.name, "my design.zbs");
+    EXPECT_TRUE(whole.header.flags.pending(stage::bpp));
+    EXPECT_EQ(whole.header.text(token::title), "A title ");
+    ASSERT_EQ(whole.blocks.size(), 2u);
+
+    const auto& macro = whole.blocks[0];
+    EXPECT_EQ(std::tuple(macro.is_macro, macro.device_code, macro.type_name), std::tuple(true, 0, "LOGIC"));
+    EXPECT_EQ(macro.collector, "inner");
+    EXPECT_EQ(macro.groups.size(), 1u);
+
+    const auto& top = whole.top();
+    EXPECT_EQ(std::tuple(top.name, top.device_code, top.pin_count), std::tuple("TOP", 222, 3));
+    EXPECT_THAT(top.positions, ElementsAre(declaration{"A"}, declaration{"NC"}, declaration{"VCC"},
+                                           declaration{"Q[0]", true, token::registered, token::three_state, "A"}));
+    EXPECT_THAT(top.floating_nodes, ElementsAre(declaration{"F", false, token::latched}));
+    EXPECT_THAT(top.groups.at(0).signal_names(), ElementsAre("Q[2]", "Q[1]", "Q[0]", "Q[7]", "GND"));
+    EXPECT_EQ(top.signature, "#hBEEF and more");
+    EXPECT_EQ(top.sections.size(), 5u);
+}
+
+TEST(tree_file, writing_gives_back_what_was_read_however_it_was_spaced) {
+    const auto whole = parse_design(full_tree());
+    EXPECT_EQ(design_text(whole, {}), full_tree());
+    EXPECT_EQ(parse_design(replaced(full_tree(), "\n", "\r\n") + "\x1a"), whole);
+    EXPECT_EQ(parse_design(replaced(replaced(full_tree(), " 1 ", "  1 \t"), "\n-", "\n  -")), whole);
+    for (const auto& style : {compiler_style, bpp_style, expander_style, from_pla_style})
+        EXPECT_EQ(parse_design(design_text(whole, style)), whole);
+
+    auto with_else_nodes = whole;
+    auto& statements = with_else_nodes.top().find_section(token::simulation)->items;
+    statements = simulation_statements(statements);
+    EXPECT_EQ(statements.at(1).children.at(2).token, token::else_keyword);
+    EXPECT_EQ(design_text(with_else_nodes, {}), full_tree());
+
+    const auto empty_lists = tree_with("-3 -3|-3 -3|");
+    EXPECT_EQ(design_text(parse_design(empty_lists), {}), empty_lists);
+}
+
+TEST(tree_file, each_stage_writes_in_its_own_style) {
+    auto whole = parse_design(replaced(tree_with("3 65|3 24|4 1 A|4 1 B|-5 -5|"), "NNNNNN", "a b x N N X"));
+    EXPECT_THAT(design_text(whole, compiler_style), StartsWith("t.zbs          abNNNX\n1 223 \n"));
+    EXPECT_THAT(design_text(whole, bpp_style), StartsWith("t.zbs        abXNNX\n"));
+    EXPECT_THAT(design_text(whole, expander_style), HasSubstr("\n3 24\n4 1 A\n4 1 B\n-5  -5\n"));
+    EXPECT_THAT(design_text(whole, minimiser_style), StartsWith("t.zbs        ZbXNNX\n"));
+    EXPECT_THAT(design_text(whole, minimiser_style), HasSubstr("\n3 65\n3  24\n4  1  A\n"));
+
+    whole.header.text(token::author) = std::string(100, 'a');
+    EXPECT_EQ(parse_design(design_text(whole, {})).header.text(token::author), std::string(79, 'a'));
+}
+
+TEST(tree_file, a_tree_cut_anywhere_is_refused) {
+    const auto text = full_tree();
+    for (std::size_t length = 0; length < text.size() - 1; ++length)
+        EXPECT_EQ(refusal_of(text.substr(0, length)), result::unusable) << text.substr(0, length);
+}
+
+TEST(tree_file, a_damaged_tree_is_refused_with_its_code) {
+    const char* malformed[] = {
+        "2 703|3 1 M|3 1 U|-102 -102|2 512|3 1 G|-200 -200|", // GROUP after MACREF
+        "3 65|-5 -5|2 801|3 1 S|-103 -103|",                  // SIGNATURE after a section
+        "3 65|-6 -6|",
+        "-100 -100|",
+        "2 512|-200 -200|",
+        "2 1 C|3 16|-3 -3|-3 -3|",
+        "3 65|3 24|4 1 A|-5 -5|",
+        "3 65|3 24|4 1 A|4 17|5 1 B|-5 -5|",
+        "3 65|3 40|4 1 A|4 1 B|-5 -5|",
+        "3 65|3 35|4 1 A|4 83|5 4 1|-5 -5|",
+        "3 65|3 47|-5 -5|",
+        "2 81|2 82|2 10|3 2 S|3 2 S|-4 -4|", // a transition among the conditions
+        "4 71|4 41|5 1 I|5 83|-6 -6|",
+        "3 65|70000 24|-5 -5|",
+        "three 65|-5 -5|",
+    };
+    for (const auto* parts : malformed)
+        EXPECT_EQ(refusal_of(tree_with(parts)), result::unusable) << parts;
+    EXPECT_EQ(refusal_of(replaced(tree_with(""), "1 88 \n", "")), result::no_author);
+    EXPECT_EQ(refusal_of(tree_lines(std::string("t NNNNNN|") + sample_header + "-9 -9|")), result::unusable);
+    EXPECT_THROW(parse_design("ERROR\r\n"), failed_compilation);
+    EXPECT_EQ(refusal_of(replaced(tree_with(""), "t.zbs", "ERRORS.zbs")), std::nullopt);
+}
+
+TEST(tree_file, a_long_sum_is_borne_and_one_too_deep_for_the_format_is_refused) {
+    const test::workspace folder;
+    auto whole = parse_design(tree_with("3 65|-5 -5|"));
+    const auto assign_sum_of = [&](std::size_t terms) {
+        auto sum = chain(token::or_op, std::vector<node>(terms, identifier("B")));
+        whole.top().sections[0].items = {make_node(token::equals, identifier("A"), std::move(sum))};
+    };
+    assign_sum_of(20'000);
+    write_design(whole, "Deep.TRE", bpp_style);
+    EXPECT_TRUE(read_design("deep.tre") == whole);
+
+    const auto before = folder.read("Deep.TRE");
+    assign_sum_of(40'000);
+    EXPECT_THROW(write_design(whole, "Deep.TRE", bpp_style), files::write_error);
+    EXPECT_TRUE(folder.read("Deep.TRE") == before);
+    try {
+        read_design("missing.tre");
+        ADD_FAILURE();
+    } catch (const read_error& error) {
+        EXPECT_EQ(error.code(), result::cannot_open);
+    }
+}
+
+TEST(stage_flags, stages_run_in_their_order) {
+    stage_flags flags{{'N', 'N', 'N', 'X', 'x', 'X'}};
+    EXPECT_EQ(flags.check_stage(stage::expand), result::bpp_pending);
+    EXPECT_EQ(flags.check_stage(stage::bpp), std::nullopt);
+    EXPECT_EQ(flags.check_stage(stage::minimize), result::expand_pending);
+    EXPECT_EQ(flags.check_stage(stage::expand), std::nullopt);
+    EXPECT_EQ(flags.check_finished(), result::minimize_pending);
+    EXPECT_EQ(flags.check_stage(stage::minimize), std::nullopt);
+    EXPECT_EQ(flags, stage_flags());
+}
+
+} // namespace
+} // namespace zolt::tree
