@@ -1,7 +1,8 @@
 #include "lib/support/deep_stack.hpp"
 
+#include "lib/support/heap.hpp"
+
 #include <exception>
-#include <malloc.h>
 #include <pthread.h>
 
 namespace zolt::support {
@@ -42,7 +43,7 @@ bool run_in_thread(job& task, std::size_t stack_size) {
 } // namespace
 
 int run_on_deep_stack(const std::function<int()>& work) {
-    ::mallopt(M_ARENA_MAX, 1); // only one thread works, and the main heap grows faster than a thread's own
+    tune_heap_for_batch_run();
     job task{work};
     // Under a limit on address space, take what there is.
     for (auto size = wanted_stack; size >= least_stack; size /= 4) {

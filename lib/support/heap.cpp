@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <malloc.h>
 
 namespace zolt::support {
@@ -40,6 +41,13 @@ void release(void* block) noexcept {
 
 heap_usage heap_figures() {
     return usage;
+}
+
+void tune_heap_for_batch_run() {
+    constexpr int largest_pooled_block = 32 << 20;
+    ::mallopt(M_ARENA_MAX, 1);
+    ::mallopt(M_MMAP_THRESHOLD, largest_pooled_block);
+    ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 }
 
 } // namespace zolt::support

@@ -15,6 +15,9 @@ struct heap_usage {
 
 heap_usage heap_figures();
 
+/// One heap for all threads, which keeps what is freed: a run is short, and fresh pages cost more than used ones.
+void tune_heap_for_batch_run();
+
 /// A request that no heap could hold, as opposed to one that found this heap full.
 class oversized_request : public std::bad_alloc {};
 
