@@ -15,7 +15,7 @@ enum word : std::size_t {
     pins_word,
     nodes_word,
     states_word,
-    sixth_word,
+    reset_node_word,
     simulate_word = 8,
     vcc_word,
     gnd_word,
@@ -74,7 +74,7 @@ std::optional<device_record> read_record(std::string_view line, files::line_read
                          .pin_count = number(pins_word),
                          .node_count = number(nodes_word),
                          .states_allowed = yes(states_word),
-                         .field_6 = yes(sixth_word),
+                         .has_reset_node = yes(reset_node_word),
                          .can_simulate = words[simulate_word] != "NO"};
     number_list numbers(lines);
     record.vcc_pins = read_power_pins(number(vcc_word), yes(power_lists_word), numbers);

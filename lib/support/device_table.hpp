@@ -27,15 +27,15 @@ struct pin_map_entry {
 
 struct device_record {
     std::string section;
-    int code = 0;                           ///< word 1: the device number that a design tree carries
-    std::string name;                       ///< word 2
-    int pin_count = 0;                      ///< word 3
-    int node_count = 0;                     ///< word 4
-    bool states_allowed = false;            ///< word 5: the expander takes state machines for it
-    bool field_6 = false;                   ///< word 6
-    bool can_simulate = false;              ///< word 9: the simulator takes it
-    std::vector<int> vcc_pins;              ///< word 10 counts them when word 13 is YES, and else is the one pin
-    std::vector<int> gnd_pins;              ///< word 11 likewise
+    int code = 0;                ///< word 1: the device number that a design tree carries
+    std::string name;            ///< word 2
+    int pin_count = 0;           ///< word 3
+    int node_count = 0;          ///< word 4
+    bool states_allowed = false; ///< word 5: the expander takes state machines for it
+    bool has_reset_node = false; ///< word 6: node 1 resets all registers, so a machine can have a start-up condition
+    bool can_simulate = false;   ///< word 9: the simulator takes it
+    std::vector<int> vcc_pins;   ///< word 10 counts them when word 13 is YES, and else is the one pin
+    std::vector<int> gnd_pins;   ///< word 11 likewise
     std::vector<pin_map_entry> pin_map;     ///< word 14 counts them
     std::vector<std::pair<int, int>> pairs; ///< word 15 counts them
 

@@ -1,0 +1,183 @@
+// Reads the descriptions. A line is a keyword and its values, and '#' begins a comment.
+
+#include "data/generator/description.hpp"
+
+#include "data/generator/family_rules.hpp"
+#include "data/generator/statement.hpp"
+#include "lib/files/input.hpp"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+namespace zolt::generator {
+namespace {
+
+void append(std::vector<int>& list, const std::vector<int>& more) {
+    list.insert(list.end(), more.begin(), more.end());
+}
+
+void read_features(description& device, statement& line) {
+    using record = support::device_record;
+    while (!line.at_end()) {
+        device.record.*line.choice<bool record::*>({{"states", &record::states_allowed},
+                                                    {"reset-node", &record::has_reset_node},
+                                                    {"simulation", &record::can_simulate}}) = true;
+    }
+}
+
+void read_registers(std::map<int, register_kind>& registers, statement& line) {
+    using enum register_kind;
+    const auto kind = line.choice<register_kind>({{"D", d}, {"T", t}, {"RS", rs}, {"JK", jk}});
+    for (const int number : line.numbers())
+        registers[number] = kind;
+}
+
+void read_block(description& device, statement& line) {
+    const auto* arch = device.architecture;
+    if (!arch)
+        throw source_error("only a ZOLT device has blocks");
+    const std::string letter(1, static_cast<char>('A' + std::ssize(device.io_pins) / arch->io_pins_per_block()));
+    const bool in_order = line.word() == letter;
+    const auto pins = line.numbers();
+    if (!in_order || std::ssize(pins) != arch->io_pins_per_block())
+        throw source_error("expected block " + letter + " with " + std::to_string(arch->io_pins_per_block()) + " pins");
+    append(device.io_pins, pins);
+}
+
+void read_test_pins(description& device, statement& line) {
+    device.test_pins = {line.number(), line.number(), line.number(), line.number(), line.number(), line.number()};
+}
+
+void read_cell(description& device, statement& line) {
+    device.record.pin_map.push_back({line.number(), line.number(), line.number()});
+}
+
+void read_pair(description& device, statement& line) {
+    device.record.pairs.push_back({line.number(), line.number()});
+}
+
+void read_statement(description& device, statement& line) {
+    using handler = void (*)(description&, statement&);
+    // clang-format off
+    const auto read = line.choice<handler>({
+        {"section",        [](auto& d, auto& s) { d.record.section = s.word(); }},
+        {"code",           [](auto& d, auto& s) { d.record.code = s.number(); }},
+        {"pins",           [](auto& d, auto& s) { d.record.pin_count = s.number(); }},
+        {"nodes",          [](auto& d, auto& s) { d.record.node_count = s.number(); }},
+        {"features",       read_features},
+        {"vcc",            [](auto& d, auto& s) { append(d.record.vcc_pins, s.numbers()); }},
+        {"gnd",            [](auto& d, auto& s) { append(d.record.gnd_pins, s.numbers()); }},
+        {"clocks",         [](auto& d, auto& s) { append(d.clock_pins, s.numbers()); }},
+        {"inputs",         [](auto& d, auto& s) { append(d.input_pins, s.numbers()); }},
+        {"io",             [](auto& d, auto& s) { append(d.io_pins, s.numbers()); }},
+        {"block",          read_block},
+        {"test-pins",      read_test_pins},
+        {"pin-registers",  [](auto& d, auto& s) { read_registers(d.pin_registers, s); }},
+        {"node-registers", [](auto& d, auto& s) { read_registers(d.node_registers, s); }},
+        {"cell",           read_cell},
+        {"pair",           read_pair},
+        {"enable-rows",    [](auto& d, auto& s) { append(d.tables.enable_rows, s.numbers()); }},
+        {"block-bases",    [](auto& d, auto& s) { append(d.tables.block_bases, s.numbers()); }},
+        {"block-extras",   [](auto& d, auto& s) { append(d.tables.block_extras, s.numbers()); }},
+        {"cell-offsets",   [](auto& d, auto& s) { append(d.tables.cell_offsets, s.numbers()); }},
+        {"column-offsets", [](auto& d, auto& s) { append(d.tables.column_offsets, s.numbers()); }},
+        {"routing",        [](auto& d, auto& s) { append(d.routing_offsets, s.numbers()); }},
+    });
+    // clang-format on
+    read(device, line);
+}
+
+class description_reader {
+public:
+    explicit description_reader(const std::map<std::string, std::string>& texts) : texts_(texts) {}
+
+    /// Applies the statements of the description `name` to `device`.
+    void apply(const std::string& name, description& device) {
+        const auto text = texts_.find(name);
+        if (text == texts_.end() || !open_.insert(name).second)
+            throw source_error("'" + name + "' has no description, or refers to itself");
+        files::line_reader lines(text->second);
+        while (const auto line = lines.next()) {
+            try {
+                apply_line(statement(line->text), device);
+            } catch (const source_error& fault) {
+                throw source_error(name + ".dev:" + std::to_string(lines.line_number()) + ": " + fault.what());
+            }
+        }
+        open_.erase(name);
+    }
+
+private:
+    void apply_line(statement line, description& device) {
+        if (line.accept("like"))
+            apply(line.word(), device);
+        else if (!line.at_end())
+            read_statement(device, line);
+        if (!line.at_end())
+            throw source_error("'" + line.word() + "' is one value too many");
+    }
+
+    const std::map<std::string, std::string>& texts_;
+    std::set<std::string> open_;
+};
+
+bool pins_fill_package(const description& device) {
+    std::vector<int> pins;
+    for (const auto& list : {device.record.vcc_pins, device.record.gnd_pins, device.io_pins, device.input_pins,
+                             device.clock_pins, device.test_pins ? device.test_pins->pins() : std::vector<int>()})
+        append(pins, list);
+    std::vector<int> package(device.record.pin_count);
+    std::iota(package.begin(), package.end(), 1);
+    return std::ranges::is_permutation(pins, package);
+}
+
+/// The compiler takes a 'C' or an 'E' in these places, a speed grade and a power letter for variants of one device.
+bool is_base_name(std::string_view name) {
+    return name.size() > 4 && name[3] != 'C' && name[4] != 'E' && name.find('-') == std::string_view::npos &&
+           std::string_view("QHZ").find(name.back()) == std::string_view::npos;
+}
+
+void check(const description& device, const std::vector<description>& others) {
+    const auto& record = device.record;
+    const auto require = [&](bool holds, const char* rule) {
+        if (!holds)
+            throw source_error(record.name + ".dev: " + rule);
+    };
+    require(record.code > 0 && record.code < 1000, "the code must lie between 1 and 999");
+    require(std::ranges::none_of(others, [&](const description& other) { return other.record.code == record.code; }),
+            "another device has this code");
+    require(device.architecture || !device::member_with_code(record.code), "the code belongs to the ZOLT family");
+    require(std::ranges::count(table_sections, record.section) == 1, "the section must be ZEBS, MACROS or HARD");
+    require(record.section != chip_section || is_base_name(record.name),
+            "a CHIP statement would shorten this name, and then not find it");
+    require(pins_fill_package(device), "the pin lists must hold every pin of the package once");
+    require(!device.architecture || device::tables_fit(*device.architecture, device.tables),
+            "a pin list or fuse table does not fit the architecture");
+}
+
+} // namespace
+
+std::string description::part_number() const {
+    constexpr std::size_t simple_prefix = 3;
+    return record.name.substr(architecture ? device::family_name.size() : simple_prefix);
+}
+
+std::vector<description> read_descriptions(const std::map<std::string, std::string>& texts) {
+    std::vector<description> devices;
+    for (const auto& entry : texts) {
+        description device{.record = {.section = std::string(chip_section), .name = entry.first}};
+        if (const auto* member = device::member_named(entry.first)) {
+            device.record.code = member->code;
+            device.architecture = device::find_architecture(member->id);
+        }
+        description_reader(texts).apply(entry.first, device);
+        if (device.architecture)
+            apply_family_rules(device);
+        check(device, devices);
+        devices.push_back(std::move(device));
+    }
+    return devices;
+}
+
+} // namespace zolt::generator

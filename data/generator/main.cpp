@@ -1,0 +1,54 @@
+// The build runs this to make the installation's data files:  zolt_generate <the folder data/> <the folder dat/>
+
+#include "data/generator/outputs.hpp"
+#include "lib/files/input.hpp"
+#include "lib/files/output.hpp"
+#include "lib/files/path.hpp"
+
+#include <filesystem>
+#include <iostream>
+
+namespace zolt::generator {
+namespace {
+
+std::string read_source(const std::string& path) {
+    auto text = files::read_text_file(path);
+    if (!text)
+        throw source_error(path + ": cannot be read");
+    return std::move(*text);
+}
+
+std::vector<description> read_devices(const std::string& folder) {
+    std::map<std::string, std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".dev")
+            texts[entry.path().stem()] = read_source(entry.path());
+    return read_descriptions(texts);
+}
+
+data_files generate(const std::string& sources) {
+    const auto devices = read_devices(files::join(sources, "devices"));
+    const auto messages = [&](const char* name) { return read_source(files::join(sources, "messages") + '/' + name); };
+    data_files made;
+    made.merge(device_table_file(messages("compiler.msg"), devices));
+    made.merge(model_files(devices));
+    return made;
+}
+
+} // namespace
+} // namespace zolt::generator
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: zolt_generate <source folder> <output folder>\n";
+        return 1;
+    }
+    try {
+        for (const auto& [name, contents] : zolt::generator::generate(argv[1]))
+            zolt::files::write_file(zolt::files::join(argv[2], name), contents);
+    } catch (const std::exception& fault) {
+        std::cerr << fault.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The files of dat/. Each kind has a function here, a source file of its own, and a line in main.cpp.
+#pragma once
+
+#include "data/generator/description.hpp"
+
+namespace zolt::generator {
+
+/// The contents of files by their names.
+using data_files = std::map<std::string, std::string>;
+
+/// parse.msg: the compiler's message lines, then the device table.
+data_files device_table_file(std::string_view compiler_messages, const std::vector<description>& devices);
+
+/// PHY_<n>.DAT for every ZOLT device that has a model file of its own.
+data_files model_files(const std::vector<description>& devices);
+
+} // namespace zolt::generator
