@@ -1,0 +1,158 @@
+#include "backannot/driver.hpp"
+
+#include "backannot/annotate.hpp"
+#include "backannot/renumber.hpp"
+#include "backannot/request.hpp"
+#include "lib/files/input.hpp"
+#include "lib/files/path.hpp"
+
+#include <algorithm>
+
+namespace zolt::backannot {
+namespace {
+
+using support::reporter;
+
+constexpr support::program_profile profile{.name = "ZOLTBAK", .message_file = message_file};
+
+std::string read_input(const std::string& path, message when_unreadable, reporter& log) {
+    auto bytes = files::read_file(path);
+    if (!bytes)
+        log.fatal(when_unreadable, path);
+    return std::move(*bytes);
+}
+
+placed_signals read_placement(const request& asked, reporter& log) {
+    try {
+        std::string name_map; // a design without long names has none
+        if (asked.name_map_named || files::exists(asked.name_map))
+            name_map = read_input(asked.name_map, message::cannot_read_name_map, log);
+        return {read_input(asked.placement, message::cannot_read_placement, log),
+                files::without_end_of_file_mark(name_map), asked.placement, log};
+    } catch (const std::bad_alloc&) {
+        log.fatal(message::out_of_memory);
+    }
+}
+
+void write_result(const std::string& path, std::string_view text, const request& asked, reporter& log) {
+    if (asked.is_input(path))
+        log.fatal(message::would_overwrite_input, path);
+    try {
+        files::write_file(path, text);
+    } catch (const files::write_error&) {
+        log.fatal(message::cannot_write_result, path);
+    }
+}
+
+void replace_source(std::string_view old_text, std::string_view new_text, const request& asked, reporter& log) {
+    if (asked.is_input(asked.backup()))
+        log.fatal(message::would_overwrite_input, asked.backup());
+    try {
+        files::staged_file backup(asked.backup(), old_text, files::durability::synced);
+        files::staged_file source(asked.source, new_text, files::durability::synced);
+        backup.commit();
+        log.print(message::backup_kept, asked.base_name());
+        source.commit();
+        log.print(asked.task == mode::translate_nodes ? message::source_translated : message::source_replaced,
+                  asked.source);
+    } catch (const files::write_error& failure) {
+        log.error(message::source_not_replaced, failure.what());
+    }
+}
+
+/// Puts a finished text where it was asked for. When the mode found nothing to do, a named result is a plain copy.
+void deliver(std::string_view source, std::string_view result, bool idle, const request& asked, reporter& log) {
+    if (asked.result.empty())
+        replace_source(source, result, asked, log);
+    else
+        write_result(asked.result, idle ? source : result, asked, log);
+}
+
+void keep_apart(std::string_view result, int unplaced_count, const request& asked, reporter& log) {
+    write_result(asked.partial_result(), result, asked, log);
+    log.print(message::result_kept_apart, asked.base_name());
+    if (unplaced_count != 0)
+        log.print(message::unplaced_count, unplaced_count, asked.base_name());
+}
+
+void annotate(const request& asked, reporter& log) {
+    if (!files::exists(asked.source))
+        log.fatal(message::no_source, asked.source);
+    if (!files::exists(asked.placement))
+        log.fatal(message::no_placement, asked.placement);
+    auto placed = read_placement(asked, log);
+    const auto source = read_input(asked.source, message::cannot_read_source, log);
+    const auto outline = read_outline(files::without_end_of_file_mark(source), log);
+    if (!outline.has_design)
+        log.error(message::no_design, asked.source);
+    if (placed.empty())
+        log.fatal(message::no_placement_lines, asked.placement);
+    if (log.failed())
+        return;
+
+    const auto result = annotate_source(source, outline, placed, log);
+    const bool idle = std::ranges::none_of(outline.declarations, &declaration::is_floating);
+    if (asked.result.empty() && !placed.complete())
+        keep_apart(result, placed.unplaced_count(), asked, log);
+    else
+        deliver(source, result, idle, asked, log);
+    if (idle && !log.failed())
+        log.warning(message::nothing_floating, asked.source);
+}
+
+void renumber(const request& asked, reporter& log) {
+    if (asked.placement_named && asked.task != mode::translate_nodes)
+        log.warning(message::placement_ignored);
+    const auto source = read_input(asked.source, message::cannot_read_source, log);
+    const auto outline = read_outline(files::without_end_of_file_mark(source), log);
+    if (!outline.has_design)
+        log.fatal(message::no_design, asked.source);
+
+    const auto result = asked.task == mode::translate_nodes ? translate_nodes(source, outline, asked.target_device, log)
+                        : asked.task == mode::float_nodes   ? float_nodes(source, outline)
+                                                            : float_pins_and_nodes(source, outline);
+    const bool idle = asked.task == mode::float_pins_and_nodes &&
+                      std::ranges::all_of(outline.declarations, &declaration::is_floating);
+    deliver(source, result, idle, asked, log);
+    if (idle && !log.failed())
+        log.warning(message::nothing_numbered, asked.source);
+}
+
+void carry_out(const request& asked, reporter& log) {
+    log.open_log(asked.log);
+    if (asked.mistake) {
+        log.print(*asked.mistake);
+        log.fatal(message::usage);
+    }
+    if (asked.task == mode::annotate)
+        annotate(asked, log);
+    else
+        renumber(asked, log);
+}
+
+struct summary_messages {
+    message success, failure, counts;
+};
+
+constexpr summary_messages annotation_summary{message::annotated, message::annotation_failed,
+                                              message::annotation_counts};
+constexpr summary_messages renumbering_summary{message::renumbered, message::renumbering_failed,
+                                               message::renumbering_counts};
+
+} // namespace
+
+int run(const support::arguments& words, std::ostream& console) {
+    const auto asked = read_command_line(words);
+    reporter log(profile, console);
+    const bool finished = log.guard([&] { carry_out(asked, log); });
+
+    const auto& summary = finished && asked.task != mode::annotate ? renumbering_summary : annotation_summary;
+    log.guard([&] {
+        log.print(log.failed() ? summary.failure : summary.success, asked.source);
+        log.print(summary.counts, log.error_count(), log.warning_count());
+    });
+    log.close_log();
+    return log.failed() ? support::exit_failure : support::exit_success;
+}
+
+} // namespace zolt::backannot

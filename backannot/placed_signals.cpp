@@ -1,0 +1,55 @@
+#include "backannot/placed_signals.hpp"
+
+#include "backannot/messages.hpp"
+#include "lib/support/text.hpp"
+
+namespace zolt::backannot {
+namespace {
+
+/// The designer's names by their shortened forms, which are in upper case.
+using name_map = std::map<std::string, std::string>;
+
+name_map read_name_map(std::string_view text) {
+    name_map names;
+    const auto words = support::split_words(text);
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2)
+        names.emplace(support::to_upper(words[i + 1]), words[i]);
+    return names;
+}
+
+/// Vectors are in the map under their base names.
+std::string long_name(const std::string& name, const name_map& names) {
+    const auto base = name.substr(0, name.find('['));
+    const auto found = names.find(support::to_upper(base));
+    return found == names.end() ? name : found->second + name.substr(base.size());
+}
+
+} // namespace
+
+placed_signals::placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
+                               support::reporter& log)
+    : file_name_(std::move(file_name)), log_(log) {
+    const auto names = read_name_map(name_map_text);
+    for (const auto& entry : placement::parse_file(placement_text).entries)
+        add(entry.kind, long_name(entry.name, names), entry.number);
+}
+
+void placed_signals::add(placement::site_kind kind, const std::string& name, std::optional<int> number) {
+    if (number && *number < 0)
+        number.reset();
+    if (number.value_or(0) == 0) {
+        log_.warning(number ? message::placed_at_zero : message::placed_nowhere, name, file_name_);
+        bad_number_ = true;
+    }
+    numbers_.emplace(std::pair(kind, support::to_upper(name)), number); // the first line for a name wins
+}
+
+std::optional<int> placed_signals::number_of(placement::site_kind kind, const std::string& name) {
+    if (const auto found = numbers_.find({kind, support::to_upper(name)}); found != numbers_.end())
+        return found->second;
+    log_.warning(message::signal_not_placed, name, file_name_);
+    ++unplaced_count_;
+    return std::nullopt;
+}
+
+} // namespace zolt::backannot

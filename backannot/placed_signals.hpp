@@ -1,0 +1,41 @@
+// Where the fitter put each signal, under the designer's own names: the placement file joined with the compiler's
+// map of shortened names. Names match without regard to letter case or polarity.
+#pragma once
+
+#include "lib/placement/reader.hpp"
+#include "lib/support/reporter.hpp"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zolt::backannot {
+
+class placed_signals {
+public:
+    /// Takes the texts of both files, and warns of each number that no pin or node can have. `file_name` is the
+    /// placement file's, for the warnings.
+    placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
+                   support::reporter& log);
+
+    /// The number of a signal or vector element; nothing when it has none to write. A signal that the placement does
+    /// not mention is warned of and counted.
+    std::optional<int> number_of(placement::site_kind kind, const std::string& name);
+
+    bool empty() const { return numbers_.empty(); }
+    int unplaced_count() const { return unplaced_count_; }
+    /// Whether every number was good, and every signal asked for so far was found.
+    bool complete() const { return !bad_number_ && unplaced_count_ == 0; }
+
+private:
+    void add(placement::site_kind kind, const std::string& name, std::optional<int> number);
+
+    std::string file_name_;
+    support::reporter& log_;
+    std::map<std::pair<placement::site_kind, std::string>, std::optional<int>> numbers_;
+    bool bad_number_ = false;
+    int unplaced_count_ = 0;
+};
+
+} // namespace zolt::backannot

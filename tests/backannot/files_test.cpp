@@ -1,0 +1,128 @@
+// Which files a run writes, and that the source survives whatever goes wrong.
+#include "tests/support/workspace.hpp"
+
+#include <filesystem>
+#include <gmock/gmock.h>
+
+namespace zolt::backannot {
+namespace {
+
+using folder_contents = std::map<std::string, std::string>;
+
+const std::string floating = "CHIP a ZOLT510\r\nPIN ? A\r\nNODE 4 B\r\n";
+const std::string placed = "CHIP a ZOLT510\r\nPIN 2 A \r\nNODE 5 B \r\n";
+const std::string placement = "PIN 2 A\nNODE 5 B\n";
+
+folder_contents contents_of(const test::workspace& folder) {
+    folder_contents files;
+    for (const auto& name : folder.listing())
+        if (std::filesystem::is_regular_file(folder.path(name)))
+            files[name] = folder.read(name);
+    return files;
+}
+
+struct scenario {
+    std::vector<std::string> words;
+    folder_contents given; ///< beside, or in place of, a.zbs and a.plc
+    std::string says;
+    folder_contents written;
+};
+
+void expect_outcome(const scenario& run, int status) {
+    SCOPED_TRACE(testing::PrintToString(run.words) + " " + run.says);
+    test::workspace folder;
+    auto files = run.given;
+    files.insert({{"a.zbs", floating}, {"a.plc", placement}});
+    for (const auto& [name, text] : files)
+        folder.write(name, text);
+
+    const auto result = folder.run("zoltbak", run.words);
+    EXPECT_EQ(result.status, status);
+    EXPECT_THAT(result.out, testing::HasSubstr(run.says));
+    for (const auto& [name, text] : run.written)
+        files[name] = text;
+    EXPECT_EQ(contents_of(folder), files);
+}
+
+TEST(files, the_result_goes_where_it_belongs) {
+    const std::string freed = "CHIP a ZOLT510\r\nPIN ? A \r\nNODE ? B \r\n";
+    const std::string half = "CHIP a ZOLT510\r\nPIN 2 A \r\nNODE ? B \r\n";
+    const std::string stale = "CHIP a ZOLT510\r\nPIN 9 A\r\nNODE 4 B\r\n";
+    const folder_contents replaced{{"a.zbs", placed}, {"a.bak", floating}};
+    const scenario runs[] = {
+        {{"a"}, {{"ZOLTBAK.TMP", "mine"}}, "kept as a.bak", replaced},
+        {{"-pb", "-IN", "A.ZBS"}, {}, "WARNING count: 0", replaced},
+        {{"a", "-pbk", "a.zbs"}, {}, "kept as a.bak", replaced},
+        {{"v.1/b.v2.zbs"},
+         {{"v.1/b.v2.zbs", floating}, {"v.1/B.V2.PLC", placement}},
+         "Successfully",
+         {{"v.1/b.v2.zbs", placed}, {"v.1/b.v2.bak", floating}}},
+        {{"a", "-pbk", "out"}, {{"a.plc", "PIN 2 A\n"}}, "B332", {{"out.TMP", half}}},
+        {{"a"}, {{"a.plc", "PIN 2 A\nPIN 5 B\n"}}, "without a place: 1", {{"a.pbk", half}}},
+        {{"a"}, {{"a.plc", "PIN 2 A\nNODE -3 B\n"}}, "B331", {{"a.pbk", half}}},
+        {{"a"}, {{"a.plc", placement + "PIN 0 C\n"}}, "B330", {{"a.pbk", placed}}},
+        {{"a"}, {{"a.zbs", stale}}, "B300", {{"a.zbs", placed}, {"a.bak", stale}}},
+        {{"a", "-pbk", "out.zbs"}, {{"a.zbs", stale}}, "B300", {{"out.zbs", stale}}},
+        {{"a", "-udo", "-plc", "none"}, {}, "B320", {{"a.zbs", freed}, {"a.bak", floating}}},
+        {{"a", "-udo", "out.zbs"}, {{"a.zbs", freed}}, "B310", {{"out.zbs", freed}}},
+    };
+    for (const auto& run : runs)
+        expect_outcome(run, 0);
+}
+
+TEST(files, a_run_that_fails_changes_nothing) {
+    const auto declaring = [](const std::string& line) { return folder_contents{{"a.zbs", floating + line + "\n"}}; };
+    const scenario runs[] = {
+        {{"b", "-udo"}, {}, "B110"},
+        {{"a", "-pbk", "no/such.zbs"}, {}, "B130"},
+        {{"a", "-pbk", "./a.zbs"}, {}, "B131"},
+        {{"a", "-udn", "a.plc"}, {}, "B131"},
+        {{"a.bak"}, {{"a.bak", floating}}, "B131"},
+        {{"a.pbk"}, {{"a.pbk", floating + "PIN ? C\n"}}, "B131"},
+        {{"a"}, {{"a.bak/in the way", ""}}, "B132"},
+        {{"b"}, {}, "B140"},
+        {{"a", "-plc", "b"}, {}, "B150"},
+        {{"a", "-tnc"}, {}, "B170"},
+        {{"a", "-pbk", "out"}, {{"a.zbs", "; CHIP\nPIN ? A\n"}}, "B200"},
+        {{"a", "-udn"}, {{"a.zbs", ""}}, "B200"},
+        {{"a"}, {{"a.plc", "PINOUT\n"}}, "B210"},
+        {{"a", "-xlt", "ZOLT531"}, {}, "B250"},
+        {{"a", "-xlt", "ZOLT511"}, {{"a.zbs", "CHIP a ZOLT511\n"}}, "B250"},
+        {{"a"}, declaring("PIN C REG"), "  PIN C REG\n"},
+        {{"a", "-udo"}, declaring("PIN 4\nNODE 3 C"), "B260"},
+        {{"a"}, declaring("PIN ? C[0..2000000000]"), "B260"},
+        {{"a"}, declaring("PIN 2,3,4 C[0..3]"), "B270"},
+        {{"a"}, declaring("PIN ? C[0..3] PAIR D[0..2]"), "B270"},
+        {{"a", "-what"}, {}, "B500"},
+        {{"a", "-udo", "-pbk"}, {}, "B510"},
+        {{"a.zbs", "-log", "a.zbs"}, {}, "B520"},
+        {{"A.ZBS", "-log", "./a.zbs"}, {}, "B520"},
+        {{"a", "-log", "a.plc"}, {}, "B520"},
+        {{"a", "-log", "a.bak"}, {}, "B520"},
+        {{"-log", "a.zbs"}, {}, "B530"},
+    };
+    for (const auto& run : runs)
+        expect_outcome(run, 1);
+}
+
+TEST(files, a_disk_that_fills_after_the_backup_costs_neither_source_nor_older_backup) {
+    test::workspace folder;
+    const auto source = floating + "; " + std::string(4000, 'x') + "\n";
+    const folder_contents files{{"a.zbs", source}, {"a.plc", placement}, {"a.bak", "older"}};
+    for (const auto& [name, text] : files)
+        folder.write(name, text);
+
+    const auto result = folder.run("zoltbak", {"a"}, {.file_size_limit = source.size()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.says("B132")) << result.out;
+    EXPECT_EQ(contents_of(folder), files);
+}
+
+TEST(files, the_log_takes_all_messages) {
+    test::workspace folder;
+    EXPECT_EQ(folder.run("zoltbak", {"a", "-log"}).output(), "");
+    EXPECT_THAT(folder.read("ZOLTBAK.log"), testing::ContainsRegex("VORTEN.*B140.*ERROR count: 1"));
+}
+
+} // namespace
+} // namespace zolt::backannot
