@@ -1,0 +1,158 @@
+#include "tre2src/declarations.hpp"
+
+#include "lib/support/text.hpp"
+#include "tre2src/expressions.hpp"
+
+#include <algorithm>
+
+namespace zolt::tre2src {
+namespace {
+
+using tree::declaration;
+using tree::token;
+
+/// Where the operands of GROUP, SIGNATURE and COLLECTOR count from.
+constexpr int operand_column = 15;
+
+constexpr std::pair<token, std::string_view> attribute_words[] = {
+    {token::registered, "REG "},   {token::equals, "COMB "},        {token::latched, "LAT "},
+    {token::two_state, "2STATE "}, {token::three_state, "3STATE "},
+};
+
+struct site {
+    std::string_view keyword;
+    std::string_view pairing;
+};
+
+constexpr site pin_site{"PIN ", "IPAIR "};
+constexpr site node_site{"NODE ", "OPAIR "};
+
+bool is_unconnected(const declaration& declared) {
+    return declared.name == tree::nc_name;
+}
+
+bool is_supply(const declaration& declared) {
+    return !declared.is_signal() && !is_unconnected(declared);
+}
+
+std::string_view device_name(const tree::block& block, const support::device_table& devices) {
+    if (block.device_code == 0)
+        return block.type_name;
+    if (block.device_code == static_cast<int>(token::logic))
+        return tree::keyword_of(token::logic);
+    if (const auto* device = devices.find_by_code(block.device_code))
+        return device->name;
+    throw unprintable(support::format("device %d is not in the device table", block.device_code));
+}
+
+void write_declaration(page& sheet, const declaration& declared, const site& where, const std::string& number) {
+    if (is_unconnected(declared))
+        return;
+    sheet.write(std::string(where.keyword) + number + (declared.inverted ? " /" : " ") + declared.name + " ");
+    if (declared.is_signal()) {
+        for (const auto& [attribute, word] : attribute_words)
+            if (attribute == declared.storage || attribute == declared.output)
+                sheet.write(word);
+        if (!declared.pair.empty())
+            sheet.write(std::string(where.pairing) + declared.pair + " ");
+    }
+    sheet.write("\n");
+}
+
+/// A LOGIC macro has only nodes. No NODE statement can tie one of them to a supply or leave the last one unconnected,
+/// and a MACREF must match them one for one; only a list after the MACRO statement says such things.
+bool needs_pin_list(const tree::block& block) {
+    return block.is_macro && block.pin_count == 0 && !block.positions.empty() &&
+           (is_unconnected(block.positions.back()) || std::ranges::any_of(block.positions, is_supply));
+}
+
+void write_pin_list(page& sheet, const tree::block& block) {
+    line out{sheet, 0, margin_step};
+    for (const auto& declared : block.positions) {
+        print_node(out, tree::name_node(declared.name));
+        out.gap();
+    }
+    out.end();
+}
+
+void write_positions(page& sheet, const tree::block& block) {
+    const bool listed = needs_pin_list(block);
+    if (listed)
+        write_pin_list(sheet, block);
+    sheet.write("\n");
+    int position = 0;
+    for (const auto& declared : block.positions) {
+        if (++position <= block.pin_count)
+            write_declaration(sheet, declared, pin_site, std::to_string(position));
+        else if (!listed || declared.is_signal())
+            write_declaration(sheet, declared, node_site, std::to_string(position - block.pin_count));
+    }
+}
+
+void write_floating(page& sheet, const std::vector<declaration>& list, const site& where) {
+    sheet.write("\n");
+    for (const auto& declared : list)
+        write_declaration(sheet, declared, is_supply(declared) ? pin_site : where, "? ");
+}
+
+void write_groups(page& sheet, const std::vector<tree::group>& groups) {
+    for (const auto& group : groups) {
+        sheet.write("\nGROUP   ");
+        line out{sheet, operand_column, operand_column};
+        print_node(out, tree::identifier(group.name));
+        out.hang();
+        out.gap();
+        for (const auto& member : group.members) {
+            out.gap();
+            print_node(out, member);
+        }
+    }
+    if (!groups.empty())
+        sheet.write("\n");
+}
+
+void write_macref(page& sheet, const tree::macref& use) {
+    sheet.write("\nMACREF   " + use.macro + "  " + use.instance + "\n\n");
+    line out{sheet, 0, margin_step};
+    out.pad();
+    for (const auto& argument : use.arguments) {
+        print_node(out, argument);
+        out.gap();
+    }
+    out.end();
+}
+
+/// The value runs to the end of its keyword's line, so it is never wrapped.
+void write_value(page& sheet, std::string_view opening, const std::optional<std::string>& value) {
+    if (!value)
+        return;
+    sheet.write("\n" + std::string(opening) + *value);
+    line out{sheet, operand_column + static_cast<int>(value->size()) + 1, operand_column};
+    out.gap();
+    out.end();
+}
+
+} // namespace
+
+void write_header(page& sheet, const tree::design_header& header) {
+    sheet.write("\n");
+    for (const auto& item : header.items)
+        sheet.write(support::format("%-11s", std::string(tree::keyword_of(item.token)).c_str()) + item.text + "\n");
+}
+
+void write_declarations(page& sheet, const tree::block& block, const support::device_table& devices) {
+    sheet.write(block.is_macro ? "\n\n\nMACRO  " : "\n\n\nCHIP  ");
+    sheet.write(block.name + "  " + std::string(device_name(block, devices)) + "\n");
+    write_positions(sheet, block);
+    if (!block.is_macro || block.has_floating_lists()) {
+        write_floating(sheet, block.floating_pins, pin_site);
+        write_floating(sheet, block.floating_nodes, node_site);
+    }
+    write_groups(sheet, block.groups);
+    for (const auto& use : block.macrefs)
+        write_macref(sheet, use);
+    write_value(sheet, "SIGNATURE  =   ", block.signature);
+    write_value(sheet, "COLLECTOR =   ", block.collector);
+}
+
+} // namespace zolt::tre2src

@@ -1,0 +1,98 @@
+#include "tre2src/driver.hpp"
+
+#include "lib/files/path.hpp"
+#include "lib/support/reporter.hpp"
+#include "lib/tree/reader.hpp"
+#include "tre2src/layout.hpp"
+#include "tre2src/messages.hpp"
+#include "tre2src/source_text.hpp"
+
+#include <algorithm>
+
+namespace zolt::tre2src {
+namespace {
+
+using support::reporter;
+
+constexpr support::program_profile profile{.name = "ZOLTTPL2", .message_file = "TREZB2.MSG"};
+
+struct file_names {
+    std::string tree{tree::default_tree_name};
+    std::optional<std::string> output = "out.zbs"; ///< nothing when -zbs lacks its name
+    std::string log;                               ///< empty for the console
+
+    bool is_input(const std::string& path) const {
+        return files::same_file(path, tree) || files::same_file(path, support::data_file_path(profile.message_file)) ||
+               files::same_file(path, support::data_file_path(support::device_table_file));
+    }
+};
+
+/// An option takes whatever word follows it. All other words are passed over; "-1eqn" among them, since a tree always
+/// fits in memory whole.
+file_names read_command_line(const support::arguments& words) {
+    file_names names;
+    if (!words.empty() && !words.front().starts_with('-'))
+        names.tree = words.front();
+    names.tree = files::resolve_input(names.tree);
+    if (const auto option = std::find(words.rbegin(), words.rend(), "-zbs"); option != words.rend())
+        names.output = option == words.rbegin() ? std::nullopt : std::optional(*std::prev(option));
+    if (const auto option = std::ranges::find(words, "-log"); option != words.end())
+        names.log = std::next(option) == words.end() ? "TREZB2.LOG" : *std::next(option);
+    return names;
+}
+
+void open_log(const file_names& names, reporter& log) {
+    const bool taken = names.is_input(names.log) || files::same_file(names.log, names.output.value_or(""));
+    log.open_log(taken ? "" : names.log);
+    if (taken)
+        log.fatal(message::file_problem, names.log + ": the log would overwrite another file of this run");
+}
+
+tree::design read_tree(const std::string& path, reporter& log) {
+    try {
+        return tree::read_design(path);
+    } catch (const tree::read_error& failure) {
+        const auto detail = path + ": " + failure.what();
+        switch (failure.code()) {
+        case tree::result::cannot_open: log.fatal(message::file_problem, detail);
+        case tree::result::unusable: log.fatal(message::tree_refused, detail);
+        default: log.fatal(message::part_missing, detail);
+        }
+    }
+}
+
+void convert(const std::string& tree_name, const std::string& output, reporter& log) {
+    try {
+        auto design = read_tree(tree_name, log);
+        const auto devices = support::device_table::load();
+        if (!devices)
+            log.fatal(message::no_device_table);
+        files::write_file(output, source_text(std::move(design), *devices));
+    } catch (const unprintable& failure) {
+        log.fatal(message::tree_refused, failure.what());
+    } catch (const files::write_error& failure) {
+        log.fatal(message::file_problem, failure.what());
+    } catch (const std::bad_alloc&) {
+        log.fatal(message::out_of_memory);
+    }
+}
+
+} // namespace
+
+int run(const support::arguments& words, std::ostream& console) {
+    const auto names = read_command_line(words);
+    reporter log(profile, console);
+    log.guard([&] {
+        open_log(names, log);
+        if (!names.output)
+            log.fatal(message::file_problem, "-zbs must be followed by a file name");
+        log.print(message::converting, names.tree, *names.output);
+        if (names.is_input(*names.output))
+            log.fatal(message::file_problem, *names.output + ": the source would overwrite an input of this run");
+        convert(names.tree, *names.output, log);
+    });
+    log.finish(names.tree);
+    return log.exit_status();
+}
+
+} // namespace zolt::tre2src

@@ -1,0 +1,5 @@
+#include "tre2src/driver.hpp"
+
+int main(int argc, char** argv) {
+    return zolt::support::program_main(argc, argv, zolt::tre2src::run);
+}
