@@ -39,6 +39,17 @@ inline std::string problem_text(const pla_record& problem) {
     return "on: " + cover_text(problem.layout, problem.on) + "\ndc: " + cover_text(problem.layout, problem.dc);
 }
 
+/// The outputs that `solved` gives once its inverters are counted in, against the problem's.
+inline bool implements_with_phase(const pla_record& problem, const pla_record& solved) {
+    const cube_layout& layout = problem.layout;
+    const point_set dont_care = points_of(layout, problem.dc);
+    const point_set true_form = points_of_cube(layout, *solved.phase);
+    point_set outputs = points_of(layout, solved.on);
+    for (std::size_t point = 0; point < outputs.size(); ++point)
+        outputs[point] = outputs[point] == true_form[point];
+    return point_union(outputs, dont_care) == point_union(points_of(layout, problem.on), dont_care);
+}
+
 /// The text of the `engine_failure` that `work` throws.
 template <class Work>
 std::string failure_of(Work work) {

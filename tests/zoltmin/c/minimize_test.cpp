@@ -5,6 +5,8 @@
 #include "zoltmin/c/output_phase.hpp"
 #include "zoltmin/c/per_output.hpp"
 
+#include <sstream>
+
 namespace zolt::engine {
 namespace {
 
@@ -17,17 +19,6 @@ pla_record problem_from_text(const cube_layout& layout, std::string_view on) {
     problem.on = cover_from_text(layout, on);
     problem.off = complement(cube_list(layout, problem.on));
     return problem;
-}
-
-/// The outputs that `solved` gives once its inverters are counted in, against the problem's.
-bool implements_with_phase(const pla_record& problem, const pla_record& solved) {
-    const cube_layout& layout = problem.layout;
-    const point_set dont_care = points_of(layout, problem.dc);
-    const point_set true_form = points_of_cube(layout, *solved.phase);
-    point_set outputs = points_of(layout, solved.on);
-    for (std::size_t point = 0; point < outputs.size(); ++point)
-        outputs[point] = outputs[point] == true_form[point];
-    return point_union(outputs, dont_care) == point_union(points_of(layout, problem.on), dont_care);
 }
 
 /// The full loop, the single pass and both phases.
@@ -189,6 +180,46 @@ TEST(minimize, parity_needs_half_of_all_minterms) {
         const pla_record problem = problem_of_function(inputs, 1, [](unsigned in) { return std::popcount(in); });
         EXPECT_EQ(minimize(run, problem).size(), 1 << (inputs - 1));
     }
+}
+
+TEST(minimize, the_loop_beats_a_single_pass_and_last_gasp_beats_the_loop) {
+    const cube_layout layout(4, {1});
+    const auto sizes = [&](const char* on) {
+        const pla_record problem = problem_from_text(layout, on);
+        minimizer once{.expand_once = true};
+        minimizer run;
+        const std::vector<int> result{minimize(once, problem).size(), minimize(run, problem).size(),
+                                      run.step_totals[step::reduce].calls, run.step_totals[step::gasp_reduce].calls};
+        EXPECT_FALSE(once.step_totals.contains(step::reduce));
+        return result;
+    };
+    // A pass that gains is followed by another pass; a last gasp that gains, by a pass and another last gasp.
+    EXPECT_THAT(sizes("1000 1, 0010 1, 1010 1, 1110 1, 1001 1, 0101 1, 1101 1, 0011 1, 0111 1"),
+                testing::ElementsAre(6, 5, 2, 1));
+    EXPECT_THAT(sizes("0000 1, 0010 1, 0110 1, 0001 1, 0101 1, 1101 1, 1011 1, 0111 1, 1111 1"),
+                testing::ElementsAre(5, 4, 2, 2));
+}
+
+TEST(minimize, tracing_everything_changes_no_result) {
+    std::mt19937 random(11);
+    std::ostringstream out;
+    for (int round = 0; round < 6; ++round) {
+        const pla_record problem = random_problem(cube_layout(5, {2}), 50, 5, random);
+        const auto solve = [&](const tracer& trace) {
+            minimizer run{.extract_essentials = true, .simplify_first = true, .gasp_all_primes = round > 3};
+            run.trace = trace;
+            pla_record pla = problem;
+            pla.off = complement(cube_list(pla.layout, pla.on, pla.dc), trace);
+            minimize_both_phases(run, pla);
+            return pla.on;
+        };
+        EXPECT_EQ(solve({~0U, true, true, true, &out}), solve({}));
+    }
+    for (const char* line :
+         {"\nCOMPLEMENT[0]: ord(T)=", "exit SIMPLIFY[0]", "\nESSENTIAL: ", "(covered 1)\n", "\nEXPAND1_GASP:    \t",
+          "\nREDUCE: ", "\nSCCC[0]: result is ", "exit TAUTOLOGY[0]: TRUE\n", "exit FIND_TAUTOLOGY[0]: table is ",
+          "\n# IRRED: F=", "\n# EXACT_MINCOV[", "\n# ADJUST     \tCost is c=", "\n# MINIMIZE-NEG(1)\tTime was "})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line;
 }
 
 TEST(minimize, void_cubes_add_nothing) {
