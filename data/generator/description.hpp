@@ -47,6 +47,11 @@ struct description {
 
     std::map<int, register_kind> pin_registers;
     std::map<int, register_kind> node_registers; ///< by node number, from 1
+    std::vector<int> inverting_pins;             ///< of a ZEB device: the outputs whose polarity cannot be programmed
+
+    // Only for a KVR device; 0 where it has none.
+    int auxiliary_pin = 0;       ///< presets all registers or disables all outputs, as the design chooses
+    int default_branch_node = 0; ///< true while some branch is, so that a state's default takes a single term
 
     // Only for a ZOLT device; `architecture` is null for the others.
     const device::architecture* architecture = nullptr;

@@ -32,6 +32,7 @@ data_files generate(const std::string& sources) {
     data_files made;
     made.merge(device_table_file(messages("compiler.msg"), devices));
     made.merge(model_files(devices));
+    made.merge(expander_files(devices));
     made.merge(binary_message_file(messages("zoltfitr.txt")));
     return made;
 }

@@ -14,6 +14,9 @@ data_files device_table_file(std::string_view compiler_messages, const std::vect
 /// PHY_<n>.DAT for every ZOLT device that has a model file of its own.
 data_files model_files(const std::vector<description>& devices);
 
+/// ZOLTPDF.PDF, ZEBEXMIN.PDF and KVRPDF.PDF.
+data_files expander_files(const std::vector<description>& devices);
+
 /// ZOLTFITR.MSG.
 data_files binary_message_file(std::string_view source);
 

@@ -1,0 +1,102 @@
+#include "expander/driver.hpp"
+
+#include "expander/command_line.hpp"
+#include "expander/design.hpp"
+#include "expander/messages.hpp"
+#include "lib/files/path.hpp"
+#include "lib/tree/reader.hpp"
+#include "lib/tree/writer.hpp"
+
+#include <algorithm>
+
+namespace zolt::expander {
+namespace {
+
+constexpr support::program_profile profile{.name = program_name, .message_file = "EXPAND.MSG"};
+constexpr std::string_view data_files[] = {profile.message_file, support::device_table_file, zeb_description_file,
+                                           zolt_description_file, kvr_description_file};
+constexpr std::string_view unknown_design = "NULL";
+
+bool is_data_file(const std::string& path) {
+    return std::ranges::any_of(data_files, [&](std::string_view name) {
+        return files::same_file(path, files::resolve_input(support::data_file_path(name)));
+    });
+}
+
+bool is_tree_file(const std::string& path, const command_line& command) {
+    return files::same_file(path, command.input) || files::same_file(path, command.output);
+}
+
+void start(const command_line& command, support::reporter& log) {
+    const bool log_clashes = is_tree_file(command.log, command) || is_data_file(command.log);
+    log.open_log(log_clashes ? std::string() : command.log);
+    if (log_clashes)
+        log.warning(message::log_name_clashes, command.log);
+    if (command.stray_word)
+        log.fatal(message::bad_command_line, *command.stray_word);
+    if (is_data_file(command.output))
+        log.fatal(message::cannot_write_tree, command.output);
+}
+
+tree::design read_tree(const std::string& path, support::reporter& log) {
+    try {
+        return tree::read_design(path);
+    } catch (const tree::read_error& error) {
+        log.fatal(message::cannot_read_tree, path, error.what());
+    }
+}
+
+/// Runs one step of writing, whose failure is the fatal message `failure`.
+template <typename Step>
+auto write_or(message failure, support::reporter& log, const Step& step) {
+    try {
+        return step();
+    } catch (const files::write_error& error) {
+        log.fatal(failure, error.what());
+    }
+}
+
+/// The state table stands in the current folder under the design's name.
+files::staged_file stage_state_table(const std::string& text, const std::string& design_name,
+                                     const command_line& command, support::reporter& log) {
+    const auto source = files::file_name(design_name);
+    const auto path = files::with_extension(source, ".tbl");
+    if (is_tree_file(path, command) || files::same_file(path, command.log) || files::same_file(path, source))
+        log.fatal(message::cannot_write_state_table, path + ": the name is in use for another file");
+    return write_or(message::cannot_write_state_table, log, [&] { return files::staged_file(path, text); });
+}
+
+/// Both files are written in full before either replaces anything.
+void write_results(const tree::design& whole, const std::optional<std::string>& state_table,
+                   const command_line& command, support::reporter& log) {
+    auto tree_file = write_or(message::cannot_write_tree, log, [&] {
+        return files::staged_file(command.output, design_text(whole, tree::expander_style));
+    });
+    if (state_table) {
+        auto table_file = stage_state_table(*state_table, whole.header.name, command, log);
+        write_or(message::cannot_replace_state_table, log, [&] { table_file.commit(); });
+    }
+    write_or(message::cannot_replace_tree, log, [&] { tree_file.commit(); });
+}
+
+} // namespace
+
+int run(const support::arguments& words, std::ostream& console) {
+    const auto command = parse_command_line(words);
+    support::reporter log(profile, console);
+    std::string design_name(unknown_design);
+    log.guard([&] {
+        start(command, log);
+        auto whole = read_tree(command.input, log);
+        design_name = whole.header.name;
+        if (whole.header.flags.check_stage(tree::stage::expand))
+            log.fatal(message::post_processor_pending);
+        const auto state_table = expand_design(whole, command.registers, log, console);
+        if (!log.failed())
+            write_results(whole, state_table, command, log);
+    });
+    log.finish(design_name);
+    return log.exit_status();
+}
+
+} // namespace zolt::expander
