@@ -1,0 +1,14 @@
+// The fuses of a JEDEC file: its F and L fields, and the E and U fields that the part data places behind them.
+#pragma once
+
+#include "jtag/jedec_file.hpp"
+
+namespace zolt::jtag {
+
+/// A wrong device name, count or checksum only warns.
+jedec::fuse_image read_fuse_map(const jedec_file& file, debug_bits debug);
+
+/// The text of the C field: the sum over the JEDEC fuses and then the fields that count towards it.
+std::string fuse_checksum(const part_type& type, const jedec::fuse_image& fuses);
+
+} // namespace zolt::jtag

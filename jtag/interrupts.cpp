@@ -1,0 +1,48 @@
+#include "jtag/interrupts.hpp"
+
+#include <csignal>
+#include <initializer_list>
+#include <termios.h>
+#include <unistd.h>
+
+namespace zolt::jtag {
+namespace {
+
+// A signal handler has no other way to leave word.
+volatile std::sig_atomic_t signalled = 0; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+/// The terminal leaves line mode for this look only, so that no way out of the program has to put it back.
+bool escape_typed() {
+    constexpr char escape = '\x1B';
+    termios usual{};
+    if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp() || ::tcgetattr(STDIN_FILENO, &usual) != 0)
+        return false; // no terminal, or one that this run is not in the foreground of
+
+    termios immediate = usual;
+    immediate.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    immediate.c_cc[VMIN] = immediate.c_cc[VTIME] = 0;
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &immediate) != 0)
+        return false;
+    bool typed = false;
+    for (char key = 0; ::read(STDIN_FILENO, &key, 1) == 1;)
+        typed = typed || key == escape;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &usual);
+    return typed;
+}
+
+} // namespace
+
+void catch_interrupts() {
+    struct sigaction noting {}; // without SA_RESTART, so that a signal also ends the wait for an answer
+    noting.sa_handler = [](int) { signalled = 1; };
+    for (const int ending : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        ::sigaction(ending, &noting, nullptr);
+    for (const int ignored : {SIGTSTP, SIGPIPE, SIGXFSZ})
+        std::signal(ignored, SIG_IGN);
+}
+
+bool poll_interrupt() {
+    return signalled != 0 || escape_typed();
+}
+
+} // namespace zolt::jtag

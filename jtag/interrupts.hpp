@@ -1,0 +1,14 @@
+// Stopping a run in good order. A signal only leaves a mark, which the operations look at between rows and vectors, so
+// that no pulse is cut short and the enable line is off when the program ends.
+#pragma once
+
+namespace zolt::jtag {
+
+/// From here on Ctrl+C and the other signals that ask a process to end are noted. Those that would stop it or kill it
+/// in the middle of a pulse, such as Ctrl+Z or a closed pipe, are ignored.
+void catch_interrupts();
+
+/// Whether such a signal has come, or Esc has been typed on the terminal.
+bool poll_interrupt();
+
+} // namespace zolt::jtag

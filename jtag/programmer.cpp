@@ -1,0 +1,258 @@
+#include "jtag/programmer.hpp"
+
+#include "jtag/actions.hpp"
+#include "jtag/interrupts.hpp"
+#include "jtag/stamp.hpp"
+#include "lib/files/path.hpp"
+#include "lib/support/heap.hpp"
+#include "lib/support/text.hpp"
+
+#include <ctime>
+#include <iostream>
+#include <system_error>
+
+namespace zolt::jtag {
+namespace {
+
+using std::chrono::steady_clock;
+using support::format;
+
+constexpr const char* trace_file = "jtag_ver.txt";
+
+std::chrono::nanoseconds clock_resolution() {
+    timespec tick{};
+    ::clock_getres(CLOCK_MONOTONIC, &tick);
+    return std::chrono::nanoseconds(std::max(tick.tv_nsec, 1L));
+}
+
+/// Runs `work` and reports whatever ends it early. False in that case.
+template <class Work>
+bool reporting_errors(console& out, Work work) {
+    const auto report = [&](const fatal_error& failure) {
+        for (const auto& finding : failure.diagnostics())
+            out.report(finding);
+    };
+    try {
+        work();
+        return true;
+    } catch (const fatal_error& failure) {
+        report(failure);
+    } catch (const files::write_error& failure) {
+        report(cannot_open(failure.path()).after(severity::note, failure.what()));
+    } catch (const std::bad_alloc&) {
+        report(fatal_error(format("%s: Out of memory [%8lu]", program_name, free_memory())));
+    } catch (const exit_requested&) { // NOLINT(bugprone-empty-catch): the operator needs no message
+    }
+    return false;
+}
+
+class programmer {
+public:
+    programmer(options asked, const host& machine)
+        : asked_(std::move(asked)), machine_(machine), out_(machine.streams, asked_.debug, log_),
+          interrupt_(machine.poll_interrupt) {}
+
+    bool run() {
+        bool succeeded = false;
+        const bool completed = reporting_errors(out_, [&] { succeeded = process(); });
+        if (!completed)
+            reporting_errors(out_, [&] { abandon_chain(); });
+        say_farewell();
+        const bool logged = reporting_errors(out_, [&] { close_logs(); });
+        out_.finish_line();
+        return succeeded && logged;
+    }
+
+private:
+    bool process() {
+        const auto chain_text = inputs_.read(asked_.chain_file);
+        accept_log();
+        settings_ = read_settings(inputs_);
+        connect();
+        out_.say(banner, framing::ends);
+        start_ = steady_clock::now();
+        out_.detail(format("[Start: %s]", date_text().c_str()), framing::starts);
+        tap_->reset();
+
+        const auto chain = read_chain(asked_.chain_file, chain_text, settings_, inputs_, out_);
+        if (missing_port_ && needs_device(asked_, chain))
+            throw fatal_error(*missing_port_);
+        check_outputs(chain);
+        create_outputs(chain);
+        if (!chain.empty())
+            tap_->trace_states();
+
+        svf_writer svf(asked_);
+        svf.trst();
+        const bool succeeded = process_chain({asked_, settings_, out_, *tap_, svf, interrupt_}, chain);
+        tap_->reset();
+        svf.trst();
+        if (svf.on() && !interrupt_.raised()) // half an SVF file would play like a whole one
+            files::write_file(asked_.svf_file(), svf.finish());
+        return succeeded;
+    }
+
+    void accept_log() {
+        if (asked_.log_file.empty())
+            return;
+        inputs_.check_output(asked_.log_file);
+        out_.confirm_overwrite(asked_.log_file);
+        log_.direct_to(asked_.log_file);
+    }
+
+    /// Whether a missing port matters is known only when the chain has been read.
+    void connect() {
+        const int number = settings_.port_number();
+        std::unique_ptr<parallel_port> port;
+        try {
+            port = machine_.open_port(number);
+        } catch (const std::system_error& failure) {
+            missing_port_ =
+                fatal_error(format("Parallel port [LPT%d:(0x%04x)] may not be installed", number, port_address(number)))
+                    .after(severity::note, failure.what());
+        }
+        const auto step = settings_.timer_res > 0 ? std::chrono::milliseconds(settings_.timer_res) : clock_resolution();
+        if (asked_.debug.has(debug::port_trace))
+            trace_.direct_to(trace_file);
+        tap_.emplace(std::move(port), step, asked_.debug, trace_);
+
+        if (!asked_.debug.reports_internals())
+            return;
+        if (!missing_port_)
+            out_.report({severity::plain,
+                         format("Using port [%s] (IO addr: 0x%04x)", settings_.port.c_str(), port_address(number))});
+        out_.detail(format("System timer provides %2.4f msec resolution",
+                           std::chrono::duration<double, std::milli>(step).count()),
+                    framing::stands);
+    }
+
+    bool reads_back(const jtag_part& part) const {
+        return part.what == action::read && !asked_.condense && asked_.svf == svf_mode::off;
+    }
+
+    void check_outputs(const jtag_chain& chain) {
+        for (const auto& part : chain)
+            if (asked_.use_condensed && part.takes_fuse_map())
+                inputs_.add(condensed_file(asked_, part));
+
+        inputs_.check_output(log_.path());
+        inputs_.check_output(trace_.path());
+        if (asked_.svf != svf_mode::off)
+            inputs_.check_output(asked_.svf_file());
+        for (const auto& part : chain) {
+            if (part.what == action::none)
+                continue;
+            inputs_.check_output(part.results_file);
+            inputs_.check_output(part.erase_results_file());
+            if (reads_back(part))
+                inputs_.check_output(part.jedec_file);
+            if (asked_.condense && part.takes_fuse_map())
+                inputs_.check_output(condensed_file(asked_, part));
+        }
+    }
+
+    /// Every question is asked, and every refusal of the file system met, before the first chip is touched.
+    void create_outputs(const jtag_chain& chain) {
+        log_.open();
+        trace_.open();
+        for (const auto& part : chain) {
+            if (reads_back(part))
+                reserve(part.jedec_file);
+            if (part.what != action::none) {
+                out_.confirm_overwrite(part.results_file);
+                files::write_file(part.results_file, ""); // no verdict of an earlier run may stay
+            }
+        }
+        if (asked_.svf != svf_mode::off)
+            reserve(asked_.svf_file());
+    }
+
+    /// For a file that stays as it is until its replacement is complete.
+    void reserve(const std::string& path) {
+        out_.confirm_overwrite(path);
+        const files::staged_file trial(path, "");
+    }
+
+    void abandon_chain() {
+        if (!tap_)
+            return;
+        tap_->enable_line(false);
+        tap_->reset();
+    }
+
+    void say_farewell() {
+        out_.detail(format("[End  : %s]", date_text().c_str()), framing::starts);
+        if (!start_) {
+            out_.note("");
+            return;
+        }
+        const std::chrono::hh_mm_ss elapsed(std::chrono::floor<std::chrono::seconds>(steady_clock::now() - *start_));
+        out_.detail(format(" Elapsed time     (%02ld:%02ld:%02ld)\t", elapsed.hours().count(),
+                           elapsed.minutes().count(), elapsed.seconds().count()),
+                    framing::stands);
+        if (asked_.debug.has(debug::status)) {
+            const auto heap = support::heap_figures();
+            out_.detail(format("System Memory at Start [%8lu] - End [%8lu] = [%8zu]\nMemory used: [%8zu]",
+                               memory_at_start_, memory_at_start_ - heap.held, heap.held, heap.peak),
+                        framing::ends);
+        }
+    }
+
+    /// A run that ended early has not opened them yet.
+    void close_logs() {
+        log_.write("\n");
+        for (auto* log : {&log_, &trace_}) {
+            if (inputs_.holds(log->path()))
+                continue;
+            log->open();
+            log->close();
+        }
+    }
+
+    const options asked_;
+    const host& machine_;
+    held_log log_;
+    console out_;
+    held_log trace_;
+    interrupt_flag interrupt_;
+    input_list inputs_;
+    programmer_settings settings_;
+    std::optional<tap> tap_;
+    std::optional<fatal_error> missing_port_;
+    std::optional<steady_clock::time_point> start_;
+    unsigned long memory_at_start_ = free_memory();
+};
+
+std::optional<options> read_command_line(const support::arguments& words, const terminal& streams) {
+    held_log no_log;
+    console out(streams, debug_bits(), no_log);
+    std::optional<options> asked;
+    try {
+        reporting_errors(out, [&] { asked = parse_options(words); });
+    } catch (const option_error& mistake) {
+        streams.err << mistake.what() << '\n';
+    }
+    out.finish_line();
+    return asked;
+}
+
+} // namespace
+
+int run_programmer(const support::arguments& words, const host& machine) {
+    const auto asked = read_command_line(words, machine.streams);
+    if (!asked)
+        return support::exit_failure;
+    if (asked->asks_for_usage()) {
+        machine.streams.out << banner << std::endl;
+        machine.streams.err << usage_text();
+        return support::exit_success;
+    }
+    return programmer(*asked, machine).run() ? support::exit_success : support::exit_failure;
+}
+
+int run(const support::arguments& words) {
+    catch_interrupts();
+    return run_programmer(words, {{std::cin, std::cout, std::cerr}, open_parallel_port, poll_interrupt});
+}
+
+} // namespace zolt::jtag

@@ -1,0 +1,55 @@
+// The files of one run. Which of them are inputs is known only when the whole chain file has been read, and no output
+// may be touched before that: a slip in a chain file must not cost the user a fuse map.
+#pragma once
+
+#include "lib/files/output.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zolt::jtag {
+
+/// The text of a file; fatal when it cannot be read.
+std::string read_input(const std::string& path);
+
+void append_to_file(const std::string& path, std::string_view text);
+
+class input_list {
+public:
+    void add(const std::string& path);
+
+    /// `add` and `read_input` in one.
+    std::string read(const std::string& path);
+
+    bool holds(const std::string& path) const;
+
+    /// Fatal when writing to `path` would destroy an input.
+    void check_output(const std::string& path) const;
+
+private:
+    std::vector<std::string> paths_;
+};
+
+/// A log or trace that begins before its file may be opened: the text waits in memory until then.
+class held_log {
+public:
+    /// Until it has a path there is no log, and text is dropped.
+    void direct_to(std::string path) { path_ = std::move(path); }
+
+    bool wanted() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+
+    void write(std::string_view text);
+
+    /// Creates the file, unless it is open already.
+    void open();
+    void close();
+
+private:
+    std::string path_;
+    std::string held_;
+    std::optional<files::log_file> file_;
+};
+
+} // namespace zolt::jtag
