@@ -33,6 +33,7 @@ data_files generate(const std::string& sources) {
     made.merge(device_table_file(messages("compiler.msg"), devices));
     made.merge(model_files(devices));
     made.merge(expander_files(devices));
+    made.merge(programmer_files(devices));
     made.merge(binary_message_file(messages("zoltfitr.txt")));
     return made;
 }

@@ -1,0 +1,66 @@
+// The real program, with its own port code, signals and settings file.
+#include "tests/jtag/board.hpp"
+
+#include <csignal>
+#include <filesystem>
+
+namespace zolt::test {
+namespace {
+
+class executable : public testing::Test {
+protected:
+    executable() {
+        pcb.write("top.jed", jedec_text(845, wanted));
+        pcb.write("chain.wch", "zolt845 p 6 top.jed / -s 1;\n");
+    }
+
+    run_result run_on_cable(std::map<std::string, std::string> environment = {}) const {
+        environment.insert({{"LD_PRELOAD", FAKE_PPDEV},
+                            {"ASAN_OPTIONS", "exitcode=99:verify_asan_link_order=0"},
+                            {"FAKE_PINS", pins_of(845)}});
+        return pcb.workspace::run("zoltpro", {"-i", "chain.wch"}, {.environment = environment, .input = "o\n"});
+    }
+
+    const fuse_list wanted = random_fuses(845, 6);
+    board pcb;
+};
+
+TEST_F(executable, programs_through_ppdev) {
+    EXPECT_THAT(run_on_cable(), ends_saying(0, "==> No errors"));
+    std::string report = "enable 0, reset 1, secured 1, violations 0\n";
+    for (const bool fuse : wanted)
+        report += fuse ? '1' : '0';
+    EXPECT_TRUE(pcb.read("port.txt") == report);
+}
+
+TEST_F(executable, a_signal_in_a_pulse_ends_the_run_in_good_order) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        EXPECT_THAT(run_on_cable({{"FAKE_SIGNAL", std::to_string(signal)}}), ends_saying(1, "Program interrupted"));
+        EXPECT_THAT(pcb.read("port.txt"), testing::StartsWith("enable 0, reset 1, secured 0, violations 0"));
+    }
+}
+
+TEST_F(executable, finds_the_shipped_part_files_by_itself) {
+    std::filesystem::remove("zoltpro.stf");
+    EXPECT_THAT(pcb.workspace::run("zoltpro", {"-ci", "chain.wch"}), succeeds());
+    EXPECT_TRUE(pcb.has("top.cjf"));
+}
+
+TEST_F(executable, judges_its_command_line) {
+    const std::tuple<std::vector<std::string>, int, std::string> cases[] = {
+        {{}, 0, "Usage: zoltpro -i <scan file>"},
+        {{"word", "-i", "chain.wch"}, 0, "Usage"},
+        {{"-Iug", "chain.wch", "h"}, 0, "Usage"},
+        {{"-q"}, 1, "zoltpro: [q] ?"},
+        {{"-z"}, 1, "zoltpro: specify debug key"},
+        {{"-g", "decimal"}, 1, "zoltpro: Invalid radix [decimal]"},
+        {{"-s", ""}, 1, "zoltpro: Invalid SVF option []"},
+        {{"-i"}, 1, "Error  : missing InputFile filename"},
+        {{"-i", "none"}, 1, "Error  : (zoltpro) cannot open <none>"},
+    };
+    for (const auto& [arguments, status, text] : cases)
+        EXPECT_THAT(pcb.workspace::run("zoltpro", arguments), ends_saying(status, text));
+}
+
+} // namespace
+} // namespace zolt::test

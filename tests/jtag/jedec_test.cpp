@@ -1,0 +1,140 @@
+// JEDEC files, and the files that are made from them without a chip.
+#include "tests/jtag/board.hpp"
+#include "tests/jtag/tiny_part.hpp"
+
+#include "lib/support/text.hpp"
+
+namespace zolt::test {
+namespace {
+
+using testing::HasSubstr;
+
+class tiny_map : public testing::Test {
+protected:
+    tiny_map() {
+        pcb.has_port = false;
+        pcb.write("zolt1.jdf", tiny_part_data);
+        pcb.write("zolt1.bsm", tiny_bsdl);
+    }
+
+    run_result run(const std::string& fields, const std::vector<std::string>& options, char action = 'p') {
+        pcb.write("a.jed", "header\n\2for the ZOLT1X*" + fields);
+        return pcb.run(support::format("zolt1 %c 5 a.jed / -s 1 -s 2;", action), options);
+    }
+
+    board pcb;
+};
+
+TEST_F(tiny_map, fields_reach_their_cells) {
+    // The first digit of a row is its columns 9 to 6, the last column in the lowest bit.
+    const std::pair<std::string, std::string> cases[] = {
+        {"L0 0101*", "003\n000\n000\n"},    {"F1* L11 0*", "ef3\n333\ndf3\n"}, {"E1*", "000\n001\n000\n"},
+        {"EH 6*", "000\n002\n000\n"},       {"UH1F*", "000\n000\n0e3\n"},      {"U1000\r\n 0000*", "000\n000\n400\n"},
+        {"F1*UAxy@*E*", "ff3\n330\n900\n"},
+    };
+    for (const auto& [fields, rows] : cases) {
+        EXPECT_THAT(run(fields + "\3", {"-c"}), succeeds());
+        EXPECT_EQ(pcb.read("a.cjf"), rows) << fields;
+    }
+}
+
+TEST_F(tiny_map, genrad_data_has_the_first_cell_in_the_highest_bit) {
+    for (const auto& [radix, row] : {std::pair{"b", "B\n1000000011;"}, {"Octal", "O\n4014;"}, {"H", "H\n80c;"}}) {
+        EXPECT_THAT(run("L0 0101*L11 1*\3", {"-g", radix}), succeeds());
+        EXPECT_THAT(pcb.read("a.grd"),
+                    HasSubstr("\nPROGRAM_NAME a.jed;\nDEVICE zolt1 S2 S1;\nARRAY array_1;\nROW 0;\nDATA " +
+                              std::string(row) + "\nEND ROW;\nROW 1;"));
+    }
+}
+
+TEST_F(tiny_map, doubts_only_warn) {
+    // Fuse 1 adds 2 and the second E fuse, number 31, adds 128; U does not count.
+    const auto clean = run("QF30*QP6*QV1*L1 1*E01*UHFF*G1*C0082*\3", {"-c"});
+    EXPECT_FALSE(clean.says("Warning")) << clean.output();
+    const std::pair<std::string, std::string> cases[] = {
+        {"L1 1*C0003*\3", "Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (0003)"},
+        {"L1 1*C0000*\3", "Warning: Fuse checksum computation turned off"},
+        {"F0*", "Note   : No ETX"},
+        {"QF31*\3", "Incorrect fuse count:\n\t(30) Device [zolt1x]\n\t(31) JEDEC file [a.jed]"},
+        {"QZ1*\3", "Unknown Q[Z] field"},
+    };
+    for (const auto& [fields, warning] : cases)
+        EXPECT_THAT(run(fields, {"-c"}), ends_saying(0, warning));
+
+    pcb.write("b.jed", "\2zolt755 by zolt7(tm)*E1*\3");
+    EXPECT_THAT(pcb.run("zolt755 v 6 b.jed /;", {"-c"}), ends_saying(0, "Part does not support 'E' field"));
+    pcb.write("b.jed", "\2zolt755, ZOLT846*\3");
+    EXPECT_THAT(pcb.run("zolt845 v 6 b.jed /;", {"-c"}),
+                ends_saying(0, "Device (zolt846) in JEDEC map does not match"));
+}
+
+TEST_F(tiny_map, damage_is_fatal) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"L38 111*\3",
+         "Exceeded fuse array size [40:40]\n[Next 100 characters in the file]\n1*\3\nError  : Invalid data"},
+        {"L99999999999999999999 1*\3", "Exceeded fuse array size"},
+        {"L0*\3", "Number extraction err"},
+        {"L0 12*\3", "Looking for '*'"},
+        {"L0 11", "Looking for '*'"},
+        {"F2*\3", "F0/1 only"},
+        {"F0*F0*\3", "Specify F field only once"},
+        {"EAx*\3", "Invalid qualifier for E field"},
+        {"UZ*\3", "Invalid JEDEC field qualifier"},
+        {"U012*\3", "U field must have only binary values"},
+        {"EHG*\3", "E field must have only hex values"},
+        {"UA\t*\3", "U field has control characters"},
+        {"U01", "Field must end with '*'"},
+        {"P 1 2 3 4 5 7*\3", "Invalid pin number in P field"},
+        {"P 1 2*\3", "Invalid P field: incomplete pin sequence"},
+        {"P 1 2 3 4 5 5*\3", "Pin 5 redefined in P field\nNote   : Pin 6 not specified in P field"},
+    };
+    for (const auto& [fields, message] : cases)
+        EXPECT_THAT(run(fields, {"-c"}), ends_saying(1, message));
+    pcb.write("a.jed", "L0 1*\3");
+    EXPECT_THAT(pcb.run("zolt1 p 5 a.jed /;", {"-c"}), ends_saying(1, "Invalid JEDEC map"));
+    EXPECT_FALSE(pcb.has("a.cjf"));
+}
+
+TEST_F(tiny_map, a_condensed_map_must_have_exactly_its_digits) {
+    EXPECT_THAT(run("\3", {"-us", "A"}), ends_saying(1, "Convert JEDEC files with -c before running with -u option"));
+    for (const auto& [text, message] : {std::pair{"000 000 00", "RdCondEOF"},
+                                        {"000 000 000 0", "Invalid (a.cjf)"},
+                                        {"000 0x0 000", "Invalid (.cjf) file for (a.cjf):(120)"}}) {
+        pcb.write("a.cjf", text);
+        EXPECT_THAT(run("\3", {"-us", "A"}), ends_saying(1, message));
+    }
+}
+
+TEST_F(tiny_map, conversion_moves_the_vectors_to_the_other_pins) {
+    EXPECT_THAT(run("\nQP6*\nL0 1*E1*U1*\nP 6 5 4 3 2 1*V7 N0 lZC1*\nC0001*\003FFFF", {}, 'c'),
+                ends_saying(0, "Convert (zolt1) JEDEC map to (zolt1x)"));
+    const std::string body = "\2\r\nNotice: This (zolt1x) JEDEC map was converted from a (zolt1) map\r\n"
+                             "for the ZOLT1X*\r\nQP5*\r\nL0 1*\r\nV00007 Z11XN*\r\nC0001*\3";
+    unsigned sum = 0;
+    for (const char c : body)
+        sum += c;
+    EXPECT_EQ(pcb.read("a.out"), "header\r\n" + body + support::format("%04X\r\n", sum));
+
+    pcb.write("zolt1.jdf", replaced(std::string(tiny_part_data), "5 zolt1x 3 1 -11 -12 -13 -200", "0"));
+    EXPECT_THAT(run("\3", {}, 'c'), ends_saying(1, "No compatible part for (zolt1)"));
+    EXPECT_THAT(run("\3", {"-c"}), succeeds());
+}
+
+TEST_F(tiny_map, a_vector_must_suit_the_pins) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"H0LL0N", "Vect (    1): zolt1 pin (1) is an input-only pin"},
+        {"0ZLL0N", "pin (2) is a clock-only pin"},
+        {"001L0N", "pin (3) is output-only and\n\tcannot be driven"},
+        {"00LZ0N", "pin (4) is output-only and\n\tcannot be driven/tristated"},
+        {"00LL0X", "pin (6) is not a logic/clock pin"},
+        {"00LLRN", "Unknown vector symbol (R)"},
+        {"00LL0NN", "Too many symbols"},
+        {"00LL0", "Incorrect vector size for zolt1;\n\tshould have 6 elements"},
+        {"00XXPN", "VDiff_dflt <V0001>   4 (P:Z)"},
+    };
+    for (const auto& [symbols, message] : cases)
+        EXPECT_THAT(run("V1 " + symbols + "*\3", {"-s", "A"}, 't'), ends_saying(1, message));
+}
+
+} // namespace
+} // namespace zolt::test

@@ -1,0 +1,239 @@
+// Erasing, programming, verifying and reading, against simulated chips.
+#include "tests/jtag/board.hpp"
+
+#include "jtag/part_data.hpp"
+#include "lib/files/input.hpp"
+
+namespace zolt::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+TEST(shipped_parts, hold_every_fuse_exactly_once) {
+    for (const int number : {755, 845, 846, 865}) {
+        const auto name = build_directory() + "/dat/zolt" + std::to_string(number) + ".jdf";
+        const auto type = jtag::read_part_data(name, files::read_file(name).value());
+        std::vector<int> uses(array_of(number).all_fuses());
+        for (int row = 0; row < type.geometry.rows; ++row)
+            for (int column = 0; column < type.geometry.columns; ++column)
+                if (const int fuse = type.program_layout.fuse_of_cell(row, column); fuse >= 0)
+                    ++uses.at(fuse);
+        EXPECT_EQ(std::ranges::count(uses, 1), std::ssize(uses)) << number;
+    }
+}
+
+struct placement {
+    int number;
+    int position;
+};
+
+class in_a_mixed_chain : public testing::TestWithParam<placement> {
+protected:
+    std::string entry(const std::string& action, const std::string& rest) const {
+        return "zolt" + std::to_string(number) + ' ' + action + " 6 " + rest;
+    }
+
+    const int number = GetParam().number;
+    const fuse_list wanted = random_fuses(number, 1);
+    board pcb;
+    simulated_chip& chip = pcb.add_among_others(number, GetParam().position);
+};
+
+INSTANTIATE_TEST_SUITE_P(, in_a_mixed_chain,
+                         testing::Values(placement{845, 0}, placement{846, 1}, placement{865, 2}, placement{755, 1}),
+                         [](const auto& test) { return "zolt" + std::to_string(test.param.number); });
+
+TEST_P(in_a_mixed_chain, program_verify_and_read_agree) {
+    chip.fuses = random_fuses(number, 2);
+    pcb.write("Top.v2.jed", jedec_text(number, wanted));
+    const auto programmed = pcb.run(entry("p", "Top.v2.jed / ;"));
+    EXPECT_THAT(programmed, ends_saying(0, "==> See file [Top.v2.out] for more details\n==> No errors"));
+    EXPECT_TRUE(chip.fuses == wanted);
+    EXPECT_EQ(chip.pins_at_erase(), std::string(pins_of(number).size(), 'Z'));
+    EXPECT_THAT(pcb.read("Top.v2.out"), HasSubstr("[zoltpro] No errors/warnings"));
+
+    EXPECT_THAT(pcb.run(entry("r", "back.jed / ;")), succeeds());
+    EXPECT_TRUE(fuses_in(pcb.read("back.jed")) == wanted);
+    EXPECT_THAT(pcb.run(entry("v", "back.jed / ;")), succeeds());
+    EXPECT_THAT(pcb.read("back.out"), HasSubstr("No errors/warnings"));
+}
+
+TEST_P(in_a_mixed_chain, a_condensed_map_gives_the_same_cells) {
+    pcb.write("top.jed", jedec_text(number, wanted));
+    EXPECT_THAT(pcb.run(entry("p", "top.jed / ;"), {"-c"}), succeeds());
+    EXPECT_EQ(pcb.chain.enables(), 0);
+    EXPECT_THAT(pcb.run(entry("p", "top.jed / ;"), {"-u"}), succeeds());
+    EXPECT_TRUE(chip.fuses == wanted);
+
+    chip.fuses.back().flip(); // in the user code
+    EXPECT_THAT(pcb.run(entry("v", "top.jed / ;"), {"-u"}), ends_saying(1, "Errors detected"));
+    EXPECT_THAT(pcb.read("top.out"), HasSubstr("Error count:      1 "));
+}
+
+TEST_P(in_a_mixed_chain, a_stuck_cell_is_listed_and_the_part_made_harmless) {
+    constexpr int stuck = 6405; // a product-term fuse
+    auto fuses = wanted;
+    fuses[stuck] = true;
+    chip.stuck[stuck] = false;
+    pcb.write("top.jed", jedec_text(number, fuses));
+    EXPECT_THAT(pcb.run(entry("p", "top.jed / -s 1;")), ends_saying(1, "==> Errors detected and device erased"));
+
+    const auto listing = pcb.read("top.out");
+    EXPECT_EQ(listing.at(listing.find("L0006400") + std::string_view("L0006400 0123 4").size()), '-');
+    EXPECT_THAT(listing, HasSubstr("Error count:      1 "));
+    EXPECT_THAT(pcb.read("top.era"), HasSubstr("No errors/warnings"));
+    EXPECT_TRUE(chip.security.empty());
+
+    // Only the switch matrices are open: every term is false.
+    const int matrix_fuses = number == 865 ? 2448 : 594;
+    const int matrices = number == 755 ? 6 : 8;
+    EXPECT_EQ(std::count(chip.fuses.begin(), chip.fuses.begin() + matrix_fuses, true), matrix_fuses);
+    EXPECT_EQ(std::count(chip.fuses.begin(), chip.fuses.end(), true), matrices * matrix_fuses);
+}
+
+class one_chip : public testing::Test {
+protected:
+    one_chip() { pcb.write("top.jed", jedec_text(845, wanted)); }
+
+    const fuse_list wanted = random_fuses(845, 3);
+    board pcb;
+    simulated_chip& chip = pcb.add_chip(845);
+};
+
+TEST_F(one_chip, a_failed_verification_says_in_what_state_it_leaves_the_part) {
+    chip.stuck[6405] = true; // which spoils the pattern that turns the outputs off, too
+    chip.stuck[6406] = !wanted[6406];
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;"), ends_saying(1, "IO pins may not be tristated"));
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;", {"-z", "32"}), ends_saying(1, "but programming retained"));
+    EXPECT_TRUE(std::equal(wanted.begin(), wanted.begin() + 6405, chip.fuses.begin()));
+
+    EXPECT_THAT(pcb.run("zolt845 e 6 / -f e.txt;"), ends_saying(1, "Part not reinitialized properly"));
+    EXPECT_THAT(pcb.read("e.txt"), Not(HasSubstr("Device reinitialized")));
+    chip.stuck.clear();
+    EXPECT_THAT(pcb.run("zolt845 e 6 / -f e.txt;"), succeeds());
+    EXPECT_THAT(pcb.read("e.txt"), HasSubstr("(zolt845.ini) to tristate IO pins.\nCheck file (e.era) for results."));
+}
+
+TEST_F(one_chip, security_fuses_follow_the_verification_and_last_until_an_erase) {
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed / -s 1 -s 0 -s 2;"), succeeds());
+    EXPECT_EQ(chip.security, std::set({1, 2}));
+    EXPECT_THAT(pcb.run("zolt845 v 6 top.jed /;"), ends_saying(1, "Errors detected"));
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed / -s 3;"), ends_saying(1, "No such security fuse [3]"));
+    EXPECT_TRUE(chip.security.empty());
+}
+
+TEST_F(one_chip, holds_its_pins_as_the_preset_says) {
+    const auto pins = pins_of(845);
+    const auto all = [&](char level) {
+        std::string levels;
+        for (const char pin : pins)
+            levels += pin == 'b' ? level : 'Z';
+        return levels;
+    };
+    const auto from_pin_5 = [&](const char* states) { return all('Z').replace(4, 5, states); };
+    const std::pair<std::string, std::string> cases[] = {
+        {"-o V(7);\n+7 pins = 100 " + from_pin_5("1L0HX") + "*", from_pin_5("HLLHL")},
+        {"-o x;", all('L')},
+        {"-o 1;", all('H')},
+        {"-o S;", all('H')}, // as the run before left them
+    };
+    for (const auto& [preset, levels] : cases) {
+        EXPECT_THAT(pcb.run("zolt845 e 6 / -f e.txt " + preset), succeeds());
+        EXPECT_EQ(chip.pins_at_erase(), levels) << preset;
+    }
+}
+
+TEST_F(one_chip, reports_its_codes) {
+    pcb.write("top.jed", "\2*F0*UAZolt*\3");
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;"), succeeds());
+    EXPECT_THAT(pcb.run("zolt845 u 6 / -f u.txt;", {"-z", "4"}), succeeds());
+    EXPECT_THAT(pcb.read("u.txt"),
+                HasSubstr("=> 0101 1010 0110 1111 0110 1100 0111 0100\n   ASCII (Zolt)\n   hex   (5A6F6C74)"));
+
+    EXPECT_THAT(pcb.run("zolt845 m 6 / -f m.txt;"), succeeds());
+    EXPECT_THAT(pcb.read("m.txt"), HasSubstr("=> 1001 0000 1000 0100 0101 1111 1010 1011"));
+    EXPECT_THAT(pcb.run("zolt846 m 6 / -f m.txt;"), ends_saying(1, "Errors detected"));
+    EXPECT_THAT(pcb.read("m.txt"), HasSubstr("0000 0000 1000 0100 0110 1111 1010 1011 <== expected"));
+}
+
+TEST_F(one_chip, is_left_alone_when_it_is_not_the_one_named) {
+    const std::string entry = "'top' zolt845 p 6 top.jed /;";
+    chip.idcode ^= 1U << 27;
+    EXPECT_THAT(pcb.run(entry), ends_saying(1, "(top) ID does not match part ID\nError  : Check port/board"));
+    EXPECT_THAT(pcb.run(entry, {"-z", "4"}, "o\nmaybe\nn\n"), ends_saying(1, "Part ID does not match ID of device"));
+    EXPECT_THAT(pcb.run(entry, {"-z", "4"}, "o\n"), ends_saying(1, "Part ID does not match ID of device"));
+    pcb.chain.connected = false;
+    EXPECT_THAT(pcb.run(entry), ends_saying(1, "ID does not match"));
+    pcb.has_port = false;
+    EXPECT_THAT(pcb.run(entry), ends_saying(1, "Parallel port [LPT1:(0x"));
+    EXPECT_EQ(pcb.chain.enables(), 0);
+
+    pcb.has_port = pcb.chain.connected = true;
+    EXPECT_THAT(pcb.run(entry, {"-z", "4"}, "o\nYes\n"), succeeds());
+    EXPECT_TRUE(chip.fuses == wanted);
+}
+
+TEST_F(one_chip, an_interrupt_fails_the_run_and_secures_nothing) {
+    constexpr int while_programming = 10, while_verifying = 100;
+    for (const int enables : {0, while_programming, while_verifying}) {
+        const int start = pcb.chain.enables();
+        pcb.interrupt = [&] { return pcb.chain.enables() >= start + enables; };
+        EXPECT_THAT(pcb.run("zolt845 p 6 top.jed / -s 1;"), ends_saying(1, "Warning: Program interrupted"));
+        EXPECT_LT(pcb.chain.enables(), start + enables + 5);
+    }
+    const int start = pcb.chain.enables();
+    pcb.interrupt = [&] { return pcb.chain.enables() >= start + while_programming; };
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed / -s 1;", {"-s", "P"}), ends_saying(1, "Program interrupted"));
+    EXPECT_TRUE(chip.security.empty());
+    EXPECT_FALSE(pcb.has("chain.svf"));
+}
+
+TEST_F(one_chip, a_pulse_is_never_short_whatever_the_timer_step) {
+    pcb.write("zoltpro.stf", "timer_res = 2; ms\nunknown words\ndevice_data = Parts;");
+    pcb.write("Parts/zolt845.jdf", replaced(pcb.read("Parts/zolt845.jdf"), "\n1 1 ", "\n1 31 "));
+    chip.erase_pulse = std::chrono::milliseconds(31);
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;", {"-z", "7"}), ends_saying(0, "timer provides 2.0000 msec"));
+}
+
+TEST_F(one_chip, one_run_copies_it_into_the_next_and_goes_on_after_a_failure_only_when_told) {
+    chip.fuses = wanted;
+    const auto& copy = pcb.add_chip(845);
+    EXPECT_THAT(pcb.run("zolt845 r 6 copy.jed /;\nzolt845 p 6 copy.jed / -f 2.out;"), succeeds());
+    EXPECT_TRUE(copy.fuses == wanted);
+
+    chip.fuses[0].flip();
+    const std::string entries = "zolt845 v 6 top.jed /;\nzolt845 v 6 top.jed / -f 2.out;";
+    EXPECT_THAT(pcb.run(entries), ends_saying(1, "==> Errors detected\n====="));
+    EXPECT_EQ(pcb.read("2.out"), "");
+    EXPECT_THAT(pcb.run(entries, {"-z", "8"}), ends_saying(1, "detected; TAPMASTER will continue processing"));
+    EXPECT_THAT(pcb.read("2.out"), HasSubstr("No errors"));
+}
+
+TEST_F(one_chip, no_file_of_the_user_is_lost) {
+    const auto map = pcb.read("top.jed");
+    pcb.write("map.era", map);
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed / -f ./top.jed;"), ends_saying(1, "is an input of this run"));
+    EXPECT_THAT(pcb.run("zolt845 p 6 TOP.JED /;", {"-o", "top.jed"}), ends_saying(1, "is an input of this run"));
+    EXPECT_THAT(pcb.run("zolt845 p 6 map.era /;"), ends_saying(1, "is an input of this run"));
+    EXPECT_THAT(pcb.run("zolt845 m 6 / -f top.jed;\nzolt845 v 6 top.jed /;"), ends_saying(1, "is an input"));
+    for (const char* answers : {"", "what?\nExit\n"})
+        EXPECT_THAT(pcb.run("zolt845 r 6 top.jed /;", {}, answers), ends_saying(1, "[top.jed] exists; Overwrite or"));
+    EXPECT_THAT(pcb.run("zolt846 r 6 top.jed /;"), ends_saying(1, "ID does not match"));
+    EXPECT_THAT(pcb.run("zolt845 r 6 nowhere/x.jed / -f x.out;"), ends_saying(1, "cannot open <nowhere/x.jed>"));
+    EXPECT_TRUE(pcb.read("top.jed") == map && pcb.read("map.era") == map);
+    EXPECT_EQ(pcb.chain.enables(), 0);
+}
+
+TEST_F(one_chip, the_log_and_the_trace_hold_what_the_screen_does_not) {
+    const auto result = pcb.run("zolt845 m 6 / -f m.txt;", {"-oz", "run.log", std::to_string(0x1000 + 0x200 + 0x40)});
+    EXPECT_EQ(result.output(), "");
+    EXPECT_THAT(pcb.read("run.log"), HasSubstr("[  No design name (  zolt845)]: Get Part ID code\nPart ID code: 1001"));
+    const auto trace = pcb.read("jtag_ver.txt");
+    EXPECT_THAT(trace, HasSubstr("/* ------- */\n   00011 0\n   00001 0\n   00011 0\n" // the TRST pulse
+                                 "   10011 0\n   10011 1\n   10111 0\n"));
+    EXPECT_THAT(trace, HasSubstr("   01111 1 /* Shift IR   */\n"));
+}
+
+} // namespace
+} // namespace zolt::test
