@@ -22,7 +22,7 @@ constexpr const char* trace_file = "jtag_ver.txt";
 std::chrono::nanoseconds clock_resolution() {
     timespec tick{};
     ::clock_getres(CLOCK_MONOTONIC, &tick);
-    return std::chrono::nanoseconds(std::max(tick.tv_nsec, 1L));
+    return std::max<std::chrono::nanoseconds>(std::chrono::nanoseconds(tick.tv_nsec), std::chrono::microseconds(1));
 }
 
 /// Runs `work` and reports whatever ends it early. False in that case.

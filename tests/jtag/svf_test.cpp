@@ -30,8 +30,9 @@ protected:
         const auto result = pcb.workspace::run(
             "openocd", {"-c", "gdb_port disabled; tcl_port disabled; telnet_port disabled; adapter driver dummy; "
                               "adapter speed 1000; jtag newtap chain tap -irlen 25; init; "
-                              "svf chain.svf nil quiet ignore_error; shutdown"});
-        EXPECT_THAT(result, ends_saying(0, "svf file programmed"));
+                              "echo [svf chain.svf nil quiet ignore_error]; shutdown"});
+        EXPECT_THAT(result, ends_saying(0, "successfully for"))
+            << "or unsuccessfully: the dummy adapter fails every TDO";
     }
 
     const fuse_list wanted = random_fuses(846, 4);
@@ -55,7 +56,7 @@ TEST_F(svf, programs_a_chip_from_a_jedec_or_a_condensed_map) {
 
 TEST_F(svf, a_verification_notices_any_kind_of_fuse) {
     ASSERT_THAT(pcb.run("zolt846 p 6 top.jed /;", {"-c"}), succeeds());
-    constexpr int in_array = 0, in_configuration = 6600, in_e = 54100, in_u = 54230;
+    constexpr int in_array = 0, in_configuration = 6700, in_e = 54100, in_u = 54230;
     for (const char* options : {"-s", "-us"}) {
         const auto text = make("v", {options, "A"});
         chip.fuses = wanted;
