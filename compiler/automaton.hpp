@@ -1,0 +1,46 @@
+// The LALR(1) automaton that Bison makes of grammar.y, where this class is implemented.
+#pragma once
+
+#include "compiler/tree_builder.hpp"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+struct yypstate;
+
+namespace zolt::compiler {
+
+class automaton {
+public:
+    /// A terminal symbol, by the number that the automaton knows it by.
+    enum class terminal : int { end_of_file = 0, illegal = 2 };
+
+    enum class outcome {
+        shifted,
+        accepted,
+        rejected, ///< nothing has changed, and another token can be tried
+        too_deep,
+    };
+
+    struct named_terminal {
+        std::string_view name; ///< the spelling, or a class such as "<IDENTIFIER>"
+        terminal symbol;
+    };
+
+    /// All that the rules mention, those likeliest to mend a syntax error first.
+    static std::vector<named_terminal> terminals();
+
+    automaton();
+
+    /// Reads one token. Without a builder no action runs, which is how repairs are tried.
+    outcome push(terminal symbol, phrase token = {}, tree_builder* trees = nullptr);
+
+    /// Takes over the place that another has reached.
+    void copy_state(const automaton& other);
+
+private:
+    std::unique_ptr<yypstate, void (*)(yypstate*)> state_;
+};
+
+} // namespace zolt::compiler

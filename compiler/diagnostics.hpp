@@ -1,0 +1,85 @@
+// Errors and warnings, and the listing in which they appear.
+//
+// Checks find a statement's faults in whatever order suits them. So a message that has a place in the source waits in
+// a queue, sorted by that place, and is printed under its line when the listing gets there. Messages about the design
+// as a whole are printed at once.
+#pragma once
+
+#include "compiler/message_texts.hpp"
+#include "compiler/position.hpp"
+#include "compiler/transcript.hpp"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zolt::compiler {
+
+/// Thrown by a fatal message, after it was printed.
+struct compilation_stopped {};
+
+/// A line as the scanner reads it. The use of a STRING splits a line: what follows the name is read as a new one.
+struct source_line {
+    std::string_view text; ///< must stay valid until the line is listed
+    std::size_t start = 0; ///< the characters before this were read as an earlier line
+    int file_line = 0;     ///< for the text of a STRING, the line that uses it
+    std::size_t depth = 0; ///< how many STRINGs are being substituted
+};
+
+class diagnostics {
+public:
+    diagnostics(const message_texts& texts, transcript& out) : texts_(texts), out_(out) {}
+
+    // Queued. One at a token that a repair made up would only echo the syntax error, and is dropped.
+    void error(message what, position at, std::string_view argument = {});
+    void warning(message what, position at, std::string_view argument = {});
+    /// An error with a second line, which tells how the parser went on.
+    void syntax_error(message what, position at, std::string_view token, message repair, std::string_view subject);
+
+    // Printed at once.
+    void error_now(message what, std::string_view argument = {});
+    void warning_now(message what, std::string_view argument = {});
+    void note_now(message what, std::string_view argument = {});
+    /// A warning whose text runs from one message to another.
+    void long_warning_now(message first, message last);
+
+    /// Prints all that waits and then the message, and throws `compilation_stopped`.
+    [[noreturn]] void fatal(message what, std::string_view argument = {});
+
+    bool failed() const { return errors_ > 0; }
+    int errors() const { return errors_; }
+    int warnings() const { return warnings_; }
+
+    /// Gives the line its number, which is the `line` of the positions in it.
+    int record_line(const source_line& line);
+    /// Ends the line last recorded where the name of a STRING begins.
+    void cut_last_line(std::size_t length);
+
+    /// Lists the lines before this one with their messages. The line itself may yet get more.
+    void list_before(int line);
+    /// Lists all lines, and prints the messages that came too late for theirs.
+    void flush();
+
+private:
+    struct queued {
+        message severity;
+        position at;
+        std::string text;
+    };
+
+    void queue_error(position at, std::string text);
+    void queue(queued entry);
+    void print_first_queued();
+
+    const message_texts& texts_;
+    transcript& out_;
+    std::multimap<std::pair<int, int>, queued> queue_; ///< by line and column
+    std::vector<source_line> lines_;
+    int listed_ = 0;
+    int errors_ = 0;
+    int warnings_ = 0;
+};
+
+} // namespace zolt::compiler

@@ -1,0 +1,198 @@
+// The files of a run: which may be written, and what is left in them.
+//
+// However a run ends, the tree file is either this design or the word ERROR, so that no later stage takes an older
+// design for it. Nothing is ever written to a file that the run reads.
+#include "compiler/driver.hpp"
+
+#include "compiler/command_line.hpp"
+#include "compiler/compilation.hpp"
+#include "lib/files/path.hpp"
+#include "lib/support/banner.hpp"
+#include "lib/tree/file_format.hpp"
+#include "lib/tree/writer.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <iostream>
+
+namespace zolt::compiler {
+namespace {
+
+constexpr int exit_abnormal = 2;
+constexpr std::string_view program_name = "PARSER";
+
+bool can_create(const std::string& path) {
+    try {
+        const files::staged_file probe(path, {});
+        return true;
+    } catch (const files::write_error&) {
+        return false;
+    }
+}
+
+class driver {
+public:
+    driver(command_line command, std::ostream& console)
+        : command_(std::move(command)), table_text_(support::read_data_file(support::device_table_file)),
+          texts_(table_text_), out_(console), log_(texts_, out_) {}
+
+    int run() {
+        try {
+            if (!command_.source)
+                return show_usage();
+            open_files();
+            return finish(compile());
+        } catch (const unusable_texts& failure) {
+            out_.to_both(failure.what());
+            mark_tree_as_failed();
+            return support::exit_failure;
+        } catch (const std::bad_alloc&) {
+            out_.to_both("|> SYSTEM ERROR Z6  OUT OF MEMORY.");
+            std::cerr << "\n *** Abnormal termination!!!\n";
+            mark_tree_as_failed();
+            return exit_abnormal;
+        }
+    }
+
+private:
+    const std::string& source() const { return *command_.source; }
+
+    int show_usage() {
+        out_.to_log("");
+        for (int line = static_cast<int>(message::usage_first); line <= static_cast<int>(message::usage_last); ++line)
+            out_.to_log(texts_.text(message{line}));
+        out_.to_log("");
+        return support::exit_failure;
+    }
+
+    bool is_taken(const std::string& path) const {
+        return std::ranges::any_of(taken_, [&](const std::string& other) { return files::same_file(path, other); });
+    }
+
+    /// Takes a file for one purpose, if it serves no other and `open` succeeds.
+    template <typename Open>
+    bool take(const std::optional<std::string>& path, message if_taken, message if_closed, Open open) {
+        if (!path)
+            return false;
+        if (is_taken(*path) || !open(*path)) {
+            complaints_.push_back({is_taken(*path) ? if_taken : if_closed, *path});
+            return false;
+        }
+        taken_.push_back(*path);
+        return true;
+    }
+
+    void open_files() {
+        taken_ = {source(), files::resolve_input(support::data_file_path(support::device_table_file))};
+        const std::string default_tree(tree::default_tree_name);
+        const bool default_is_input = is_taken(default_tree);
+        take(command_.listing, message::listing_name_taken, message::cannot_open_listing,
+             [&](const std::string& path) { return out_.open_listing(path); });
+        take(command_.log, message::log_name_taken, message::cannot_open_log,
+             [&](const std::string& path) { return out_.open_log(path); });
+        if (take(command_.tree, message::tree_name_taken, message::cannot_create_tree, can_create))
+            tree_ = command_.tree;
+        else if (!default_is_input)
+            tree_ = taken_.emplace_back(default_tree);
+
+        write_headings();
+    }
+
+    void write_headings() {
+        const auto banner = support::banner_text(program_name);
+        const auto rule = texts_.text(message::listing_rule) + '\n';
+        out_.to_listing(source() + "\n\n" + banner + '\n' + rule + texts_.text(message::listing_title) + '\n' + rule +
+                        '\n' + texts_.text(message::listing_columns));
+        out_.to_log('\n' + banner);
+        for (const auto* list : {&complaints_, &command_.ignored_words})
+            for (const auto& [what, subject] : *list)
+                log_.warning_now(what, subject);
+        out_.to_log(texts_.text(message::compiling, files::file_name(source())));
+        if (out_.has_listing())
+            out_.to_log(texts_.text(message::listing_to, files::file_name(*command_.listing)));
+    }
+
+    /// True when the tree was written.
+    bool compile() {
+        try {
+            const auto text = files::read_file(source());
+            if (!text)
+                log_.fatal(message::cannot_open_source, source());
+            if (!tree_)
+                log_.fatal(message::cannot_write, tree::default_tree_name);
+            const auto map = files::with_extension(source(), ".tnc");
+            delete_stale_map(map);
+
+            const support::device_table devices(*table_text_);
+            compilation work(*text, devices, log_);
+            const auto design = work.run(files::file_name(source()));
+            write_results(design, map, work.name_map());
+            return design.has_value();
+        } catch (const compilation_stopped&) {
+            return false;
+        }
+    }
+
+    void delete_stale_map(const std::string& map) {
+        if (is_taken(map) || files::remove_file(map))
+            return;
+        if (errno == EACCES || errno == EPERM)
+            log_.fatal(message::map_access_denied, map);
+        log_.fatal(message::cannot_delete_map, std::to_string(errno));
+    }
+
+    void write_results(const std::optional<tree::design>& design, const std::string& map, const std::string& map_text) {
+        try {
+            if (!map_text.empty() && is_taken(map))
+                log_.fatal(message::cannot_write, map);
+            if (!map_text.empty())
+                files::write_file(map, map_text);
+            if (design)
+                tree::write_design(*design, *tree_, tree::compiler_style);
+        } catch (const files::write_error& failure) {
+            log_.fatal(message::cannot_write, failure.what());
+        }
+    }
+
+    /// On a disk too full even for that, no tree is better than the old one.
+    void mark_tree_as_failed() {
+        try {
+            if (tree_)
+                files::write_file(*tree_, std::string(tree::error_line) + '\n');
+        } catch (const files::write_error&) {
+            if (can_create(*tree_))
+                files::remove_file(*tree_);
+        }
+    }
+
+    int finish(bool succeeded) {
+        if (!succeeded)
+            mark_tree_as_failed();
+        out_.to_both(log_.errors() + log_.warnings() == 0
+                         ? texts_.text(message::clean_summary)
+                         : texts_.text(message::summary, log_.errors(), log_.warnings()));
+        out_.to_both(texts_.text(succeeded ? message::processed : message::terminated, files::file_name(source())));
+        if (const auto damaged = out_.close()) {
+            log_.error_now(message::cannot_close, *damaged);
+            return finish(false);
+        }
+        return succeeded ? support::exit_success : support::exit_failure;
+    }
+
+    command_line command_;
+    std::optional<std::string> table_text_; ///< parse.msg: the message texts, then the device table
+    message_texts texts_;
+    transcript out_;
+    diagnostics log_;
+    std::vector<std::string> taken_; ///< the inputs, and the outputs chosen so far
+    std::vector<complaint> complaints_;
+    std::optional<std::string> tree_; ///< nothing until it is chosen, and when only an input is left to choose
+};
+
+} // namespace
+
+int run(const support::arguments& words, std::ostream& console) {
+    return driver(read_command_line(words), console).run();
+}
+
+} // namespace zolt::compiler

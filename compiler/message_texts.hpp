@@ -1,0 +1,37 @@
+// The message texts: the first lines of parse.msg, one message to a line.
+#pragma once
+
+#include "compiler/messages.hpp"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zolt::compiler {
+
+/// Ends a run that cannot even say what is wrong. `what()` is the line to print.
+class unusable_texts : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class message_texts {
+public:
+    /// `file` is the text of parse.msg, which must outlive this; nothing when it could not be read.
+    explicit message_texts(std::optional<std::string_view> file);
+
+    /// A message with its line breaks, and with `argument` at its "%S" or else at its end. Throws `unusable_texts`.
+    std::string text(message which, std::string_view argument = {}) const;
+
+    /// A message with two numbers, each at a "%I" or else at its end.
+    std::string text(message which, int first, int second) const;
+
+private:
+    std::string pattern(message which) const;
+
+    std::optional<std::vector<std::string_view>> lines_;
+};
+
+} // namespace zolt::compiler

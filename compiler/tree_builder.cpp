@@ -1,0 +1,34 @@
+#include "compiler/tree_builder.hpp"
+
+#include <cassert>
+#include <iterator>
+
+namespace zolt::compiler {
+
+phrase phrase::joined(std::span<const phrase> parts) {
+    phrase whole{parts.empty() ? position() : parts.front().at};
+    for (const auto& part : parts)
+        whole.trees += part.trees;
+    return whole;
+}
+
+void tree_builder::build(phrase& reduced, form shape, token code) {
+    const auto end = std::make_move_iterator(trees_.end());
+    syntax_node parent{shape, code, reduced.at, {}, {end - static_cast<std::ptrdiff_t>(reduced.trees), end}};
+    ignore(reduced);
+    trees_.push_back(std::move(parent));
+    reduced.trees = 1;
+}
+
+void tree_builder::dispatch(phrase& reduced) {
+    assert(reduced.trees == 1);
+    handle_(std::move(trees_.back()));
+    ignore(reduced);
+}
+
+void tree_builder::ignore(phrase& reduced) {
+    trees_.resize(trees_.size() - reduced.trees);
+    reduced.trees = 0;
+}
+
+} // namespace zolt::compiler
