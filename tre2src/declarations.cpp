@@ -3,8 +3,6 @@
 #include "lib/support/text.hpp"
 #include "tre2src/expressions.hpp"
 
-#include <algorithm>
-
 namespace zolt::tre2src {
 namespace {
 
@@ -59,11 +57,10 @@ void write_declaration(page& sheet, const declaration& declared, const site& whe
     sheet.write("\n");
 }
 
-/// A LOGIC macro has only nodes. No NODE statement can tie one of them to a supply or leave the last one unconnected,
-/// and a MACREF must match them one for one; only a list after the MACRO statement says such things.
+/// A LOGIC macro has as many positions as it names, and a MACREF must match them one for one. Only a list after the
+/// MACRO statement can say that the last is unconnected.
 bool needs_pin_list(const tree::block& block) {
-    return block.is_macro && block.pin_count == 0 && !block.positions.empty() &&
-           (is_unconnected(block.positions.back()) || std::ranges::any_of(block.positions, is_supply));
+    return block.is_macro && block.pin_count == 0 && !block.positions.empty() && is_unconnected(block.positions.back());
 }
 
 void write_pin_list(page& sheet, const tree::block& block) {
@@ -76,15 +73,14 @@ void write_pin_list(page& sheet, const tree::block& block) {
 }
 
 void write_positions(page& sheet, const tree::block& block) {
-    const bool listed = needs_pin_list(block);
-    if (listed)
+    if (needs_pin_list(block))
         write_pin_list(sheet, block);
     sheet.write("\n");
     int position = 0;
     for (const auto& declared : block.positions) {
         if (++position <= block.pin_count)
             write_declaration(sheet, declared, pin_site, std::to_string(position));
-        else if (!listed || declared.is_signal())
+        else
             write_declaration(sheet, declared, node_site, std::to_string(position - block.pin_count));
     }
 }

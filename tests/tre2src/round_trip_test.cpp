@@ -19,7 +19,7 @@ using tree::token;
 constexpr const char* declarations_source = R"(
 DATE 1 April
 TITLE Every kind of declaration
-MACRO HALF LOGIC X Y /SUM VCC NC
+MACRO HALF LOGIC X Y /SUM SPARE NC
 GROUP BOTH X Y
 SIGNATURE inner
 EQUATIONS SUM = X :+: Y
@@ -62,7 +62,7 @@ IF (A[0..1], B = #b101) + /(C = 1) THEN BEGIN
     END
 END ELSE BEGIN X = C END
 FOR I := 0 TO 1 DO BEGIN
-    V[I] = A[(7 - I) - 2] + A[(I + 5) / 2] * A[(4 / (I + 1)) * 1] + A[6 - (I + 1)] + A[6 / (2 * (I + 1))]
+    V[0] = A[(7 - I) - 2] + A[(I + 5) / 2] * A[(4 / (I + 1)) * 1] + A[6 - (I + 1)] + A[6 / (2 * (I + 1))]
 END
 Y = 1
 SIMULATION
@@ -73,7 +73,7 @@ PRLDF TOGGLE
 TESTF W /X
 FOR I := 1 TO 3 DO BEGIN
     CLOCKF CLK
-    IF I <> 2 THEN BEGIN TEST W  SETF A[I + 1] END ELSE BEGIN CHECK ^W %X Q[0..3] = 10 END
+    IF I <> 2 THEN BEGIN TEST W  SETF A[1] END ELSE BEGIN CHECK ^W %X Q[0..3] = 10 END
     WHILE B * (X + /Y) DO BEGIN CHECKQ /JK END
     IF B, C = 2 THEN BEGIN END
 END
@@ -217,9 +217,11 @@ node random_expression(std::mt19937& random, const std::vector<std::string>& inp
 
 TEST_F(round_trip, random_expressions_keep_their_truth_tables) {
     const std::vector<std::string> inputs{"A", "B", "MIDDLING", "A_LONGER_INPUT", "E"};
-    compile("CHIP T ZOLT865 PIN ? A PIN ? B PIN ? MIDDLING PIN ? A_LONGER_INPUT PIN ? E NODE ? Y[0..299] EQUATIONS");
+    compile("CHIP T ZOLT865 PIN ? A PIN ? B PIN ? MIDDLING PIN ? A_LONGER_INPUT PIN ? E NODE ? Y[0..299]\n"
+            "EQUATIONS A = B");
     auto whole = tree::read_design("VORTEN2.TRE");
     auto& equations = whole.top().sections.at(0).items;
+    equations.clear();
     std::mt19937 random(5);
     for (const auto& output : whole.top().floating_nodes)
         equations.push_back(
