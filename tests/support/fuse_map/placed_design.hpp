@@ -91,7 +91,7 @@ struct placed_block {
 
 struct placed_design {
     device::part device{};
-    std::string name = "TEST";
+    std::string name = "FITTED";
     std::map<int, placed_cell> cells;     ///< by node
     std::map<int, placed_output> outputs; ///< by pin
     std::map<int, placed_block> blocks;

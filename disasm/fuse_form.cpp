@@ -1,0 +1,128 @@
+#include "disasm/fuse_form.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+namespace zolt::disasm {
+namespace {
+
+using enum device::part;
+
+// clang-format off
+constexpr cell_offsets cell_510{.type{0, 1}, .clock{3},    .steering{4, 5}, .enable{6, 7}, .polarity = 2};
+constexpr cell_offsets cell_5xx{.type{2, 3}, .clock{4, 8}, .steering{0, 1}, .enable{6, 7}, .polarity = 5};
+constexpr cell_offsets cell_610{.type{2, 3}, .clock{4},    .steering{0, 1}, .enable{6, 7}, .polarity = 5,
+                                .input_clock{4}};
+constexpr cell_offsets cell_6xx{.type{0, 1}, .clock{3, 8}, .steering{4, 5}, .enable{6, 7}, .polarity = 2,
+                                .input_clock{3, 6}};
+constexpr cell_offsets cell_615{.type{0, 1}, .clock{2, 3}, .steering{5, 4},                .polarity = 6,
+                                .input_clock{1, 2}, .input_latch = 0};
+constexpr cell_offsets cell_7xx{.type{7, 8}, .clock{4, 5}, .steering{2, 3},                .polarity = 1,
+                                .term_use = 0, .cluster_mode = 9, .swap = 6, .output_route = 10, .input_switch = 13};
+// The high bit of an input cell's clock is the last fuse of the even macrocell, just before the odd one.
+constexpr cell_offsets cell_8xx{.type{7, 8}, .clock{4, 5}, .steering{2, 3},                .polarity = 1,
+                                .input_clock{13, -1}, .input_latch = 12,
+                                .term_use = 0, .cluster_mode = 9, .swap = 6, .output_route = 10, .input_switch = 10};
+
+struct device_form {
+    device::part model_file;
+    cell_offsets offsets;
+    array_shape shape;
+};
+
+constexpr device_form forms[] = {
+    //                   rows reset preset  first cluster, size, step
+    {zolt510, cell_510, {70,   2,    67,     3,  4,  8}},
+    {zolt511, cell_5xx, {70,   2,    67,     3,  4,  8}},
+    {zolt520, cell_5xx, {54,  52,    53,     2,  4,  8}},
+    {zolt530, cell_5xx, {70,  68,    69,     2,  4,  8}},
+    {zolt610, cell_610, {68,  66,    67,     2,  4,  8}},
+    {zolt611, cell_6xx, {68,  66,    67,     2,  4,  8}},
+    {zolt615, cell_615, {64,   2,     3,     4,  4,  8}},
+    {zolt620, cell_6xx, {52,  50,    51,     2,  4,  8}},
+    {zolt631, cell_6xx, {68,  66,    67,     2,  4,  8}},
+    {zolt755, cell_7xx, {98,  96,    97,     1,  5, 12}},
+    {zolt835, cell_8xx, {90,  88,    89,     1,  5, 11}},
+    {zolt845, cell_8xx, {90,  88,    89,     1,  5, 11}},
+    {zolt865, cell_8xx, {90,  88,    89,     1,  5, 11}},
+};
+// clang-format on
+
+const device_form& form_of(const device::architecture& arch) {
+    const auto* form = std::ranges::find(forms, arch.model_file, &device_form::model_file);
+    assert(form != std::end(forms));
+    return *form;
+}
+
+/// The 510 packs its select fuses in two halves, each of eight rows with two fuses and two rows with three.
+int select_offset_510(int row) {
+    constexpr int half = 22;
+    constexpr int short_rows = 16;
+    constexpr int first_long_row = 18;
+    if (row < short_rows)
+        return row / 8 * half + row % 8 * 2;
+    return (row - first_long_row) / 2 * half + 16 + row % 2 * 3;
+}
+
+} // namespace
+
+fuse_form::fuse_form(const device::model& model)
+    : model_(model), arch_(model.arch()), offsets_(form_of(arch_).offsets), shape_(form_of(arch_).shape) {}
+
+int fuse_form::term_fuse(int block, int row, int input) const {
+    const int row_fuses = 2 * arch_.matrix.rows;
+    const int within_array = row * row_fuses + 2 * input;
+    if (arch_.id == zolt510) // both arrays come first, and the matrices after them
+        return block * shape_.term_rows * row_fuses + within_array;
+    const int blocks_sharing_base = arch_.block_extra_factor == 0 ? 1 : 2;
+    const int matrix_fuses =
+        arch_.matrix.rows * (arch_.interleaved() ? arch_.matrix.select_fuses : arch_.matrix.columns);
+    return model_.tables().block_bases[block] + blocks_sharing_base * matrix_fuses + model_.block_extra_offset(block) +
+           within_array;
+}
+
+int fuse_form::cluster_first_term(int cell) const {
+    return shape_.first_cluster_row + cell / 2 * shape_.cluster_step + cell % 2 * (shape_.cluster_step / 2);
+}
+
+std::vector<int> fuse_form::enable_rows(int io_cell) const {
+    const auto& shared = model_.tables().enable_rows;
+    if (shared.empty())
+        return {cluster_first_term(io_cell * arch_.macrocells_per_io_pin()) - shape_.first_cluster_row};
+    const bool upper_half = io_cell >= arch_.io_pins_per_block() / 2;
+    const auto pair = upper_half ? shared.end() - 2 : shared.begin();
+    return {pair, pair + 2};
+}
+
+std::vector<int> fuse_form::select_fuses(int block, int row) const {
+    const auto& tables = model_.tables();
+    std::vector<int> fuses;
+    for (int bit = 0; bit < arch_.matrix.select_fuses && 1 << bit < arch_.columns_of_row(row); ++bit) {
+        const int row_offset = arch_.id == zolt510               ? select_offset_510(row)
+                               : arch_.id == zolt511 && bit == 0 ? row
+                                                                 : 2 * row;
+        fuses.push_back(tables.block_bases[block] + row_offset + tables.column_offsets[bit]);
+    }
+    return fuses;
+}
+
+std::optional<int> fuse_form::selected_column(int row, int value) const {
+    const int columns = arch_.columns_of_row(row);
+    if (columns == 5 && value > 1) // the lowest fuse only tells the first two columns apart
+        value = value / 2 + 1;
+    if (arch_.id == zolt611)
+        value = (value & 1) << 1 | (value & 2) << 2 | (value & 4) | (value & 8) >> 3;
+    if (columns == 12 && value > 5) // two banks of six columns
+        value -= 2;
+    return value < columns ? std::optional(value) : std::nullopt;
+}
+
+int fuse_form::block_clock_fuse(int block, int clock) const {
+    return term_fuse(block, shape_.term_rows, 0) + clock;
+}
+
+int fuse_form::low_power_fuse(int block, int cell) const {
+    return arch_.total_fuses() - 1 - block * arch_.macrocells_per_block - cell;
+}
+
+} // namespace zolt::disasm

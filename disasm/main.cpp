@@ -1,0 +1,5 @@
+#include "disasm/driver.hpp"
+
+int main(int argc, char** argv) {
+    return zolt::support::program_main(argc, argv, zolt::disasm::run);
+}
