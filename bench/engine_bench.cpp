@@ -12,7 +12,6 @@ namespace {
 struct sample {
     std::string name;
     pla_record problem;
-    int minimum = 0; ///< 0 until it has been worked out
 };
 
 pla_record ones_between(int inputs, int least, int most) {
@@ -49,14 +48,12 @@ int heuristic_size(const pla_record& problem) {
     return minimize_cover(run, problem.layout, problem.on, problem.dc, off).size();
 }
 
-int exact_size(sample& each) {
+int exact_size(const pla_record& problem) {
     minimizer run;
-    if (each.minimum == 0)
-        each.minimum = exact_minimization(run, each.problem.layout, each.problem.on, each.problem.dc, nullptr).size();
-    return each.minimum;
+    return exact_minimization(run, problem.layout, problem.on, problem.dc, nullptr).size();
 }
 
-void against_the_minimum(benchmark::State& state, std::span<sample> samples) {
+void against_the_minimum(benchmark::State& state, std::span<const sample> samples) {
     int terms = 0;
     for ([[maybe_unused]] auto _ : state) {
         terms = 0;
@@ -64,20 +61,20 @@ void against_the_minimum(benchmark::State& state, std::span<sample> samples) {
             terms += heuristic_size(each.problem);
     }
     int minimum = 0;
-    for (sample& each : samples)
-        minimum += exact_size(each);
+    for (const sample& each : samples)
+        minimum += exact_size(each.problem);
     state.counters["terms"] = terms;
     state.counters["minimum"] = minimum;
     state.counters["percent_over"] = 100.0 * (terms - minimum) / minimum;
 }
 
-std::vector<sample>& samples() {
-    static std::vector<sample> all = make_samples();
+const std::vector<sample>& samples() {
+    static const std::vector<sample> all = make_samples();
     return all;
 }
 
 void one_function(benchmark::State& state) {
-    sample& each = samples().at(state.range(0));
+    const sample& each = samples().at(state.range(0));
     state.SetLabel(each.name);
     against_the_minimum(state, {&each, 1});
 }

@@ -200,6 +200,51 @@ TEST(minimize, the_loop_beats_a_single_pass_and_last_gasp_beats_the_loop) {
                 testing::ElementsAre(5, 4, 2, 2));
 }
 
+void mix_into(word& fingerprint, const cover& cubes) {
+    for (const set_view cube : cubes)
+        fingerprint = fingerprint * 1000003 + cube[0];
+}
+
+// Which of many equally good covers comes out must not drift, since users have fitted their designs with it. The
+// fingerprints were checked against a separate, unoptimised model. The last case has a lifting estimate that wraps.
+TEST(minimize, the_cubes_and_their_order_are_stable) {
+    const struct {
+        int inputs, outputs, rounds;
+        word complements, results;
+    } cases[] = {
+        {5, 1, 200, 0xad23721b1f57f880, 0xf98de2c94ade8ecf},
+        {7, 1, 40, 0xabec341103a170a7, 0x9232bae8286066f8},
+        {5, 3, 40, 0x6c6fb3881799a5d1, 0xd1add7396cd8864f},
+        {9, 1, 5, 0xd9d6f13006573ca3, 0xb9199283054bd8e3},
+    };
+    for (const auto& each : cases) {
+        std::mt19937 random(each.inputs * 7 + each.outputs);
+        const cube_layout layout(each.inputs, {each.outputs});
+        minimizer run{.skip_sparse_step = true};
+        word complements = 0;
+        word results = 0;
+        for (int round = 0; round < each.rounds; ++round) {
+            pla_record problem = random_problem(layout, 45 + round % 4 * 10, round % 3 * 8, random);
+            if (round % 2 != 0) {
+                problem.on = random_cover(layout, 4 * each.inputs, 65, random);
+                problem.dc = random_cover(layout, round % 4, 65, random);
+            }
+            problem.off = complement(cube_list(layout, problem.on, problem.dc));
+            mix_into(complements, problem.off);
+            mix_into(results, minimize(run, problem));
+        }
+        EXPECT_EQ(complements, each.complements) << each.inputs;
+        EXPECT_EQ(results, each.results) << each.inputs;
+    }
+}
+
+TEST(minimize, starts_again_without_unravelling_when_that_added_cubes) {
+    const pla_record problem = problem_from_text(cube_layout(3, {2}), "10- 11, -01 11, 1-1 11, 01- 01, -10 10");
+    minimizer run{.expand_once = true, .unravel_outputs = true};
+    EXPECT_EQ(minimize(run, problem).size(), 5);
+    EXPECT_FALSE(run.unravel_outputs);
+}
+
 TEST(minimize, tracing_everything_changes_no_result) {
     std::mt19937 random(11);
     std::ostringstream out;
