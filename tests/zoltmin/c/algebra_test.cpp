@@ -124,15 +124,19 @@ TEST(algebra, a_product_of_several_batches_is_the_tidy_product) {
 }
 
 TEST(algebra, both_generators_find_exactly_the_primes) {
-    for_random_covers(tiny_layouts(), 50, [](const cube_layout& layout, const cover& a, const cover&) {
-        std::vector<bit_set> primes = primes_by_trial(layout, points_of(layout, a));
+    for_random_covers(tiny_layouts(), 100, [](const cube_layout& layout, const cover& a, const cover&) {
+        const point_set inside = points_of(layout, a);
+        const std::vector<bit_set> primes = primes_by_trial(layout, inside);
         EXPECT_EQ(texts_of(layout, all_prime_cubes(cube_list(layout, a))), texts_of(layout, primes));
-        if (a.empty())
-            return;
-        std::erase_if(primes, [&](set_view prime) { return !setp_subset(a[0], prime); });
+
         const cover off = complement(cube_list(layout, a));
-        EXPECT_EQ(texts_of(layout, cover_all_primes(layout, cover_of_cube(layout, a[0]), off)),
-                  texts_of(layout, primes));
+        const pla_record points = problem_of_points(layout, [&](int i) { return inside[i] ? truth::on : truth::off; });
+        for (const set_view point : points.on) {
+            std::vector<bit_set> around = primes;
+            std::erase_if(around, [&](set_view prime) { return !setp_subset(point, prime); });
+            EXPECT_EQ(texts_of(layout, cover_all_primes(layout, cover_of_cube(layout, point), off)),
+                      texts_of(layout, around));
+        }
     });
 }
 
