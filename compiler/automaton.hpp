@@ -19,7 +19,7 @@ public:
     enum class outcome {
         shifted,
         accepted,
-        rejected, ///< nothing has changed, and another token can be tried
+        rejected,
         too_deep,
     };
 
@@ -33,7 +33,8 @@ public:
 
     automaton();
 
-    /// Reads one token. Without a builder no action runs, which is how repairs are tried.
+    /// Reads one token. With a builder, a token that is rejected changes nothing. Without one this is a trial: no
+    /// action runs, and after any outcome but `shifted` the state must be copied anew.
     outcome push(terminal symbol, phrase token = {}, tree_builder* trees = nullptr);
 
     /// Takes over the place that another has reached.

@@ -23,6 +23,11 @@ constexpr storage_clash storage_clashes[] = {
 
 } // namespace
 
+tree::node equations::translate(const syntax_node& statement) {
+    operands_.begin_statement();
+    return translate(statement, guard::none);
+}
+
 tree::node equations::translate(const syntax_node& statement, guard under) {
     if (statement.shape == form::assignment)
         return assignment(statement, under);

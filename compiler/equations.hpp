@@ -15,7 +15,7 @@ class equations {
 public:
     explicit equations(context& shared) : shared_(shared), operands_(shared, expressions::place::equations) {}
 
-    tree::node translate(const syntax_node& statement) { return translate(statement, guard::none); }
+    tree::node translate(const syntax_node& statement);
 
 private:
     enum class guard { none, conditional };

@@ -81,11 +81,11 @@ tree::node expressions::inversion(const syntax_node& node) {
 tree::node expressions::braces(const syntax_node& node) {
     if (place_ == place::state_statement || place_ == place::condition_definition)
         shared_.log.error(message::braces_in_state, node.at);
-    if (!node[0].is(form::suffix, token::setup))
-        shared_.needs_flattening();
     in_braces_ = true;
     auto inside = signal(node[0], access::read);
     in_braces_ = false;
+    if (!sets_up_macro_)
+        shared_.needs_flattening();
     return tree::make_node(token::open_brace, std::move(inside));
 }
 
@@ -130,6 +130,7 @@ tree::node expressions::signal(const syntax_node& node, access use) {
 }
 
 tree::node expressions::hard_macro(const reference& macro) {
+    sets_up_macro_ = true;
     if (macro.is_indexed() || macro.inverted() || !find_hard_macro(shared_.devices, macro.name()))
         shared_.log.error(message::unknown_macro, macro.at(), macro.name());
     return macro.to_node();

@@ -13,6 +13,8 @@ public:
 
     expressions(context& shared, place where) : shared_(shared), place_(where) {}
 
+    void begin_statement() { sets_up_macro_ = false; }
+
     /// Something that is read.
     tree::node value(const syntax_node& node);
 
@@ -44,6 +46,7 @@ private:
     context& shared_;
     place place_;
     bool in_braces_ = false;
+    bool sets_up_macro_ = false; ///< braces in a statement with .SETUP are left for the fitter
 };
 
 } // namespace zolt::compiler

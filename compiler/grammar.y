@@ -409,9 +409,11 @@ number:
 
 %%
 
-// Bison would go on to unwind its stack, which the repairs need as it is.
-static int yyreport_syntax_error(const yypcontext_t*, zolt::compiler::tree_builder*) {
-    throw token_rejected();
+// After this Bison unwinds its stack and gives up. A trial may end so, but the real parse needs its stack as it is.
+static int yyreport_syntax_error(const yypcontext_t*, zolt::compiler::tree_builder* trees) {
+    if (trees)
+        throw token_rejected();
+    return 0;
 }
 
 namespace zolt::compiler {
@@ -436,6 +438,7 @@ automaton::outcome automaton::push(terminal symbol, phrase token, tree_builder* 
         switch (yypush_parse(state_.get(), static_cast<int>(symbol), nullptr, &token, trees)) {
         case YYPUSH_MORE: return outcome::shifted;
         case 0: return outcome::accepted;
+        case 1: return outcome::rejected;
         default: return outcome::too_deep;
         }
     } catch (const token_rejected&) {
@@ -454,6 +457,7 @@ void automaton::copy_state(const automaton& other) {
     to.yyvsp = to.yyvs + top;
     to.yylsp = to.yyls + top;
     to.yystate = from.yystate;
+    to.yyerrstatus = from.yyerrstatus;
     to.yynew = from.yynew;
 }
 

@@ -154,8 +154,12 @@ private:
         trial.copy_state(automaton_);
         if (candidate.added && trial.push(candidate.added->symbol) != outcome::shifted)
             return 0;
-        for (std::size_t next = candidate.drops_token(); next < tokens_tried; ++next) {
-            const auto result = trial.push(terminal_of(ahead(next)));
+        const std::size_t first = candidate.drops_token();
+        for (auto next = first; next < tokens_tried; ++next) {
+            const auto symbol = terminal_of(ahead(next));
+            if (symbol == terminal::illegal && next > first)
+                return std::max(next, tokens_needed); // a mistake of its own, which no repair here could get past
+            const auto result = trial.push(symbol);
             if (result != outcome::shifted)
                 return result == outcome::accepted ? tokens_tried : next;
         }

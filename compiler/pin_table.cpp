@@ -98,8 +98,11 @@ void pin_table::clear(slot& place) {
     auto& known = shared_.known;
     if (!place.index) {
         known.signals.erase(place.name);
-    } else if (auto& elements = known.vectors[place.name]; elements.erase(*place.index), elements.empty()) {
-        known.vectors.erase(place.name);
+    } else {
+        auto& elements = known.vectors[place.name];
+        elements.erase(*place.index);
+        if (elements.empty())
+            known.vectors.erase(place.name);
     }
     place = {.supply = place.supply, .declared = place.declared};
 }
