@@ -1,0 +1,25 @@
+// Compiles any bytes as a design source. A design without errors must come back from its tree file.
+// tests/compiler/everything.zbs is a good seed.
+#include "compiler/compilation.hpp"
+#include "lib/tree/reader.hpp"
+#include "lib/tree/writer.hpp"
+#include "tests/support/workspace.hpp"
+
+#include <cstdint>
+#include <ostream>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zolt;
+    test::use_build_as_installation();
+    static const auto table_text = support::require_data_file(support::device_table_file);
+    static const compiler::message_texts texts(table_text);
+    static const support::device_table devices(table_text);
+
+    std::ostream nowhere(nullptr);
+    compiler::transcript out(nowhere);
+    compiler::diagnostics log(texts, out);
+    compiler::compilation work({reinterpret_cast<const char*>(data), size}, devices, log);
+    if (const auto design = work.run("fuzz.zbs"))
+        tree::parse_design(tree::design_text(*design, tree::compiler_style));
+    return 0;
+}
