@@ -1,19 +1,12 @@
 #include "backannot/lexer.hpp"
 
+#include "lib/language/lexicon.hpp"
 #include "lib/support/text.hpp"
 
 #include <algorithm>
 
 namespace zolt::backannot {
 namespace {
-
-constexpr std::string_view sentence_keywords[] = {"TITLE",   "PATTERN", "REVISION",  "AUTHOR",
-                                                  "COMPANY", "DATE",    "SIGNATURE", "COLLECTOR"};
-constexpr std::string_view radix_prefixes[] = {"#B", "#O", "#D", "#H"};
-
-bool is_word_character(char c) {
-    return support::is_letter(c) || support::is_digit(c) || c == '_' || c == '@';
-}
 
 std::string_view skip_space_and_comments(std::string_view text) {
     while ((text = support::trim_left(text)).starts_with(';'))
@@ -26,16 +19,17 @@ token first_token(std::string_view text) {
     const auto begins_text = [&](std::string_view prefix) { return support::starts_with_nocase(text, prefix); };
     if (text.starts_with('\''))
         return {token_kind::quoted, text.substr(0, std::min(text.find('\'', 1), text.size()) + 1)};
-    if (std::ranges::any_of(sentence_keywords, begins_text))
+    if (std::ranges::any_of(language::sentence_keywords, begins_text))
         return {token_kind::sentence, text.substr(0, text.find_first_of(";\n"))};
-    if (std::ranges::any_of(radix_prefixes, begins_text))
+    if (text.size() > 1 && text.front() == '#' && language::is_radix_letter(text[1]))
         return {token_kind::radix, text.substr(0, 2)};
     if (text.starts_with(".."))
         return {token_kind::symbol, text.substr(0, 2)};
-    if (!is_word_character(text.front()) && text.front() != '.')
+    if (!language::is_word_character(text.front()) && text.front() != '.')
         return {token_kind::symbol, text.substr(0, 1)};
 
-    const std::string_view word(text.begin(), std::find_if_not(text.begin() + 1, text.end(), is_word_character));
+    const std::string_view word(text.begin(),
+                                std::find_if_not(text.begin() + 1, text.end(), language::is_word_character));
     return {std::ranges::all_of(word, support::is_digit) ? token_kind::digits : token_kind::word, word};
 }
 

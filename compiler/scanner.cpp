@@ -1,6 +1,6 @@
 #include "compiler/scanner.hpp"
 
-#include "compiler/lexicon.hpp"
+#include "lib/language/lexicon.hpp"
 
 namespace zolt::compiler {
 
@@ -9,7 +9,7 @@ source_token scanner::next() {
         return next_in_quotes();
     if (mode_ == mode::sentence) {
         mode_ = mode::code;
-        return take(token_class::sentence, lines_.rest().find(lexicon::comment_mark));
+        return take(token_class::sentence, lines_.rest().find(language::comment_mark));
     }
     while (true)
         if (auto token = next_in_code())
@@ -21,21 +21,21 @@ std::optional<source_token> scanner::next_in_code() {
     while (!lines_.rest().empty() && support::is_blank(lines_.rest().front()))
         lines_.skip(1);
     const auto text = lines_.rest();
-    if (text.empty() || text.front() == lexicon::comment_mark)
+    if (text.empty() || text.front() == language::comment_mark)
         return lines_.next_line() ? std::nullopt : std::optional(end_of_file());
 
-    const auto [kind, length] = lexicon::first_lexeme(text);
+    const auto [kind, length] = language::first_lexeme(text);
     switch (kind) {
-    case lexicon::lexeme_kind::digits: return take(token_class::digits, length);
-    case lexicon::lexeme_kind::illegal_character: return take(token_class::illegal_character, length);
-    case lexicon::lexeme_kind::sentence_keyword:
+    case language::lexeme_kind::digits: return take(token_class::digits, length);
+    case language::lexeme_kind::illegal_character: return take(token_class::illegal_character, length);
+    case language::lexeme_kind::sentence_keyword:
         mode_ = mode::sentence;
         return take_word(token_class::reserved, length);
-    case lexicon::lexeme_kind::symbol:
-        if (text.front() == lexicon::quote)
+    case language::lexeme_kind::symbol:
+        if (text.front() == language::quote)
             mode_ = mode::quoted;
         return take_word(token_class::illegal_symbol, length);
-    case lexicon::lexeme_kind::word: break;
+    case language::lexeme_kind::word: break;
     }
     auto word = take_word(token_class::identifier, length);
     if (word.kind == token_class::identifier && lines_.substitute(word.text, word.at))
@@ -44,13 +44,13 @@ std::optional<source_token> scanner::next_in_code() {
 }
 
 source_token scanner::next_in_quotes() {
-    if (lines_.rest().starts_with(lexicon::quote)) {
+    if (lines_.rest().starts_with(language::quote)) {
         mode_ = mode::code;
         return take(token_class::reserved, 1);
     }
     if (lines_.rest().empty() && !lines_.next_line())
         return end_of_file();
-    return take(token_class::string_line, lines_.rest().find(lexicon::quote));
+    return take(token_class::string_line, lines_.rest().find(language::quote));
 }
 
 source_token scanner::take(token_class kind, std::size_t length) {
@@ -62,7 +62,7 @@ source_token scanner::take(token_class kind, std::size_t length) {
 source_token scanner::take_word(token_class unless_reserved, std::size_t length) {
     auto token = take(unless_reserved, length);
     token.text = support::to_upper(token.text);
-    if (lexicon::is_reserved(token.text))
+    if (language::is_reserved(token.text))
         token.kind = token_class::reserved;
     return token;
 }

@@ -1,4 +1,4 @@
-// Cuts the lines of the source into tokens, by the rules of lexicon.hpp.
+// Cuts the lines of the source into tokens, by the rules of lib/language/lexicon.hpp.
 #pragma once
 
 #include "compiler/line_feed.hpp"

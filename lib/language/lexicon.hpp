@@ -1,5 +1,5 @@
 // The lexicon of the design language: its character sets and its reserved words, and how a line is cut into words.
-// It stands alone, so that whatever must know how a text will be read can ask here.
+// The compiler scans by it, and so must every program that edits a source.
 #pragma once
 
 #include "lib/support/text.hpp"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace zolt::compiler::lexicon {
+namespace zolt::language {
 
 constexpr char comment_mark = ';';
 constexpr char quote = '\'';
@@ -95,4 +95,4 @@ inline lexeme first_lexeme(std::string_view text) {
     return {lexeme_kind::illegal_character, 1};
 }
 
-} // namespace zolt::compiler::lexicon
+} // namespace zolt::language
