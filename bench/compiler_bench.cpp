@@ -1,10 +1,8 @@
-// Whole runs of the compiler, files included. Ten times the lines should take about ten times as long.
-#include "compiler/driver.hpp"
+// Whole runs of zoltpar, from its start to its files. Ten times the lines should take about ten times as long.
 #include "lib/support/text.hpp"
 #include "tests/support/workspace.hpp"
 
 #include <benchmark/benchmark.h>
-#include <ostream>
 
 namespace {
 
@@ -16,9 +14,8 @@ const std::string declarations = "CHIP BENCH ZOLT865\nPIN ? CLK\nPIN ? D[0..31]\
 void compile(benchmark::State& state, const std::string& source, int status = 0) {
     const zolt::test::workspace here;
     here.write("bench.zbs", source);
-    std::ostream nowhere(nullptr);
     for (auto _ : state)
-        if (zolt::compiler::run({"bench"}, nowhere) != status)
+        if (here.run("zoltpar", {"bench"}).status != status)
             state.SkipWithError("the run ended with another status");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -48,8 +45,8 @@ void syntax_errors(benchmark::State& state) {
     compile(state, source, 1);
 }
 
-BENCHMARK(equations)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(states)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(syntax_errors)->RangeMultiplier(10)->Range(1000, 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(equations)->RangeMultiplier(10)->Range(1000, 100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(states)->RangeMultiplier(10)->Range(1000, 100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(syntax_errors)->RangeMultiplier(10)->Range(1000, 10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
