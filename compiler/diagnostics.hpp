@@ -9,11 +9,11 @@
 #include "compiler/position.hpp"
 #include "compiler/transcript.hpp"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace zolt::compiler {
 
@@ -76,7 +76,7 @@ private:
     const message_texts& texts_;
     transcript& out_;
     std::multimap<std::pair<int, int>, queued> queue_; ///< by line and column
-    std::vector<source_line> lines_;
+    std::deque<source_line> lines_;
     int listed_ = 0;
     int errors_ = 0;
     int warnings_ = 0;

@@ -48,9 +48,11 @@ std::vector<tree::node> equations::translate_all(std::span<const syntax_node> st
 
 tree::node equations::if_statement(const syntax_node& statement) {
     shared_.needs_flattening();
-    auto result = tree::make_node(token::if_statement, operands_.value(statement[0]));
-    for (const auto& branch : statement.from(1))
-        result.children.push_back(translate(branch, guard::conditional));
+    auto condition = operands_.value(statement[0]);
+    auto result =
+        tree::make_node(token::if_statement, std::move(condition), translate(statement[1], guard::conditional));
+    for (const auto& else_part : statement.from(2))
+        result.children.push_back(translate(else_part, guard::conditional));
     return result;
 }
 
