@@ -140,6 +140,13 @@ TEST(algebra, both_generators_find_exactly_the_primes) {
     });
 }
 
+TEST(algebra, an_output_that_is_ruled_out_anyway_costs_no_literal) {
+    const cube_layout layout(2, {3});
+    const cover off = cover_from_text(layout, "11 001, 0- 011, -0 010");
+    EXPECT_THAT(texts_of(layout, cover_all_primes(layout, cover_from_text(layout, "11 100"), off)),
+                testing::ElementsAre("-- 100", "11 110"));
+}
+
 TEST(algebra, complement_keeps_its_order_and_is_not_tidied) {
     const cube_layout layout(4, {1});
     const struct {
