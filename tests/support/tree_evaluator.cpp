@@ -136,7 +136,7 @@ std::optional<bool> tree_evaluator::next_from_inputs(const std::string& signal, 
                                                      const signal_values& values) const {
     const auto sets = value(signal, set, values);
     const auto resets = value(signal, reset, values);
-    if (set == token::s_input && sets == true && resets == true)
+    if (set == token::s_input && sets.value_or(true) && resets.value_or(true))
         return std::nullopt;
     if (!level_of(signal, values))
         return sets;

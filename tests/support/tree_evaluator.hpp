@@ -42,7 +42,7 @@ public:
     std::optional<bool> value(const std::string& signal, tree::token suffix, const signal_values& values) const;
 
     /// The value of a combinatorial signal, the input of a latch, or the state of a register after a clock, whether
-    /// it is written as D, T, JK or SR. Nothing where that is free, as when S and R are both 1.
+    /// it is written as D, T, JK or SR. Nothing where that is free, as when S and R may both be 1.
     std::optional<bool> next(const std::string& signal, const signal_values& values) const;
 
     /// The assignment that says what a signal is, or null. It is the first of the two forms when there are both.

@@ -1,0 +1,171 @@
+// Annotated PLA files, written and read.
+#include "lib/files/input.hpp"
+#include "tests/zoltmin/stage/stage_fixture.hpp"
+
+namespace zolt::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using tree::token;
+
+const std::string header = "#ZYL DEVICE ZOLT835\n#ZYL PIN 3 A:3 B:4 Q:5\n";
+
+class pla_files : public stage_fixture {
+protected:
+    run_result to_pla(tree::design design, const std::string& options = "") const {
+        design.header.flags.mark_done(tree::stage::minimize);
+        put(design);
+        return zoltmin("-tre2pla " + options);
+    }
+
+    run_result from_pla(const std::string& text, const std::string& options = "") const {
+        folder.write("vorten2.pla", text);
+        return zoltmin("-pla2tre -otre back " + options);
+    }
+
+    tree::design back() const { return result("back.TRE"); }
+};
+
+TEST_F(pla_files, a_design_goes_there_and_back) {
+    auto design = flat_design("ZOLT835", {"PIN 3 A", "PIN 9 /Q", "PIN 21 VCC", "PIN 42 VCC", "NODE 2 N PAIR Q",
+                                          "NODE ? D[10]", "GROUP ZOLT_SEG_A Q N", "/Q := A * /B + D[10]", "Q.CLKF = B",
+                                          "N.T := A :*: A * /B", "D[10] *= GND"});
+    design.header.text(token::title) = "A title";
+    design.header.text(token::author) = "Zo\xc3\xab";
+    design.top().signature = "CAFE";
+    ASSERT_EQ(to_pla(design).status, 0);
+    EXPECT_EQ(folder.read("vorten2.pla"), "#$ TOOL ZYL 2.7\n#ZYL FILENAME TEST.ZBS\n#ZYL TITLE A title\n#ZYL PATTERN \n"
+                                          "#ZYL REVISION \n#ZYL AUTHOR Zo\xc3\xab\n#ZYL COMPANY \n#ZYL DATE \n"
+                                          "#ZYL CHIP CHIP1\n#ZYL DEVICE ZOLT835\n#ZYL JED_FILE TEST.jed\n"
+                                          "#ZYL SIGNATURE CAFE\n"
+                                          "#ZYL PIN 4 A:3 Q-:9 VCC:21 VCC:42 \n#ZYL PIN 1 B:0 \n"
+                                          "#ZYL NODE 1 N:2/Q \n#ZYL NODE 1 D[10]:0 \n#ZYL GROUP 3 A Q N \n"
+                                          ".type f\n.i 3\n.o 5\n.ilb A B D[10]\n"
+                                          ".ob  Q.REG- Q.C N.XORL_T% N.XORR_T% D[10].G\n.phase 11111\n.p 4\n"
+                                          "10- 1~~1~\n--1 1~~~~\n-1- ~1~~~\n1-- ~~1~~\n.e\n");
+
+    ASSERT_EQ(zoltmin("-pla2tre -ipla ./vorten2 -otre back").status, 0);
+    EXPECT_THAT(folder.read("back.TRE"), ::testing::StartsWith("vorten2.pla     NNNNNN\n"));
+    EXPECT_THAT(equations_of(back()),
+                ElementsAre("/Q := D[10] + A * /B", "Q.CLKF = B", "N.T := VCC :+: A :+: A * /B", "D[10] *= GND"));
+    EXPECT_EQ(tree::block_head(back().top()), tree::block_head(design.top()));
+    EXPECT_EQ(back().header.items, design.header.items);
+    EXPECT_EQ(back().top().signature, "CAFE");
+    EXPECT_THAT(back().top().groups.at(0).signal_names(), ElementsAre("Q", "N"));
+}
+
+TEST_F(pla_files, designs_with_little_or_much_in_them_come_back_too) {
+    lines wide;
+    for (int i = 0; i < 30; ++i)
+        wide.push_back(support::format("OUTPUT_%d = INPUT_%d", i, i));
+    const std::pair<lines, lines> cases[] = {
+        {{"PIN 3 X"}, {}},
+        {{"X = VCC", "/Y = GND"}, {"X = VCC", "/Y = GND"}},
+        {{"X = GND"}, {"X = GND"}},
+        {{"X = A * /A"}, {"X = GND"}},
+        {wide, wide},
+    };
+    for (const auto& [source, expected] : cases) {
+        ASSERT_EQ(to_pla(flat_design("ZOLT510", source)).status, 0);
+        const auto text = folder.read("vorten2.pla");
+        for (const auto line : files::split_lines(text))
+            EXPECT_LE(line.size(), 80U) << line;
+        const auto run = zoltmin("-pla2tre -otre back");
+        ASSERT_EQ(run.status, 0) << run.out << text;
+        EXPECT_EQ(equations_of(back()), expected);
+        EXPECT_TRUE(zoltmin("-verify").says("describe the same logic")) << text;
+    }
+}
+
+TEST_F(pla_files, what_has_no_column_is_reported) {
+    const auto run = to_pla(flat_design("ZOLT510", {"X = A", "X.CMBF = B"}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.out, HasSubstr("M2220  A PLA file has no column for the equation of X.CMBF"));
+}
+
+TEST_F(pla_files, the_spellings_of_other_tools_are_understood) {
+    const std::pair<std::string, lines> cases[] = {
+        {".i 2 .o 4 .ilb A B- .ob Q.reg Q.CLK Q.Ar Q.oe 'RE,TH=12' .p 9\r\n11 11~~\r\n-0 0-11\r\n.e\r\n",
+         {"Q := A * /B", "Q.CLKF = A * /B", "Q.RSTF = B", "Q.TRST = B"}},
+        {".i 1 .o 1 .ilb A .ob Q.LD .p 1\n1 1\n.e", {"Q *= A"}},
+        {".i 2 .o 2 .ilb A B .ob Q.xorr@ Q.xorl .p 2\n1- ~1\n-1 1~\n.e", {"Q = VCC :+: A :+: B"}},
+        {".i 2 .o 2 .ilb A B .ob Q.T.X1 Q.T.X2 .p 2\n1- 1~\n-1 ~1\n.e", {"Q.T := A :+: B"}},
+        {".i 2 .o 1 .ilb A A- .ob Q .p 2\n11 1\n10 1\n.e", {"Q = A"}},
+        {".type fr .i 2 .o 1 .ilb A B .ob Q .phase 0 .p 2\n11 1\n0- 0\n.e", {"/Q = /A", "Q = A * B"}},
+        {".type fr .i 2 .o 1 .ilb A B .ob Q .p 1\n0- 0\n.e", {"/Q = /A"}},
+        {"#$ NODES 1 N:2/B\n.i 3 .o 1 .ilb A.FB B.Q N.FB .ob Q .p 1\n111 1\n.e", {"Q = RN_A * N"}},
+        {".i 3 .o 1 .ilb A.R B.L B.L .ob Q .p 1\n11- 1\n.e", {"Q = A_R * B_L", "B_L *= B", "A_R := A"}},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto run = from_pla(header + text);
+        ASSERT_EQ(run.status, 0) << run.out << text;
+        EXPECT_EQ(equations_of(back()), expected) << text;
+    }
+    EXPECT_EQ(back().top().positions.at(2).pair, "A_R");
+
+    ASSERT_EQ(
+        from_pla("# comment\n#ZYL TITLE #$ TITLE T\n#$ TITLE Designer Me\n#$ DEVICE zolt510\n#$ PINS A+ A:3 gnd:1\n"
+                 ".i 1 .o 0 .ilb A.PIN .p 0 .e")
+            .status,
+        0);
+    EXPECT_EQ(back().header.text(token::title) + back().header.text(token::author), "TMe");
+    EXPECT_EQ(back().top().positions.at(0).name + back().top().positions.at(2).name, "GNDNC");
+    EXPECT_EQ(back().top().floating_nodes, (std::vector<tree::declaration>{{.name = "RN_A", .pair = "A"}}));
+}
+
+TEST_F(pla_files, a_bad_file_gives_its_message_and_no_tree) {
+    const std::string sizes = header + ".i 1\n.o 1\n";
+    const std::string labels = sizes + ".ilb A\n.ob Q\n";
+    const std::pair<std::string, const char*> cases[] = {
+        {".i 1\n", "M2310  vorten2.pla, line 1"},
+        {header + "#ZYL XREF A\n", "M2310  vorten2.pla, line 3"},
+        {header + " #ZYL PIN C\n", "M2300  vorten2.pla, line 3: the character '#'"},
+        {header + ".mv 2 1\n", "M2300"},
+        {header + ".o 1\n.i 1\n", "M2310"},
+        {header + ".type fd\n", "M1005"},
+        {header + ".i 99999\n.o 1\n", "M11400"},
+        {sizes + ".phase 11\n", "M1009"},
+        {sizes + ".ilb A B\n", "M2332"},
+        {sizes + ".ob Q Q.C\n", "M2330"},
+        {sizes + ".ilb A\n.p 0\n.e\n", "M2334"},
+        {sizes + ".ilb Z\n.ob Q\n.p 0\n.e\n", "M1024  The input Z"},
+        {sizes + ".ilb A\n.ob Z\n.p 0\n.e\n", "M1025  The output Z"},
+        {sizes + ".ilb A\n.ob Q.XORL\n.p 0\n.e\n", "M2012"},
+        {sizes + ".ilb A\n.ob Q.XORR\n.p 0\n.e\n", "M2010"},
+        {header + ".i 0 .o 2 .ob Q Q.REG .p 0 .e", "M820"},
+        {labels + ".p 1\n11 1\n.e\n", "M2320  vorten2.pla, line 8: the product term has 2 inputs, but .i says 1"},
+        {labels + ".p 1\n1 11\n.e\n", "M2325"},
+        {labels + ".p 1\n1 1\n", "M2310"},
+        {"#ZYL PIN 1 A:3\n.i 0 .o 0 .p 0 .e", "M2338"},
+        {"#ZYL DEVICE ZOLT999\n.i 0 .o 0 .p 0 .e", "M1795"},
+        {header + "#ZYL PIN C:85\n.i 0 .o 0 .p 0 .e", "M2336"},
+        {header + "#ZYL PIN C:3\n.i 0 .o 0 .p 0 .e", "M2336"},
+    };
+    for (const auto& [text, message] : cases) {
+        const auto run = from_pla(text);
+        EXPECT_EQ(run.status, 1) << text;
+        EXPECT_THAT(run.out, HasSubstr(message)) << text;
+        EXPECT_THAT(folder.listing(), ElementsAre("vorten2.pla"));
+    }
+}
+
+TEST_F(pla_files, a_missing_file_is_replaced_by_the_auxiliary_tree) {
+    EXPECT_THAT(zoltmin("-pla2tre").out, HasSubstr("M501  Cannot read vorten2.aux"));
+    folder.write("vorten2.aux", "a tree\n");
+    EXPECT_EQ(zoltmin("-pla2tre").status, 2);
+    EXPECT_EQ(folder.read("VORTEN2.TRE"), "a tree\n");
+}
+
+TEST_F(pla_files, debugging_output_is_for_the_eye) {
+    const auto run = from_pla(header + ".i 1 .o 1 .ilb A .ob Q .p 1\n1 1\n.e", "-debug");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, HasSubstr("3 65\n3  24\n4  1  Q\n4  1  A\n-5 -5\n-9 -9\n"));
+    EXPECT_FALSE(folder.has("back.TRE"));
+
+    to_pla(flat_design("ZOLT510", {"X1 = A * B * C * D + E"}), "-debug");
+    EXPECT_THAT(folder.read("vorten2.pla"), ::testing::EndsWith(".p 2\nABCDE|X\n||||||1\n1111:|1\n----1|1\n.e\n"));
+}
+
+} // namespace
+} // namespace zolt::test

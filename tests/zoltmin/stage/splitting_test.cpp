@@ -1,0 +1,97 @@
+#include "tests/zoltmin/stage/stage_fixture.hpp"
+
+namespace zolt::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class splitting : public stage_fixture {
+protected:
+    /// The terms of Q, and then of each new node.
+    std::vector<int> sizes() const {
+        const auto design = result();
+        const tree_evaluator logic(design);
+        std::vector<int> counts{logic.product_terms("Q")};
+        for (const auto& node : design.top().floating_nodes)
+            if (node.name.starts_with("_N_O_D_E_") && logic.has(node.name))
+                counts.push_back(logic.product_terms(node.name));
+        EXPECT_EQ(
+            std::ranges::count_if(equations_of(design),
+                                  [](const auto& line) { return line.starts_with("_N") || line.starts_with("/_N"); }),
+            counts.size() - 1)
+            << "a new node is not declared";
+        return counts;
+    }
+};
+
+TEST_F(splitting, pieces_have_the_size_that_is_asked_for) {
+    const struct {
+        const char* device;
+        const char* options;
+        std::string equation;
+        std::vector<int> sizes;
+    } cases[] = {
+        {"ZOLT620", "-p 16 -th 16", "Q = " + odd_minterms(50), {5, 16, 16, 16}},
+        {"ZOLT620", "-p 16 -th 16", "Q = " + odd_minterms(16), {16}},
+        {"ZOLT615", "-p 12 -th 12", "Q = " + odd_minterms(13), {2, 12}},
+        {"ZOLT620", "-p 8 -th 16", "/Q = " + odd_minterms(17), {3, 8, 8}},
+        {"ZOLT510", "-p 4 -th 12 -al", "/Q = " + odd_minterms(13), {4, 4, 4, 4}},
+        {"ZOLT865", "-p 12 -th 12", "Q = " + odd_minterms(12), {12}},
+        {"ZOLT865", "-p 12 -th 12", "Q = A * B :+: " + odd_minterms(12), {2, 12}},
+        {"ZOLT865", "-p 20 -th 20", "Q := " + odd_minterms(39), {2, 20, 19}},
+    };
+    for (const auto& each : cases) {
+        const auto run = minimise(each.device, {each.equation}, each.options);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(sizes(), each.sizes) << each.device << " " << each.options;
+    }
+}
+
+TEST_F(splitting, limits_are_brought_into_the_range_of_the_device) {
+    const auto run = minimise("ZOLT510", {"Q = " + odd_minterms(13)}, "-p 2 -th 16");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.says("M1835  On the ZOLT510 -p lies between 4 and 12. In place of 2, 4 is used.")) << run.out;
+    EXPECT_TRUE(run.says("M1837  On the ZOLT510 -th lies between 8 and 12. In place of 16, 12 is used."));
+    EXPECT_THAT(sizes(), ElementsAre(4, 4, 4, 4));
+}
+
+TEST_F(splitting, a_name_that_is_taken_is_passed_over) {
+    minimise("ZOLT510", {"PIN 3 _N_O_D_E_0", "Q = " + odd_minterms(13)}, "-p 12 -th 12");
+    EXPECT_EQ(result().top().floating_nodes, std::vector<tree::declaration>{{.name = "_N_O_D_E_1"}});
+}
+
+TEST_F(splitting, only_a_synchronous_register_keeps_more_than_18_terms) {
+    enum { asynchronous, undecided, synchronous };
+    const struct {
+        const char* device;
+        lines source;
+        int kind;
+        std::string options;
+    } cases[] = {
+        {"ZOLT865", {}, undecided},
+        {"ZOLT865", {"GROUP sync_list Q", "Q.CLKF = C * D"}, synchronous},
+        {"ZOLT865", {"GROUP ASYNC_LIST Q", "Q.SETF = S", "Q.RSTF = R"}, asynchronous},
+        {"ZOLT865", {"Q.SETF = S", "Q.RSTF = R", "Q.CLKF = C * D"}, synchronous},
+        {"ZOLT865", {"Q.SETF = GND", "Q.RSTF = R", "Q.CLKF = C * D"}, asynchronous},
+        {"ZOLT865", {"PIN 74 C", "Q.CLKF = /C"}, undecided},
+        {"ZOLT865", {"PIN 83 C", "Q.CLKF = C"}, synchronous},
+        {"ZOLT835", {"PIN 62 C", "Q.CLKF = C"}, undecided},
+        {"ZOLT835", {"PIN 62 C", "Q.CLKF = C"}, synchronous, " -n"},
+        {"ZOLT846", {"PIN 3 C", "Q.CLKF = C"}, asynchronous},
+        {"ZOLT755", {"NODE 3 C", "Q.CLKF = C"}, asynchronous},
+        {"ZOLT755", {"Q.CLKF = C"}, undecided},
+        {"ZOLT755", {"Q.CLKF = C", "C = A"}, asynchronous},
+        {"ZOLT755", {"Q.CLKF = C", "GROUP ZOLT_SEG_A C"}, asynchronous},
+    };
+    for (auto each : cases) {
+        SCOPED_TRACE(each.device + (": " + joined(each.source, "; ")));
+        each.source.push_back("Q := " + odd_minterms(19));
+        minimise(each.device, each.source, "-p 16 -th 20" + each.options);
+        EXPECT_EQ(sizes().front(), each.kind == synchronous ? 19 : 4);
+        minimise(each.device, each.source, "-p 16 -th 20 -hs" + each.options);
+        EXPECT_EQ(sizes().front(), each.kind == asynchronous ? 4 : 19);
+    }
+}
+
+} // namespace
+} // namespace zolt::test

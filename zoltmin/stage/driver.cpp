@@ -1,0 +1,158 @@
+#include "zoltmin/stage/driver.hpp"
+
+#include "lib/files/input.hpp"
+#include "lib/files/path.hpp"
+#include "lib/support/text.hpp"
+#include "lib/tree/reader.hpp"
+#include "lib/tree/writer.hpp"
+#include "zoltmin/c/errors.hpp"
+#include "zoltmin/stage/command_line.hpp"
+#include "zoltmin/stage/pipeline.hpp"
+#include "zoltmin/stage/pla_parser.hpp"
+#include "zoltmin/stage/pla_to_tree.hpp"
+#include "zoltmin/stage/pla_writer.hpp"
+#include "zoltmin/stage/tree_to_pla.hpp"
+#include "zoltmin/stage/verify.hpp"
+
+#include <ostream>
+
+namespace zolt::minimiser {
+namespace {
+
+support::program_profile profile_of(const command_line& line) {
+    return {.name = line.program_name,
+            .message_file = "ZOLTMIN.MSG",
+            .search = support::data_search::everywhere,
+            .when_missing = support::missing_message_file::reported_in_log,
+            .banner = support::banner_form::minimiser};
+}
+
+std::string first_word_of(const std::string& path) {
+    const auto contents = files::read_text_file(path).value_or("");
+    std::string_view rest = contents;
+    return std::string(support::take_word(rest));
+}
+
+class stage_run {
+public:
+    stage_run(const command_line& line, support::reporter& log, std::ostream& console)
+        : line_(line), options_(line.options), log_(log), console_(console), design_name_(options_.input) {}
+
+    void run() {
+        log_.open_log(options_.log);
+        for (const auto& [id, values, level] : line_.complaints)
+            log_.issue(level, id, std::vector<support::message_argument>(values.begin(), values.end()));
+        if (log_.failed()) {
+            design_name_ = first_word_of(options_.input);
+            return;
+        }
+        try {
+            dispatch_mode();
+        } catch (const files::write_error& failure) {
+            log_.fatal(message::cannot_write, failure.what());
+        } catch (const engine::engine_failure& failure) {
+            log_.fatal(message::engine_failed, failure.what());
+        }
+    }
+
+    /// What the summary calls the input: its file, until the design's own name is known.
+    const std::string& design_name() const { return design_name_; }
+
+private:
+    void dispatch_mode() {
+        switch (options_.mode) {
+        case run_mode::tree_to_tree: return minimise_tree();
+        case run_mode::tree_to_pla: return convert_to_pla();
+        case run_mode::pla_to_tree: return convert_to_tree();
+        case run_mode::verify: return verify_files(options_.input, options_.second_input, log_, console_);
+        case run_mode::tree_to_blif: log_.fatal(message::no_blif_writer);
+        }
+    }
+
+    void minimise_tree() {
+        auto design = read_tree();
+        minimise_design(design, options_, log_, console_);
+        write_result(tree::design_text(design, tree::minimiser_style));
+    }
+
+    void convert_to_pla() {
+        log_.note(message::converting_to_pla, options_.input, options_.output);
+        write_result(annotated_pla_text(tree_to_pla(read_tree(), options_, log_, console_), options_.debug_level > 0));
+    }
+
+    void convert_to_tree() {
+        const auto source = files::read_text_file(options_.input);
+        if (!source)
+            return copy_stand_in();
+        log_.note(message::converting_to_tree, options_.input, options_.output);
+        const auto pla = parse_annotated_pla(*source, options_.input, log_, console_);
+        if (!pla.design_name.empty())
+            design_name_ = pla.design_name;
+        const auto text = tree::design_text(pla_to_tree(pla, options_.input, log_), tree::from_pla_style);
+        if (options_.debug_level > 0)
+            console_ << text;
+        else
+            write_result(text);
+    }
+
+    void copy_stand_in() {
+        log_.warning(message::no_pla_input, options_.input, options_.second_input);
+        const auto stand_in = files::read_file(options_.second_input);
+        if (!stand_in)
+            log_.fatal(message::cannot_read, options_.second_input);
+        write_result(*stand_in);
+    }
+
+    tree::design read_tree() {
+        auto design = parse_tree();
+        design_name_ = design.header.name;
+        auto& flags = design.header.flags;
+        const auto pending =
+            options_.needs_finished_tree ? flags.check_finished() : flags.check_stage(tree::stage::minimize);
+        if (pending)
+            log_.fatal(*pending); // the messages have the numbers of the results
+        return design;
+    }
+
+    tree::design parse_tree() {
+        try {
+            return tree::read_design(options_.input);
+        } catch (const tree::failed_compilation&) {
+            log_.fatal(message::did_not_compile);
+        } catch (const tree::read_error& failure) {
+            if (failure.code() == tree::result::cannot_open)
+                log_.fatal(message::cannot_read, options_.input);
+            log_.fatal(message::unusable_tree, options_.input, failure.what());
+        }
+    }
+
+    void write_result(std::string_view text) const {
+        if (!log_.failed())
+            files::write_file(options_.output, text);
+    }
+
+    const command_line& line_;
+    const run_options& options_;
+    support::reporter& log_;
+    std::ostream& console_;
+    std::string design_name_;
+};
+
+} // namespace
+
+int run(const support::arguments& words, std::ostream& console) {
+    const auto line = parse_command_line(words);
+    support::reporter log(profile_of(line), console);
+    if (line.wants_help) {
+        log.guard([&] { log.print(message::usage); });
+        return support::exit_failure;
+    }
+    stage_run stage(line, log, console);
+    log.guard([&] { stage.run(); });
+    log.summary(stage.design_name());
+    log.write("\n");
+    log.close_log();
+    return log.exit_status();
+}
+
+} // namespace zolt::minimiser

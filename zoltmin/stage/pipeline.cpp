@@ -1,0 +1,118 @@
+#include "zoltmin/stage/pipeline.hpp"
+
+#include "zoltmin/stage/load.hpp"
+#include "zoltmin/stage/minimise.hpp"
+#include "zoltmin/stage/pairing.hpp"
+#include "zoltmin/stage/polarity.hpp"
+#include "zoltmin/stage/register_forms.hpp"
+#include "zoltmin/stage/selection.hpp"
+#include "zoltmin/stage/splitting.hpp"
+#include "zoltmin/stage/write.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace zolt::minimiser {
+namespace {
+
+/// A pin, a node, or a pin with the node that is paired with it.
+struct macrocell {
+    int pin = no_signal;
+    int node = no_signal;
+
+    int main_signal() const { return pin != no_signal ? pin : node; }
+};
+
+int pin_of_node(int node, const stage_context& context) {
+    const auto& signals = context.signals;
+    const int pin = signals.partner_of(node);
+    if (pin != no_signal && !signals.is_pin(pin))
+        context.log.fatal(message::partner_is_no_pin, signals.name(node), signals.name(pin));
+    return pin;
+}
+
+int node_of_pin(int pin, const stage_context& context) {
+    const int node = context.signals.paired_from(pin);
+    return node != no_signal && !context.signals.is_pin(node) ? node : no_signal;
+}
+
+/// The nodes that have equations and then the remaining pins, each from the last to the first.
+std::vector<macrocell> macrocells_of(std::vector<int> driven, const stage_context& context) {
+    constexpr int pin_and_two_nodes = 3;
+    std::ranges::reverse(driven);
+    std::vector<macrocell> cells;
+    std::set<int> taken_pins;
+    for (const int signal : driven) {
+        if (context.signals.is_pin(signal))
+            continue;
+        const int pin = pin_of_node(signal, context);
+        if (pin != no_signal && !taken_pins.insert(pin).second)
+            context.log.fatal(message::several_paired_nodes, pin_and_two_nodes, context.signals.name(pin));
+        cells.push_back({pin, signal});
+    }
+    for (const int signal : driven)
+        if (context.signals.is_pin(signal) && !taken_pins.contains(signal))
+            cells.push_back({signal, node_of_pin(signal, context)});
+    return cells;
+}
+
+std::string description_of(macrocell place, const design_signals& signals) {
+    if (place.node == no_signal)
+        return "pin " + signals.name(place.pin);
+    const auto node = "node " + signals.name(place.node);
+    return place.pin == no_signal ? node : node + " and paired pin " + signals.name(place.pin);
+}
+
+/// The finished cells in the order of writing: the macrocell's signals, then the nodes that splitting added.
+std::vector<cell> process(macrocell place, const equation_loader& loader, equation_splitter& splitter,
+                          stage_context& context) {
+    const auto load = [&](int signal) {
+        auto loaded = loader.load_signal(signal);
+        force_true_forms(loaded, context);
+        return loaded;
+    };
+    auto main = load(place.main_signal());
+    std::optional<paired_node> node;
+    if (place.pin != no_signal && place.node != no_signal)
+        node = merge_pair_equations(main, load(place.node), context);
+    main.fold_constants();
+
+    convert_register_types(main, context);
+    drop_unsupported_forms(main, context);
+    plan_output_polarity(main, context);
+    minimise_cell(main, context);
+    select_register_form(main, context);
+    auto cells = splitter.split_large_equations(main);
+    for (auto& added : cells)
+        minimise_new_node(added, context);
+
+    cells.insert(cells.begin(), std::move(main));
+    if (node) {
+        const bool node_first = context.driven.contains(node->signal);
+        cells.insert(cells.begin() + (node_first ? 0 : 1), mirror_pin_equations(cells.front(), *node));
+    }
+    return cells;
+}
+
+} // namespace
+
+void minimise_design(tree::design& design, const run_options& options, support::reporter& log, std::ostream& console) {
+    stage_context context(design.top(), options, log, console);
+    const equation_loader loader(design, context);
+    equation_splitter splitter(context);
+
+    std::vector<tree::node> statements;
+    for (const auto place : macrocells_of(loader.signals(), context)) {
+        log.note(message::working_on, description_of(place, context.signals));
+        within_limits(context.signals.name(place.main_signal()), log, [&] {
+            for (const auto& finished : process(place, loader, splitter, context)) {
+                report_cell(finished, context);
+                write_cell(finished, context.signals, statements);
+            }
+        });
+    }
+    statements.insert(statements.end(), loader.others().begin(), loader.others().end());
+    add_equations_section(design.top(), std::move(statements));
+}
+
+} // namespace zolt::minimiser
