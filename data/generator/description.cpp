@@ -57,6 +57,34 @@ void read_pair(description& device, statement& line) {
     device.record.pairs.push_back({line.number(), line.number()});
 }
 
+void read_properties(description& device, statement& line) {
+    while (!line.at_end())
+        device.simulator_properties += " " + line.word();
+}
+
+void read_power_up(description& device, statement& line) {
+    device.powers_up_high = line.choice<bool>({{"high", true}, {"low", false}});
+}
+
+/// Words and then numbers, up to an arrow or the end of the line.
+void read_rule_side(std::string& words, std::vector<int>& list, statement& line) {
+    while (!line.at_end() && !line.accept("->")) {
+        const auto word = line.word();
+        if (word.find_first_not_of("0123456789.") == std::string::npos)
+            append(list, statement(word).numbers());
+        else
+            words += (words.empty() ? "" : " ") + word;
+    }
+}
+
+void read_rule(description& device, statement& line) {
+    auto& rule = device.simulator_rules.emplace_back();
+    read_rule_side(rule.source, rule.pins, line);
+    read_rule_side(rule.target, rule.nodes, line);
+    if (rule.nodes.empty())
+        throw source_error("a rule needs '->' and the signals that it acts on");
+}
+
 void read_statement(description& device, statement& line) {
     using handler = void (*)(description&, statement&);
     // clang-format off
@@ -80,6 +108,9 @@ void read_statement(description& device, statement& line) {
         {"default-node",   [](auto& d, auto& s) { d.default_branch_node = s.number(); }},
         {"cell",           read_cell},
         {"pair",           read_pair},
+        {"properties",     read_properties},
+        {"power-up",       read_power_up},
+        {"rule",           read_rule},
         {"enable-rows",    [](auto& d, auto& s) { append(d.tables.enable_rows, s.numbers()); }},
         {"block-bases",    [](auto& d, auto& s) { append(d.tables.block_bases, s.numbers()); }},
         {"block-extras",   [](auto& d, auto& s) { append(d.tables.block_extras, s.numbers()); }},

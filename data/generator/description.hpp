@@ -35,6 +35,14 @@ struct test_port {
     std::vector<int> pins() const { return {tck, tms, tdi, tdo, trst, enable}; }
 };
 
+/// A record of the simulator's attribute file; docs/zoltsimu.md explains the words.
+struct simulator_rule {
+    std::string source;
+    std::vector<int> pins;
+    std::string target;
+    std::vector<int> nodes; ///< as signal numbers, which count on from the last pin
+};
+
 struct description {
     /// Its line of the device table. For a ZOLT device the code, the counts and the pin map follow from its name.
     support::device_record record;
@@ -52,6 +60,11 @@ struct description {
     // Only for a KVR device; 0 where it has none.
     int auxiliary_pin = 0;       ///< presets all registers or disables all outputs, as the design chooses
     int default_branch_node = 0; ///< true while some branch is, so that a state's default takes a single term
+
+    // What the simulator needs beyond the pinout and the series.
+    std::string simulator_properties; ///< words, each after a blank
+    std::vector<simulator_rule> simulator_rules;
+    bool powers_up_high = false;
 
     // Only for a ZOLT device; `architecture` is null for the others.
     const device::architecture* architecture = nullptr;

@@ -34,6 +34,7 @@ data_files generate(const std::string& sources) {
     made.merge(model_files(devices));
     made.merge(expander_files(devices));
     made.merge(programmer_files(devices));
+    made.merge(attribute_file(devices));
     made.merge(binary_message_file(messages("zoltfitr.txt")));
     return made;
 }

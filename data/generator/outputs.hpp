@@ -20,6 +20,9 @@ data_files expander_files(const std::vector<description>& devices);
 /// The programmer's .bsm, .jdf and .ini for every device that has a test port.
 data_files programmer_files(const std::vector<description>& devices);
 
+/// ORVALE.PDF, for the simulator.
+data_files attribute_file(const std::vector<description>& devices);
+
 /// ZOLTFITR.MSG.
 data_files binary_message_file(std::string_view source);
 

@@ -1,0 +1,84 @@
+#include "simulator/command_line.hpp"
+
+#include "lib/files/path.hpp"
+#include "lib/support/text.hpp"
+#include "simulator/messages.hpp"
+
+namespace zolt::simulator {
+namespace {
+
+constexpr std::string_view default_vector_limit = "512";
+constexpr int highest_vector_limit = 32000;
+
+bool any_overwritten(std::vector<std::string> others, const std::vector<std::string>& outputs) {
+    for (const auto& output : outputs) {
+        if (std::ranges::any_of(others, [&](const std::string& other) { return files::same_file(output, other); }))
+            return true;
+        others.push_back(output);
+    }
+    return false;
+}
+
+} // namespace
+
+// "-1eqn" asks for the tree to be loaded piece by piece, to save memory. It is accepted, and changes nothing.
+command_line::command_line(const support::arguments& words, support::reporter& log)
+    : options_({"-s", "-jdc", "-plc", "-trf", "-trv", "-hst", "-jed", "-log", "-in", "-c", "-?", "-vectors",
+                "-fullhistory", "-cmpvectors", "-1eqn", "-qa", "-x0", "-x1", "-xx"}),
+      log_(log) {
+    options_.parse(words);
+    for (const auto* option : {"-log", "-trf", "-trv", "-hst", "-jdc", "-plc", "-s"})
+        if (!options_.value_unique(option))
+            log.fatal(message::file_named_twice);
+}
+
+logic command_line::initial_value() const {
+    if (options_.given("-x0"))
+        return logic::applied_low;
+    return options_.given("-x1") ? logic::applied_high : options_.given("-xx") ? logic::unknown : logic::applied_low;
+}
+
+vector_options command_line::vectors() {
+    const auto digits = options_.value("-vectors", default_vector_limit);
+    if (!std::ranges::all_of(digits, support::is_digit))
+        log_.fatal(message::vector_limit_not_a_number);
+    const auto limit = support::parse_number(digits);
+    if (!limit || *limit > highest_vector_limit)
+        log_.fatal(message::vector_limit_too_large, highest_vector_limit);
+    return {.limit = *limit, .compressed = options_.given("-cmpvectors"), .node_notes = options_.given("-qa")};
+}
+
+std::string command_line::tree_file() {
+    return files::resolve_input(options_.value("-in", files::stem_of(tree::default_tree_name), tree::tree_extension));
+}
+
+file_names command_line::files(const std::string& design_name) {
+    const auto base = files::stem_of(design_name);
+    const auto input = [&](std::string_view option, std::string_view extension) {
+        return files::resolve_input(options_.value(option, base, extension));
+    };
+    file_names names{
+        .stimulus = options_.given("-s") ? input("-s", tree::tree_extension) : "",
+        .placement = input("-plc", ".plc"),
+        .signal_list = files::resolve_input(base + ".M2S"),
+        .fuse_map = input("-jed", ".jed"),
+        .history = options_.value("-hst", base, ".HST"),
+        .trace = options_.value("-trf", base, ".TRF"),
+        .vector_trace = options_.value("-trv", base, ".TRV"),
+        .jedec_copy = options_.value("-jdc", base, ".JDC"),
+        .log = options_.given("-log") ? options_.value("-log", base, ".log") : "",
+    };
+
+    const auto source = files::resolve_input(design_name);
+    if (any_overwritten({source, tree_file(), names.stimulus, names.placement, names.signal_list, names.fuse_map},
+                        {names.history, names.trace, names.vector_trace, names.jedec_copy, names.log}))
+        log_.fatal(message::file_named_twice);
+
+    if (!options_.given("-plc"))
+        names.placement.clear();
+    if (files::same_file(names.stimulus, tree_file()))
+        names.stimulus.clear();
+    return names;
+}
+
+} // namespace zolt::simulator

@@ -1,0 +1,51 @@
+// The options, and the names of the files that a run reads and writes.
+#pragma once
+
+#include "lib/options/registry.hpp"
+#include "lib/support/program.hpp"
+#include "lib/support/reporter.hpp"
+#include "simulator/logic.hpp"
+#include "simulator/test_vectors.hpp"
+
+#include <string>
+
+namespace zolt::simulator {
+
+/// An empty name stands for a file that this run does without.
+struct file_names {
+    std::string stimulus;
+    std::string placement;
+    std::string signal_list;
+    std::string fuse_map;
+
+    std::string history;
+    std::string trace;
+    std::string vector_trace;
+    std::string jedec_copy;
+    std::string log;
+};
+
+class command_line {
+public:
+    /// Stops the run when two options name the same file.
+    command_line(const support::arguments& words, support::reporter& log);
+
+    bool has_unknown_option() const { return options_.saw_unknown_option(); }
+    bool wants_usage() const { return options_.given("-?"); }
+    bool full_history() const { return options_.given("-fullhistory"); }
+    bool exchanges_set_and_reset() const { return options_.given("-c"); }
+    logic initial_value() const;
+    vector_options vectors();
+
+    std::string tree_file();
+
+    /// Names that are not given are made from the design's. Stops the run when an output would replace another file
+    /// of the run, so nothing may be written or deleted before this.
+    file_names files(const std::string& design_name);
+
+private:
+    options::registry options_;
+    support::reporter& log_;
+};
+
+} // namespace zolt::simulator

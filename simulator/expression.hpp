@@ -1,0 +1,124 @@
+// A logic expression, compiled for evaluation. It is one array in prefix order, in which a whole sum or product is
+// a single item that knows its extent, so a product is left at its first false factor and a sum at its first true term.
+#pragma once
+
+#include "lib/tree/node.hpp"
+#include "simulator/logic.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zolt::simulator {
+
+class signal_table;
+
+/// In this order AND is the minimum and OR the maximum, also for operands that are not known.
+enum class truth : std::uint8_t { no, maybe, yes };
+
+constexpr truth negated(truth value) {
+    return static_cast<truth>(static_cast<int>(truth::yes) - static_cast<int>(value));
+}
+
+/// As an operand, whatever is not a definite level counts as unknown.
+constexpr truth truth_of(logic value) {
+    return strong(value) == logic::high ? truth::yes : strong(value) == logic::low ? truth::no : truth::maybe;
+}
+
+constexpr logic logic_of(truth value) {
+    return value == truth::maybe ? logic::unknown : level_of(value == truth::yes);
+}
+
+/// A signal or its complement.
+struct literal {
+    int signal = 0;
+    bool negated = false;
+
+    /// Its place in a table that has both polarities of every signal side by side.
+    std::uint32_t index() const { return 2 * static_cast<std::uint32_t>(signal) + negated; }
+    static literal at(std::uint32_t index) { return {static_cast<int>(index / 2), index % 2 != 0}; }
+};
+
+class expression {
+public:
+    expression() = default;
+    explicit expression(literal operand);
+    /// VCC and GND become constants.
+    expression(const tree::node& root, const signal_table& signals);
+
+    expression complemented() const;
+    expression gated_by(literal enable) const;
+    void replace_signal(int old_signal, int new_signal);
+
+    /// Each signal once.
+    std::vector<int> signals() const;
+    /// Something when the expression is no more than that.
+    std::optional<literal> sole_literal() const;
+    std::optional<truth> sole_constant() const;
+    bool has_constant() const;
+    bool is_inversion() const;
+
+    /// The token of an item that cannot be evaluated, or 0 for a name that is no signal.
+    std::optional<int> bad_item() const { return bad_item_; }
+
+    /// `read` gives the `truth` of a literal from its index.
+    template <typename Read>
+    truth evaluate(const Read& read) const {
+        return value_of(items_.data(), read);
+    }
+
+private:
+    enum class operation : std::uint8_t { literal, constant, all, any, differ, same, negate };
+
+    struct item {
+        operation what;
+        std::uint32_t value; ///< a literal's index, a constant's truth, or how many items an operator has below it
+
+        const item* next() const { return this + 1 + (what > operation::constant ? value : 0); }
+    };
+
+    void append(const tree::node& part, const signal_table& signals, bool negate);
+    void append_operator(operation what, const std::vector<const tree::node*>& operands, const signal_table& signals);
+    expression under(operation what) const;
+
+    template <typename Read>
+    static truth value_of(const item* at, const Read& read) {
+        return at->what == operation::literal ? read(at->value) : result_of(at, read);
+    }
+
+    template <typename Read>
+    static truth result_of(const item* at, const Read& read) {
+        const item* operand = at + 1;
+        const item* const end = at->next();
+        switch (at->what) {
+        case operation::all: {
+            auto result = truth::yes;
+            for (; operand != end && result != truth::no; operand = operand->next())
+                result = std::min(result, value_of(operand, read));
+            return result;
+        }
+        case operation::any: {
+            auto result = truth::no;
+            for (; operand != end && result != truth::yes; operand = operand->next())
+                result = std::max(result, value_of(operand, read));
+            return result;
+        }
+        case operation::differ:
+        case operation::same: {
+            const auto left = value_of(operand, read);
+            const auto right = value_of(operand->next(), read);
+            if (left == truth::maybe || right == truth::maybe)
+                return truth::maybe;
+            return (left == right) == (at->what == operation::same) ? truth::yes : truth::no;
+        }
+        case operation::negate: return negated(value_of(operand, read));
+        default: return static_cast<truth>(at->value);
+        }
+    }
+
+    std::vector<item> items_;
+    std::optional<int> bad_item_;
+};
+
+} // namespace zolt::simulator

@@ -1,0 +1,32 @@
+// Messages that do not go to the log one by one: tables of names, and those held back until a statement has ended.
+#pragma once
+
+#include "lib/support/reporter.hpp"
+#include "simulator/messages.hpp"
+
+#include <string>
+#include <vector>
+
+namespace zolt::simulator {
+
+constexpr int name_table_indent = 6;
+
+/// Gives the warning and lists the names under it, four to a line. Does nothing without names.
+void warn_with_names(support::reporter& log, message id, const std::vector<std::string>& names,
+                     int indent = name_table_indent);
+
+/// While the network settles, a model may meet the same trouble many times. It is told once, after the statement.
+class deferred_messages {
+public:
+    void queue(message id, std::vector<std::string> arguments = {});
+
+    /// Issues the messages in the order of their arrival, each as the warning or error that its number makes it.
+    void flush(support::reporter& log);
+
+    void clear() { entries_.clear(); }
+
+private:
+    std::vector<std::pair<message, std::vector<std::string>>> entries_;
+};
+
+} // namespace zolt::simulator

@@ -1,0 +1,130 @@
+#include "simulator/simulation.hpp"
+
+#include "lib/files/input.hpp"
+#include "lib/files/output.hpp"
+#include "lib/support/text.hpp"
+#include "lib/tree/reader.hpp"
+#include "simulator/attribute_file.hpp"
+
+namespace zolt::simulator {
+namespace {
+
+device_profile load_profile(const support::device_record& device, support::reporter& log) {
+    try {
+        return parse_device_profile(support::require_data_file(attribute_file_name), part_number(device));
+    } catch (const oversized_attribute_set&) {
+        log.fatal(message::attribute_set_too_large);
+    } catch (const bad_attribute_file& fault) {
+        log.fatal(message::bad_attribute_file, support::data_file_path(attribute_file_name), fault.what());
+    }
+}
+
+/// The fitter's signal list is pairs of a name and a flag. The names with flag 1 are passed on to the designer.
+void report_flagged_signals(const signal_table& signals, const std::string& path, support::reporter& log) {
+    constexpr int indent = 5;
+    const auto text = files::read_text_file(path).value_or("");
+    const auto words = support::split_words(text);
+    std::vector<std::string> flagged;
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
+        const int signal = signals.find(std::string(words[i].substr(words[i].starts_with('/') ? 1 : 0)));
+        if (support::parse_number(words[i + 1]) == 1 && signal != 0 && signal <= signals.last_position())
+            flagged.emplace_back(words[i]);
+    }
+    warn_with_names(log, message::signals_flagged_by_fitter, flagged, indent);
+}
+
+std::unique_ptr<circuit> build_circuit(tree::block& source, const support::device_record& device,
+                                       const file_names& names, bool exchange_option, support::reporter& log) {
+    auto places = names.placement.empty() ? placement(source) : placement(source, names.placement, log);
+    auto design = std::make_unique<circuit>(source, load_profile(device, log), std::move(places), exchange_option);
+    report_flagged_signals(design->signals, names.signal_list, log);
+    build_network(*design, source, log);
+    return design;
+}
+
+bool can_create(const std::string& path) {
+    try {
+        const files::staged_file trial(path, "");
+        return true;
+    } catch (const files::write_error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::string part_number(const support::device_record& device) {
+    constexpr std::string_view family = "ZOLT";
+    constexpr std::size_t other_prefix = 3;
+    return device.name.substr(
+        std::min(device.name.starts_with(family) ? family.size() : other_prefix, device.name.size()));
+}
+
+void refuse_tree(const tree::read_error& failure, const std::string& path, support::reporter& log) {
+    log.fatal({message{tree_message_base}, failure.code()}, path);
+}
+
+simulation::simulation(tree::block& design, const support::device_record& device, const file_names& names,
+                       const simulation_options& options, support::reporter& log)
+    : source_(design), names_(names), options_(options), log_(log),
+      design_(build_circuit(design, device, names, options.exchanges_set_and_reset, log)), copy_(open_copy()),
+      engine_(*design_, later_, log), recorder_(*design_),
+      vectors_(*design_, copy_ ? &*copy_ : nullptr, options.vectors, log), bench_{*design_, engine_, recorder_,
+                                                                                  vectors_, later_,  log},
+      interpreter_(bench_) {}
+
+std::optional<jedec_copy> simulation::open_copy() {
+    const auto refuse = [&](message reason, const std::string& file) {
+        copy_refusal_.emplace(reason, file);
+        return std::nullopt;
+    };
+    if (design_->sites.prevents_vectors())
+        return refuse(message::vectors_need_pin_numbers, {});
+    if (design_->device.family == series::zolt8 && !design_->sites.was_read())
+        return refuse(message::vectors_need_placement, names_.jedec_copy);
+    const auto fuse_map = files::read_file(names_.fuse_map);
+    if (!fuse_map)
+        return refuse(message::no_fuse_map, names_.fuse_map);
+    if (!can_create(names_.jedec_copy))
+        return refuse(message::cannot_create_jedec_copy, names_.jedec_copy);
+    auto copy = jedec_copy::of(*fuse_map);
+    if (!copy || copy->pin_count() != design_->signals.physical_pins())
+        return refuse(message::unusable_fuse_map, names_.fuse_map);
+
+    if (is_definite(options_.initial_value))
+        copy->add_default_level(strong(options_.initial_value) == logic::high);
+    return copy;
+}
+
+void simulation::run() {
+    if (options_.full_history)
+        engine_.observe_passes([this] { recorder_.add_step(step_marker::none); });
+    power_up(bench_, options_.initial_value);
+
+    if (const auto* own = source_.find_section(tree::token::simulation)) {
+        if (own->items.empty() && names_.stimulus.empty())
+            log_.fatal(message::no_statements);
+        interpreter_.run(*own);
+    }
+    if (!names_.stimulus.empty())
+        run_stimulus_tree();
+
+    vectors_.finish();
+    if (copy_refusal_)
+        log_.warning(copy_refusal_->first, copy_refusal_->second);
+}
+
+/// Only the statements of that tree are used; they drive the design that was loaded first.
+void simulation::run_stimulus_tree() {
+    try {
+        const auto stimulus = tree::read_design(names_.stimulus);
+        const auto* statements = stimulus.top().find_section(tree::token::simulation);
+        if (!statements)
+            log_.fatal(message::tree_no_simulation, names_.stimulus);
+        interpreter_.run(*statements);
+    } catch (const tree::read_error& failure) {
+        refuse_tree(failure, names_.stimulus, log_);
+    }
+}
+
+} // namespace zolt::simulator

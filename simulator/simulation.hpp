@@ -1,0 +1,61 @@
+// One design from its tree to its last statement: builds the model, powers it up and runs the SIMULATION sections.
+// What was recorded stays here, also when a fatal message has stopped the run.
+#pragma once
+
+#include "lib/support/device_table.hpp"
+#include "simulator/command_line.hpp"
+#include "simulator/interpreter.hpp"
+
+#include <memory>
+
+namespace zolt::simulator {
+
+/// The device's name without its family: "510", "20R".
+std::string part_number(const support::device_record& device);
+
+struct simulation_options {
+    logic initial_value = logic::applied_low;
+    bool full_history = false;
+    bool exchanges_set_and_reset = false;
+    vector_options vectors;
+};
+
+class simulation {
+public:
+    /// The declarations of `design` move to where the placement file puts them.
+    simulation(tree::block& design, const support::device_record& device, const file_names& names,
+               const simulation_options& options, support::reporter& log);
+
+    void run();
+
+    const recorder& recorded() const { return recorder_; }
+    /// Nothing when the run could make no copy of the fuse map.
+    const std::optional<jedec_copy>& copy() const { return copy_; }
+    bool started() const { return interpreter_.started(); }
+    bool oscillated() const { return engine_.oscillated(); }
+
+private:
+    std::optional<jedec_copy> open_copy();
+    void run_stimulus_tree();
+
+    const tree::block& source_;
+    const file_names& names_;
+    simulation_options options_;
+    support::reporter& log_;
+
+    std::unique_ptr<circuit> design_;
+    /// Why there is no copy, and the file that it concerns. It is told at the end, where it will be seen.
+    std::optional<std::pair<message, std::string>> copy_refusal_;
+    std::optional<jedec_copy> copy_;
+    deferred_messages later_;
+    engine engine_;
+    recorder recorder_;
+    test_vectors vectors_;
+    test_bench bench_;
+    interpreter interpreter_;
+};
+
+/// Stops the run with the message for a tree that cannot be read.
+[[noreturn]] void refuse_tree(const tree::read_error& failure, const std::string& path, support::reporter& log);
+
+} // namespace zolt::simulator

@@ -1,0 +1,96 @@
+#include "simulator/traits.hpp"
+
+namespace zolt::simulator {
+namespace {
+
+void resolve_pin(const circuit& design, node& pin) {
+    const int number = pin.signal;
+    const auto& own = design.signals[number];
+    const bool is_input = own.direction == direction::input;
+
+    // Where the register can be named apart from the pin, the pin's name means the pin.
+    const bool named_apart =
+        design.has_buried_nodes() && design.has_register(number) && (own.paired || design.cell_has_register(number));
+    pin.traits.feeds_back_level = is_input || named_apart;
+    pin.traits.combinatorial = design.is_combinatorial(number);
+    const bool feedback_inverted = own.feedback_inverted && design.device.family == series::zolt8;
+    pin.traits.inverts = (own.inverted != feedback_inverted) != design.feeds_back_complement(number);
+}
+
+/// A buried register without a clock equation of its own has the clock polarity of its I/O pin.
+int clock_owner(const circuit& design, const node& storage) {
+    const node* clock = design.nodes.find(node_kind::clkf, storage.signal);
+    const bool shares_clock = storage.kind == node_kind::d_register || storage.kind == node_kind::latch;
+    const int pin = design.macrocell_of(storage.signal).pin;
+    const bool follows_pin =
+        shares_clock && (!clock || clock->implied) && pin != 0 && design.signals[pin].name != tree::nc_name;
+    return follows_pin ? pin : storage.signal;
+}
+
+void resolve_clock(const circuit& design, node& storage) {
+    const auto& device = design.device;
+    const auto& owner = design.signals[clock_owner(design, storage)];
+    bool turned = owner.clock_inverted;
+    if (storage.kind == node_kind::latch && device.family != series::zolt8)
+        turned = !turned && !device.latch_always_low; // these latches are open while their enable is low
+    storage.traits.never_clocked = owner.name == tree::nc_name;
+    storage.traits.clock_inverted = device.clock_polarity && turned && !storage.traits.never_clocked;
+}
+
+void resolve_storage(const circuit& design, node& storage) {
+    const auto& device = design.device;
+    const int signal = storage.signal;
+    auto& traits = storage.traits;
+    const bool has_one_input = storage.kind != node_kind::jk_flipflop && storage.kind != node_kind::sr_flipflop;
+
+    resolve_clock(design, storage);
+    traits.inverted_at_pin = design.inverted_at_pin(signal);
+    traits.inverts = (device.xor_storage || device.ra_part) && !traits.inverted_at_pin;
+    traits.exchanged = has_one_input && device.family == series::zolt8 && design.exchanges_set_and_reset &&
+                       design.drives_inverted_pin(signal);
+    traits.reset_wins = device.family != series::zolt8 || design.reset_wins(signal);
+    traits.combinatorial = design.is_combinatorial(signal);
+    traits.global = signal == device.global_pin;
+    traits.under_global =
+        device.global_pin != 0 && signal >= design.signals.last_position() && signal > design.device.physical_pins;
+
+    // An input that no equation feeds is inactive.
+    if (!design.nodes.has(node_kind::setf, signal))
+        storage[port::set] = logic::low;
+    if (!design.nodes.has(node_kind::rstf, signal))
+        storage[port::reset] = logic::low;
+    if (!design.nodes.has(node_kind::clkf, signal) && storage.kind == node_kind::d_register)
+        storage[port::clock] = logic::low;
+}
+
+void resolve_equation(const circuit& design, node& equation) {
+    const auto kind = equation.kind;
+    equation.traits.inverts = gives_polarity(kind) && design.signals[equation.signal].output_inverted;
+    equation.traits.global = equation.signal != 0 && equation.signal == design.device.global_pin &&
+                             (kind == node_kind::setf || kind == node_kind::rstf || kind == node_kind::prld);
+}
+
+void resolve_output_enable(const circuit& design, node& enable) {
+    const auto& device = design.device;
+    enable.traits.inverts = !device.plain_output_enable;
+    if (design.enabled_by_pin(enable) && device.enable_pin_active_low)
+        enable.traits.scheme = enable_scheme::pin_active_low;
+    else if (design.enabled_by_pin(enable) && !device.enable_pin_as_term)
+        enable.traits.scheme = enable_scheme::pin;
+}
+
+} // namespace
+
+void resolve_traits(circuit& design) {
+    for (node* pin : design.nodes.all(node_kind::pin))
+        resolve_pin(design, *pin);
+    for (node* equation : design.nodes.equations())
+        resolve_equation(design, *equation);
+    for (const auto kind : storage_kinds)
+        for (node* storage : design.nodes.all(kind))
+            resolve_storage(design, *storage);
+    for (node* enable : design.nodes.all(node_kind::output_enable))
+        resolve_output_enable(design, *enable);
+}
+
+} // namespace zolt::simulator

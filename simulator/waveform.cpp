@@ -1,0 +1,30 @@
+#include "simulator/waveform.hpp"
+
+namespace zolt::simulator {
+namespace {
+
+constexpr std::size_t logic_values = static_cast<std::size_t>(logic::falling_edge) + 1;
+
+/// The characters of the values, then those of their complements. Branching on waveforms would be slow.
+constexpr auto characters = [] {
+    std::array<std::array<char, logic_values>, 2> table{};
+    for (std::size_t value = 0; value < logic_values; ++value) {
+        table[0][value] = listing_character(static_cast<logic>(value));
+        table[1][value] = listing_character(inverted(static_cast<logic>(value)));
+    }
+    return table;
+}();
+
+} // namespace
+
+void waveform::add_step(step_marker marker, bool complement) {
+    cells_.resize(cells_.size() + stride());
+    char* cell = &cells_[steps_++ * stride()];
+    *cell++ = static_cast<char>(marker);
+    for (const auto& each : rows_) {
+        const bool turned = each.inverted != (complement && each.complemented);
+        *cell++ = characters[turned][static_cast<std::size_t>(each.pin->value)];
+    }
+}
+
+} // namespace zolt::simulator
