@@ -27,7 +27,7 @@ cover de_morgan(cube term) {
 cover cofactor(const cover& terms, cube given) {
     auto result = restricted(terms, given);
     for (cube& term : result)
-        term = term.opened(given.tested_fields());
+        term = term.without(given.tested_fields());
     return result;
 }
 
@@ -61,8 +61,8 @@ bool share(cube high, cover& lows, cover& shared) {
     bool placed = false;
     std::size_t kept = 0;
     for (const cube low : lows) {
-        const bool low_inside = !placed && high.contains(low);
-        const bool high_inside = !placed && low.contains(high);
+        const bool low_inside = !placed && low.implies(high);
+        const bool high_inside = !placed && high.implies(low);
         if (low_inside || high_inside)
             shared.push_back(low & high);
         if (!low_inside)

@@ -15,13 +15,11 @@ using cover = std::vector<cube>;
 /// A sum is a tree as deep as it has terms, so a design tree could not hold a much longer one.
 constexpr std::size_t most_terms = 32'000;
 
+/// Any operation that makes a sum may throw this.
 class too_many_terms : public std::runtime_error {
 public:
     too_many_terms() : std::runtime_error("too many product terms") {}
 };
-
-/// Throws `too_many_terms` for a sum beyond `most_terms`.
-void check_size(const cover& terms);
 
 /// Drops the terms of one operand that lie inside a term of the other, and widens those that a neighbour completes.
 cover sop_or(const cover& a, cover b);

@@ -48,16 +48,16 @@ public:
     }
 
     /// The fields that admit no value, as one bit each at twice their position.
-    constexpr std::uint64_t void_fields() const { return ~(bits_ | bits_ >> 1) & low_bits; }
+    constexpr std::uint64_t conflicts() const { return ~(bits_ | bits_ >> 1) & low_bits; }
     /// Likewise, the fields that are not open.
     constexpr std::uint64_t tested_fields() const { return ~(bits_ & bits_ >> 1) & low_bits; }
 
     /// With the fields of such a set made open.
-    [[nodiscard]] constexpr cube opened(std::uint64_t fields) const { return cube(bits_ | fields | fields << 1); }
+    [[nodiscard]] constexpr cube without(std::uint64_t fields) const { return cube(bits_ | fields | fields << 1); }
 
-    constexpr bool is_void() const { return void_fields() != 0; }
+    constexpr bool is_void() const { return conflicts() != 0; }
     constexpr bool is_universal() const { return tested_fields() == 0; }
-    constexpr bool contains(cube other) const { return (bits_ | other.bits_) == bits_; }
+    constexpr bool implies(cube other) const { return (bits_ & other.bits_) == bits_; }
 
     friend constexpr cube operator&(cube a, cube b) { return cube(a.bits_ & b.bits_); }
     /// The smallest cube that contains both.

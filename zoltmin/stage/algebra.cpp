@@ -1,5 +1,6 @@
 #include "zoltmin/stage/algebra.hpp"
 
+#include "lib/logic/tidy_sum.hpp"
 #include "zoltmin/c/complement.hpp"
 #include "zoltmin/c/sharp.hpp"
 
@@ -10,39 +11,6 @@ namespace {
 
 /// Products that do not pass through the engine miss its size guard, and need a bound of their own.
 constexpr std::int64_t max_untidied_terms = 1 << 18;
-
-enum class absorbed { neither, first, second };
-
-/// Simplifies the sum of two terms: A + A*B = A, A*B + A*/B = A, and A + /A*B = A + B. Either term may lose a literal.
-absorbed merge_terms(product_term& x, product_term& y) {
-    const auto opposed = (x & y).conflicts();
-    if (opposed == 0)
-        return y.implies(x) ? absorbed::second : x.implies(y) ? absorbed::first : absorbed::neither;
-    if (!std::has_single_bit(opposed))
-        return absorbed::neither;
-
-    const auto wide_x = x.without(opposed);
-    const auto wide_y = y.without(opposed);
-    if (wide_x.implies(wide_y)) {
-        x = wide_x;
-        return wide_x == wide_y ? absorbed::second : absorbed::neither;
-    }
-    if (wide_y.implies(wide_x))
-        y = wide_y;
-    return absorbed::neither;
-}
-
-/// Merges `x` with each term of `others`, and tells whether it is still needed. Once absorbed it must take no further
-/// part: what it absorbed in turn would be lost with it.
-bool survives_merging(product_term& x, term_list& others) {
-    for (auto y = others.begin(); y != others.end();) {
-        const auto outcome = merge_terms(x, *y);
-        if (outcome == absorbed::first)
-            return false;
-        y = outcome == absorbed::second ? others.erase(y) : y + 1;
-    }
-    return true;
-}
 
 term_list all_products(const term_list& a, const term_list& b) {
     const std::int64_t count = std::ssize(a) * std::ssize(b);
@@ -72,11 +40,9 @@ term_list term_algebra::terms_or(term_list a, term_list b) const {
     if (is_one(a) || is_one(b))
         return constant_terms(true);
     trace_.mark("+");
-    term_list kept;
-    for (auto x : a)
-        if (tidying_ != tidying::full || survives_merging(x, b))
-            kept.push_back(x);
-    b.insert(b.begin(), kept.begin(), kept.end());
+    if (tidying_ == tidying::full)
+        return logic::tidy_sum(a, std::move(b));
+    b.insert(b.begin(), a.begin(), a.end());
     return b;
 }
 
