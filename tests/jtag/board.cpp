@@ -1,7 +1,6 @@
 #include "tests/jtag/board.hpp"
 
 #include "jtag/programmer.hpp"
-#include "lib/device/model_file.hpp"
 #include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
 
@@ -15,13 +14,18 @@ constexpr unsigned neighbour_seed = 99;
 
 class cable final : public jtag::parallel_port {
 public:
-    explicit cable(simulated_chain& chain) : chain_(chain) {}
+    cable(simulated_chain& chain, bool fails_in_a_row) : chain_(chain), fails_in_a_row_(fails_in_a_row) {}
     void write_data(std::uint8_t bits) override { chain_.write_data(bits); }
     void write_control(std::uint8_t bits) override { chain_.write_control(bits); }
-    std::uint8_t read_status() override { return chain_.read_status(); }
+    std::uint8_t read_status() override {
+        if (fails_in_a_row_ && chain_.enable_line())
+            throw jtag::fatal_error("the port is gone");
+        return chain_.read_status();
+    }
 
 private:
     simulated_chain& chain_;
+    bool fails_in_a_row_;
 };
 
 std::string data_file(const std::string& name) {
@@ -30,10 +34,14 @@ std::string data_file(const std::string& name) {
 
 } // namespace
 
-std::string pins_of(int number) {
+device::model_tables tables_of(int number) {
     const auto& arch = *device::find_architecture(static_cast<device::part>(number));
-    const auto tables = device::parse_model_file(arch, data_file(device::model_file_name(arch))).value();
-    std::string pins(arch.package.pins, 'p');
+    return device::parse_model_file(arch, data_file(device::model_file_name(arch))).value();
+}
+
+std::string pins_of(int number) {
+    const auto tables = tables_of(number);
+    std::string pins(device::find_architecture(static_cast<device::part>(number))->package.pins, 'p');
     for (const auto& [list, role] : {std::pair{tables.io_pins, 'b'},
                                      {tables.dedicated_inputs, 'i'},
                                      {tables.clock_pins, 'i'},
@@ -134,7 +142,7 @@ run_result board::run(const std::string& entries, std::vector<std::string> optio
     const auto open_port = [&](int) -> std::unique_ptr<jtag::parallel_port> {
         if (!has_port)
             throw std::system_error(ENOENT, std::generic_category());
-        return std::make_unique<cable>(chain);
+        return std::make_unique<cable>(chain, port_fails_in_a_row);
     };
     const int status = jtag::run_programmer(options, {{in, out, err}, open_port, interrupt});
 

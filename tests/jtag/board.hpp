@@ -1,6 +1,7 @@
 // A scratch folder with quick part files, and a simulated chain on the programmer's port.
 #pragma once
 
+#include "lib/device/model_file.hpp"
 #include "tests/support/simulated_chain.hpp"
 #include "tests/support/workspace.hpp"
 
@@ -10,7 +11,9 @@ namespace zolt::test {
 
 using fuse_list = std::vector<bool>;
 
-/// 'b' bidirectional, 'i' input, 'p' power, 't' test, from the device's model file.
+device::model_tables tables_of(int number);
+
+/// 'b' bidirectional, 'i' input, 'p' power, 't' test.
 std::string pins_of(int number);
 
 fuse_list random_fuses(int number, unsigned seed);
@@ -41,6 +44,7 @@ public:
 
     simulated_chain chain;
     bool has_port = true;
+    bool port_fails_in_a_row = false;
     std::function<bool()> interrupt = [] { return false; };
 
 private:

@@ -79,6 +79,10 @@ TEST_F(function_test, marks_each_pin_that_differs) {
 
     EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;", {"-z", "16"}), ends_saying(1, "Errors detected"));
     EXPECT_THAT(pcb.read("top.out"), HasSubstr("\n           3456 7890 ")) << "the second block begins at pin 53";
+
+    write_map({"001"});
+    EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;", {"-z", "6"}), ends_saying(1, "Warning: Pin[7] still driving"));
+    EXPECT_THAT(pcb.read("top.out"), testing::ContainsRegex(R"(\[   -102\].*\[   -100\].*\[     -1\].*\[      1\])"));
 }
 
 TEST_F(function_test, starts_from_the_power_up_state_and_heeds_the_x_field) {
@@ -87,7 +91,7 @@ TEST_F(function_test, starts_from_the_power_up_state_and_heeds_the_x_field) {
     write_map({"0XHHHZ0"}, "X1*");
     EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;", {"-z", "1024"}), ends_saying(1, "Errors detected"));
     EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;"), succeeds());
-    EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;", {"-z", "1024"}), succeeds());
+    EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;", {"-z", "1024"}), succeeds()) << "the register kept its preload";
 }
 
 TEST_F(function_test, tells_of_oscillation_of_missing_vectors_and_of_an_interrupt) {

@@ -4,6 +4,8 @@
 #include "jtag/part_data.hpp"
 #include "lib/files/input.hpp"
 
+#include <utility>
+
 namespace zolt::test {
 namespace {
 
@@ -187,6 +189,12 @@ TEST_F(one_chip, an_interrupt_fails_the_run_and_secures_nothing) {
     EXPECT_THAT(pcb.run("zolt845 p 6 top.jed / -s 1;", {"-s", "P"}), ends_saying(1, "Program interrupted"));
     EXPECT_TRUE(chip.security.empty());
     EXPECT_FALSE(pcb.has("chain.svf"));
+}
+
+TEST_F(one_chip, an_error_in_the_middle_of_a_row_leaves_the_board_at_rest) {
+    pcb.port_fails_in_a_row = true;
+    EXPECT_THAT(pcb.run("zolt845 v 6 top.jed /;"), ends_saying(1, "Error  : the port is gone"));
+    EXPECT_THAT(std::exchange(chip.violations, {}), testing::ElementsAre("a row read without the enable line"));
 }
 
 TEST_F(one_chip, a_pulse_is_never_short_whatever_the_timer_step) {
