@@ -9,10 +9,10 @@
 namespace zolt::compiler {
 
 namespace device_code {
-constexpr int with_caution = 163;                           ///< a design with equations for it gets a closing warning
-constexpr int with_free_start_up = 205;                     ///< its START_UP need not begin with POWER_UP
-constexpr int with_open_pin_list = 225;                     ///< a short pin list is nothing to warn of
-constexpr int logic = static_cast<int>(tree::token::logic); ///< a MACRO that is bound to no device
+constexpr int with_caution = 163;       ///< a design with equations for it gets a closing warning
+constexpr int with_free_start_up = 205; ///< its START_UP need not begin with POWER_UP
+constexpr int with_open_pin_list = support::unplaced_device_code; ///< a short pin list is nothing to warn of
+constexpr int logic = static_cast<int>(tree::token::logic);       ///< a MACRO that is bound to no device
 } // namespace device_code
 
 // Each gives null when the table has no such entry.

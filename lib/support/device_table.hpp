@@ -16,6 +16,9 @@ namespace zolt::support {
 
 constexpr std::string_view device_table_file = "parse.msg";
 
+/// The code of the device that stands in for one not chosen yet. It has no pinout, so any pin pairs with any node.
+constexpr int unplaced_device_code = 225;
+
 /// The nodes that belong to one I/O pin; 0 where there is none.
 struct pin_map_entry {
     int pin = 0;

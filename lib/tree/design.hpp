@@ -80,6 +80,8 @@ struct block_head {
     std::vector<declaration> floating_nodes; ///< the third list
     bool keeps_floating_lists = false;       ///< the file has the last two lists although both are empty
 
+    /// False for a macro that is only logic, which the compiler marks with that word's token in place of a code.
+    bool has_device() const { return device_code != 0 && token{device_code} != token::logic; }
     bool has_floating_lists() const {
         return keeps_floating_lists || !floating_pins.empty() || !floating_nodes.empty();
     }

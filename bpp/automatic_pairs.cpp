@@ -1,0 +1,165 @@
+// Pairs that the design does not declare but its equations suggest: a node and a pin that compute the same thing
+// can share a macrocell, and a register that only copies a pin can be that pin's input register.
+#include "bpp/messages.hpp"
+#include "bpp/pairing.hpp"
+
+#include <algorithm>
+
+namespace zolt::bpp {
+namespace {
+
+using tree::token;
+
+constexpr token shared_controls[] = {token::setf, token::clkf, token::rstf, token::trst};
+
+/// A pin can be the inverse of its macrocell, so the polarity of a plain target does not matter.
+bool compute_the_same(const equation& a, const equation& b) {
+    return a.target.suffix == b.target.suffix && a.expression == b.expression &&
+           (a.target.suffix == token::none || a.target.inverted == b.target.inverted);
+}
+
+class pair_finder {
+public:
+    pair_finder(const equation_context& context, const options& chosen)
+        : context_(context), device_(context.device), pins_(context.pins), options_(chosen) {}
+
+    void consider(const equation& candidate) const {
+        if (options_.pair_mode && !candidate.is_control())
+            find_output_pair(candidate);
+        if (const auto* source = context_.copied_signal(candidate);
+            source && may_be_input_cell(candidate.target.signal))
+            find_input_pair(*source);
+    }
+
+private:
+    void find_output_pair(const equation& candidate) const {
+        const auto& own = pins_[candidate.target.signal];
+        for (const auto& other : context_.equations.all()) {
+            if (other.op != candidate.op || !compute_the_same(candidate, other))
+                continue;
+            const auto& twin = pins_[other.target.signal];
+            if ((own.is_node() && twin.is_pin() && try_pair(own.name, twin.name)) ||
+                (own.is_pin() && twin.is_node() && try_pair(twin.name, own.name)))
+                return;
+        }
+    }
+
+    bool try_pair(const std::string& node, const std::string& pin) const {
+        if (!in_same_blocks(node, pin) || !values_follow(node, pin) || !values_follow(pin, node) ||
+            !controls_agree(node, pin))
+            return false;
+        if ((!device_.pin_map_has_nodes() && !context_.pairs_freely()) || pins_.nodes_paired_with(pin) > 0 ||
+            pins_[node].is_paired())
+            return false;
+        if (!context_.pairs_freely() && !bring_output_pair_together(node, pin))
+            return false;
+        set_pair(node, pin);
+        return true;
+    }
+
+    bool in_same_blocks(const std::string& node, const std::string& pin) const {
+        const auto& letters = context_.block_letters;
+        return !letters.contains(node) || !letters.contains(pin) || letters.at(node) == letters.at(pin);
+    }
+
+    /// One equal equation is not enough: a JK register has two.
+    bool values_follow(const std::string& signal, const std::string& twin) const {
+        const auto of_twin = context_.equations.of(twin);
+        return std::ranges::all_of(context_.equations.of(signal), [&](const equation* own) {
+            return own->is_control() ||
+                   std::ranges::any_of(of_twin, [&](const equation* other) { return compute_the_same(*own, *other); });
+        });
+    }
+
+    bool controls_agree(const std::string& node, const std::string& pin) const {
+        const auto& equations = context_.equations;
+        if (std::ranges::none_of(shared_controls, [&](token control) { return equations.find(pin, control); }))
+            return true;
+        return std::ranges::all_of(shared_controls, [&](token control) {
+            const auto* of_node = equations.find(node, control);
+            const auto* of_pin = equations.find(pin, control);
+            return !of_node || (of_pin && compute_the_same(*of_node, *of_pin));
+        });
+    }
+
+    /// Whether the node can drive the pin, once the one of them that floats has been given a place beside the other.
+    bool bring_output_pair_together(const std::string& node, const std::string& pin) const {
+        const bool pin_floats = pins_[pin].is_floating_pin();
+        if (pins_[node].is_floating_node())
+            return pin_floats || place(node, context_.free_node(device_.pin_nodes(pins_.position_of(pin))));
+        const auto reachable = device_.node_pins(pins_.node_of(node));
+        return pin_floats ? place(pin, context_.free_pin(reachable))
+                          : std::ranges::count(reachable, pins_.position_of(pin)) != 0;
+    }
+
+    bool may_be_input_cell(const std::string& node) const {
+        if (device_.routes_outputs() && !device_.zolt_model()->has_buried_nodes())
+            return false;
+        return options_.ipair_mode || !pins_[node].is_floating_node();
+    }
+
+    void find_input_pair(const std::string& pin) const {
+        if (!pins_[pin].is_pin() || pins_[pin].is_paired() ||
+            (!device_.pin_map_has_buried() && !context_.pairs_freely()))
+            return;
+        for (const auto* copy : context_.copies_of(pin)) {
+            const auto& node = copy->target.signal;
+            if (fits_input_cell(pin, *copy) && (context_.pairs_freely() || bring_input_pair_together(node, pin)))
+                return set_pair(pin, node);
+        }
+    }
+
+    bool fits_input_cell(const std::string& pin, const equation& copy) const {
+        const auto& node = copy.target.signal;
+        if (copy.target.suffix == token::t_input || pins_.pins_paired_with(node) > 0)
+            return false;
+        // What would end a declared pair must prevent this one, or the next run would take it back.
+        if ((context_.inputs_lack_reset() && context_.has_set_or_reset(node)) || !context_.clock_acceptable(node))
+            return false;
+        if (pins_[pin].is_stored() && !context_.is_driven(pin))
+            context_.log.abandon(message::stored_pin_undriven, pin);
+        return (copy.expression.token == token::not_op) == pins_[pin].inverted &&
+               (copy.op == token::registered || copy.op == token::latched);
+    }
+
+    bool bring_input_pair_together(const std::string& node, const std::string& pin) const {
+        const bool pin_floats = pins_[pin].is_floating_pin();
+        if (pins_[node].is_floating_node()) {
+            const int buried = pin_floats ? 0 : device_.pin_buried_node(pins_.position_of(pin));
+            return pin_floats || (buried != 0 && pins_[node].pair == pin && place(node, context_.free_node({buried})));
+        }
+        const int own_pin = device_.buried_node_pin(pins_.node_of(node));
+        return pin_floats ? place(pin, context_.free_pin({own_pin}))
+                          : own_pin == pins_.position_of(pin) && !pins_[node].is_paired();
+    }
+
+    bool place(const std::string& signal, int position) const {
+        if (position != 0)
+            pins_.move(signal, position);
+        return position != 0;
+    }
+
+    void set_pair(const std::string& signal, const std::string& partner) const {
+        if (!pins_[signal].paired_by_design && !pins_[partner].paired_by_design)
+            pins_.set_pair(signal, partner);
+    }
+
+    const equation_context& context_;
+    const device::database& device_;
+    pin_table& pins_;
+    const options& options_;
+};
+
+} // namespace
+
+void auto_pair(const equation_context& context, const options& chosen) {
+    const pair_finder finder(context, chosen);
+    try {
+        for (const auto& candidate : context.equations.all())
+            finder.consider(candidate);
+    } catch (const support::step_abandoned&) {
+        // Counted, so no result is written, and further pairs would serve nothing.
+    }
+}
+
+} // namespace zolt::bpp

@@ -1,0 +1,73 @@
+#include "bpp/progress.hpp"
+
+#include "bpp/messages.hpp"
+
+#include <algorithm>
+
+namespace zolt::bpp {
+namespace {
+
+using tree::node;
+using tree::token;
+
+using announcement = std::pair<token, message>;
+constexpr announcement announcements[] = {
+    {token::setf, message::at_setf},         {token::cmbf, message::at_cmbf},
+    {token::clkf, message::at_clkf},         {token::rstf, message::at_rstf},
+    {token::setup, message::at_setup},       {token::trst, message::at_trst},
+    {token::prld, message::at_prld},         {token::turbo, message::at_turbo},
+    {token::j_input, message::at_j},         {token::k_input, message::at_k},
+    {token::r_input, message::at_r},         {token::s_input, message::at_s},
+    {token::t1_input, message::at_t1},       {token::t2_input, message::at_t2},
+    {token::d_input, message::at_d},         {token::t_input, message::at_t},
+    {token::if_statement, message::at_if},   {token::case_statement, message::at_case},
+    {token::for_statement, message::at_for},
+};
+
+message announcement_of(token kind) {
+    const auto* found = std::ranges::find(announcements, kind, &announcement::first);
+    return found == std::end(announcements) ? message::at_equation : found->second;
+}
+
+/// An index as the source has it, as far as it fits on a line.
+void append_index(const node& index, std::string& text) {
+    constexpr std::size_t longest_index_text = 43;
+    const auto append = [&](std::string_view piece) {
+        if (text.size() + piece.size() <= longest_index_text)
+            text += piece;
+    };
+    if (index.children.size() > 1)
+        append_index(index.children.front(), text);
+    append(index.children.empty() ? index.text : tree::keyword_of(index.token));
+    if (!index.children.empty())
+        append_index(index.children.back(), text);
+}
+
+std::string target_text(const node& target) {
+    const auto& name = name_in(target);
+    std::string index;
+    if (!name.children.empty())
+        append_index(name.children.front(), index);
+    return (tree::target_of(target).inverted ? "/" : "") + name.text + (index.empty() ? "" : "[" + index + "]");
+}
+
+} // namespace
+
+void progress::announce(const tree::equation_item& statement) {
+    if (dots_)
+        log_.progress_dot();
+    if (dots_ && statement.token != token::case_statement)
+        return;
+    if (tree::is_assignment(statement.token))
+        log_.note(announcement_of(tree::target_of(statement.subject).suffix), target_text(statement.subject));
+    else
+        log_.note(announcement_of(statement.token));
+}
+
+const node& name_in(const node& target) {
+    const bool is_wrapper =
+        target.token == token::not_op || tree::is_register_input(target.token) || tree::is_control_suffix(target.token);
+    return is_wrapper ? name_in(target.children.front()) : target;
+}
+
+} // namespace zolt::bpp

@@ -1,0 +1,80 @@
+#include "lib/files/input.hpp"
+#include "tests/bpp/processed.hpp"
+
+namespace zolt::bpp {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class driver : public ::testing::Test {
+protected:
+    driver() {
+        folder.write("t.zbs",
+                     "CHIP T ZOLT610 PIN ? A PIN ? Q[0..1] GROUP G A GROUP OUTS Q[1..0] EQUATIONS /Q[#b1..0] = A");
+        folder.run("zoltpar", {"t.zbs", "-tre", "In.tre"});
+        input = folder.read("In.tre");
+    }
+
+    test::workspace folder;
+    std::string input;
+};
+
+TEST_F(driver, the_result_goes_to_the_default_tree_unless_it_is_named) {
+    const auto run = folder.run("zoltbpp", {"in.TRE"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, HasSubstr("Equation for /Q[#b1..0]\n"));
+    EXPECT_THAT(run.out, HasSubstr("File Processed Successfully.  File: t.zbs."));
+    EXPECT_EQ(folder.read("In.tre"), input);
+    EXPECT_THAT(folder.read("VORTEN2.TRE"), StartsWith("t.zbs        NNNNNX\n"));
+    const auto groups = tree::read_design("VORTEN2.TRE").top().groups;
+    EXPECT_THAT(groups, ElementsAre(tree::group{"OUTS", {tree::identifier("Q[1]"), tree::identifier("Q[0]")}}));
+
+    EXPECT_EQ(folder.run("zoltbpp", {"-pair", "in.tre", "-tre", "IN.TRE", "-log", "run"}).out, "");
+    EXPECT_EQ(folder.read("In.tre"), folder.read("VORTEN2.TRE"));
+    EXPECT_THAT(folder.read("run.LOG"), StartsWith("VORTEN 2.1 R9 ZOLTBPP"));
+}
+
+TEST_F(driver, a_log_never_takes_the_place_of_a_tree) {
+    EXPECT_TRUE(folder.run("zoltbpp", {"In.tre", "-log", "./In.tre"}).says("P103"));
+    EXPECT_EQ(folder.read("In.tre"), input);
+    EXPECT_THAT(folder.read("VORTEN2.LOG"), HasSubstr("Successfully"));
+    EXPECT_TRUE(folder.run("zoltbpp", {"In.tre", "-tre", "out.tre", "-log", "out.tre"}).says("P102"));
+    EXPECT_EQ(folder.read("out.tre"), folder.read("VORTEN2.TRE"));
+}
+
+TEST_F(driver, every_failure_gives_status_1_and_changes_no_file) {
+    folder.write("VORTEN2.TRE", "earlier");
+    folder.write("failed.tre", "ERROR\n");
+    folder.write("cut.tre", input.substr(0, input.rfind("-5 -5")));
+    for (const char* name : {"bpp.msg", "parse.msg", "ZOLTFITR.MSG"})
+        folder.write(std::string("no-model/dat/") + name, *files::read_file(test::build_directory() + "/dat/" + name));
+    const auto files_before = folder.listing();
+
+    struct {
+        std::vector<std::string> words;
+        const char* says;
+        test::run_options how = {};
+    } cases[] = {
+        {{"-help"}, "Usage"},
+        {{"In.tre", "-PAIR", "-xyz"}, "P1060"},
+        {{"In.tre", "stray"}, "P1060"},
+        {{"missing.tre"}, "P1002"},
+        {{"failed.tre"}, "P1052"},
+        {{"cut.tre"}, "P10005"},
+        {{"In.tre"}, "P1001", {.file_size_limit = 100}},
+        {{"In.tre"}, "Z3", {.environment = {{"VORTEN", "nowhere"}}}},
+        {{"In.tre"}, "4502", {.environment = {{"VORTEN", "no-model"}}}},
+    };
+    for (const auto& c : cases) {
+        const auto run = folder.run("zoltbpp", c.words, c.how);
+        EXPECT_EQ(run.status, 1) << c.says;
+        EXPECT_THAT(run.output(), HasSubstr(c.says));
+        EXPECT_EQ(folder.read("VORTEN2.TRE"), "earlier");
+        EXPECT_EQ(folder.listing(), files_before);
+    }
+}
+
+} // namespace
+} // namespace zolt::bpp

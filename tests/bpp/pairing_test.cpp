@@ -1,0 +1,144 @@
+// On the ZOLT610, pin 2 has the macrocell node 2 and the buried node 3, and pin 3 has the nodes 4 and 5.
+#include "lib/tree/name_tables.hpp"
+#include "tests/bpp/processed.hpp"
+
+namespace zolt::bpp {
+namespace {
+
+using ::testing::ElementsAre;
+using tree::token;
+
+/// Where the signals N and P are, and whom they name: "pin 2 P, node 2 N>P".
+std::string places_of(const tree::block& block) {
+    const tree::signal_table signals(block);
+    std::string text;
+    for (const std::string name : {"P", "N"}) {
+        const int number = signals.find(name);
+        const auto& entry = signals[number];
+        text += entry.place == tree::signal_place::pin    ? "pin " + std::to_string(number)
+                : entry.place == tree::signal_place::node ? "node " + std::to_string(number - block.pin_count)
+                                                          : "?";
+        text += " " + name + (entry.pair.empty() ? "" : ">" + entry.pair) + (name == "P" ? ", " : "");
+    }
+    return text;
+}
+
+std::string design_on(const std::string& device, const std::string& declarations, const std::string& equations) {
+    return "CHIP T " + device + " PIN ? A PIN ? B PIN ? CLK " + declarations + " EQUATIONS " + equations;
+}
+
+struct pairing_case {
+    const char *declarations, *equations, *places;
+    int message = 0;
+    const char* option = "-1EQN";
+    const char* device = "ZOLT610";
+};
+
+void expect_pairing(const pairing_case& c) {
+    const processed result(design_on(c.device, c.declarations, c.equations), {c.option});
+    SCOPED_TRACE(std::string(c.declarations) + " | " + c.equations + "\n" + result.run.out);
+    EXPECT_TRUE(c.message ? result.reported(c.message) : result.run.says("ERROR count: 0  WARNING count: 0"));
+    ASSERT_EQ(result.run.status, c.places ? 0 : 1);
+    if (!c.places)
+        return;
+    EXPECT_EQ(places_of(result.design.top()), c.places);
+    EXPECT_EQ(result.design.top().positions.size(), tree::parse_design(result.before).top().positions.size());
+    EXPECT_EQ(result.folder.run("zoltbpp", {c.option}).status, 0);
+    EXPECT_TRUE(result.folder.read("VORTEN2.TRE") == result.after) << "a second run changed the tree";
+}
+
+TEST(pairing, declared_pairs_are_held_against_the_device_and_the_equations) {
+    const pairing_case cases[] = {
+        {"PIN 2 P REG NODE 2 N REG PAIR P", "N := A", "pin 2 P, node 2 N>P"},
+        {"PIN 3 P REG NODE ? N REG PAIR P", "N := A P := A", "pin 3 P, node 4 N>P"},
+        {"PIN ? P REG NODE 4 N REG PAIR P", "N := A", "pin 3 P, node 4 N>P"},
+        {"PIN 3 P REG NODE ? N REG PAIR P", "N := A", "pin 3 P, ? N>P", 0, "-1EQN", "ZOLT835"},
+        {"PIN 3 P REG NODE 2 N REG PAIR P", "N := A", "pin 3 P, node 2 N", 602},
+        {"PIN 2 P REG NODE 2 N REG PAIR P", "N := A P := B", "pin 2 P, node 2 N", 604},
+        {"PIN 2 P REG NODE 2 N REG PAIR P", "N := A P := A N.CLKF = A P.CLKF = B", "pin 2 P, node 2 N", 604},
+        {"PIN 2 P COMB NODE 2 N REG PAIR P", "N := A", "pin 2 P, node 2 N", 619},
+        {"PIN 2 P REG NODE 2 N REG PAIR P PIN ? Z", "Z = A", "pin 2 P, node 2 N", 621},
+        {"PIN ? P REG NODE ? N REG PAIR P NODE ? M REG PAIR P", "N := A M := A", nullptr, 603},
+        {"PIN 2 P REG NODE 2 M NODE ? N REG PAIR P", "N := A", nullptr, 606},
+        {"PIN ? P REG NODE 1 N REG PAIR P", "N := A", nullptr, 630},
+
+        {"PIN 2 P PAIR N NODE 3 N REG", "N := P", "pin 2 P>N, node 3 N"},
+        {"PIN 2 P PAIR N NODE 3 N REG", "N.CLKF = CLK", "pin 2 P>N, node 3 N", 1062},
+        {"PIN 2 P PAIR N NODE 3 N REG", "N := P N.CLKF = A * B", "pin 2 P, node 3 N", 622, "-1EQN", "ZOLT615"},
+        {"PIN 2 P PAIR N NODE ? N REG", "N := P N.RSTF = A", "pin 2 P, ? N", 624, "-1EQN", "ZOLT615"},
+        {"PIN ? P PAIR N NODE ? N REG", "N.T := P", "? P, ? N", 623, "-1EQN", "ZOLT835"},
+        {"PIN 2 P PAIR N NODE 2 N REG", "N := P", "pin 2 P, node 2 N", 618, "-1EQN", "ZOLT510"},
+        {"PIN 10 P PAIR N NODE ? N REG", "N := P", "pin 10 P, ? N", 612},
+        {"PIN 2 P REG PAIR N NODE 3 N REG", "N := P", nullptr, 608},
+        {"PIN 2 P PAIR N NODE 3 N REG", "N := P * A", nullptr, 613},
+        {"PIN 2 P PAIR N NODE 3 N", "N = P", nullptr, 615},
+        {"PIN 2 P PAIR N NODE 5 N REG", "N := P", nullptr, 625},
+        {"PIN ? P PAIR N NODE 2 N REG", "N := P", nullptr, 631},
+    };
+    for (const auto& c : cases)
+        expect_pairing(c);
+}
+
+TEST(pairing, further_pairs_are_found_only_where_the_equations_allow_them) {
+    const pairing_case cases[] = {
+        {"PIN ? P REG NODE ? N REG", "N := A * B P := A * B", "? P, ? N"},
+        {"PIN ? P REG NODE ? N REG", "N := A * B /P := A * B", "? P, ? N>P", 0, "-PAIR"},
+        {"PIN 3 P REG NODE ? N REG", "N := A * B P := A * B", "pin 3 P, node 4 N>P", 0, "-PAIR"},
+        {"PIN ? P REG NODE 4 N REG", "N := A * B P := A * B", "pin 3 P, node 4 N>P", 0, "-PAIR"},
+        {"PIN 2 P REG NODE 4 N REG", "N := A * B P := A * B", "pin 2 P, node 4 N", 0, "-PAIR"},
+        {"PIN ? P REG NODE ? N REG", "N.J := A P.J := A N.K := B P.K := /B", "? P, ? N", 0, "-PAIR"},
+        {"PIN ? P REG NODE ? N REG", "N := A P := B N.CLKF = CLK P.CLKF = CLK", "? P, ? N", 0, "-PAIR"},
+        {"PIN ? P REG NODE ? N REG", "N := A * B P := A * B N.RSTF = A P.RSTF = B", "? P, ? N", 0, "-PAIR"},
+        {"PIN ? P REG NODE ? N REG GROUP ZOLT_SEG_A P GROUP ZOLT_SEG_B N", "N := A * B P := A * B", "? P, ? N", 0,
+         "-PAIR"},
+
+        {"PIN 2 P NODE 3 N REG", "N := P", "pin 2 P>N, node 3 N"},
+        {"PIN ? P NODE 5 N LAT", "N = P", "pin 3 P>N, node 5 N"},
+        {"PIN 2 P NODE 3 N REG", "N := /P", "pin 2 P, node 3 N"},
+        {"PIN ? P NODE ? N REG", "N := P", "? P, ? N"},
+        {"PIN ? P NODE ? N REG", "N := P", "? P>N, ? N", 0, "-IPAIR"},
+        {"PIN ? P NODE ? N COMB", "N = P", "? P, ? N", 0, "-IPAIR"},
+    };
+    for (const auto& c : cases)
+        expect_pairing(c);
+}
+
+TEST(pairing, partners_get_the_equations_that_the_pair_implies) {
+    const auto equations = [](const char* declarations, const char* given) {
+        return processed(design_on("ZOLT610", declarations, given)).equations();
+    };
+    EXPECT_THAT(equations("PIN 2 /P PAIR N NODE 3 N LAT", "N.CLKF = CLK"), ElementsAre("N.CLKF = CLK", "N *= /P"));
+    EXPECT_THAT(equations("PIN ? P REG NODE ? N REG PAIR P", "N := A N.CLKF = CLK P.RSTF = B"),
+                ElementsAre("N := A", "N.CLKF = CLK", "P.RSTF = B", "P.CLKF = CLK", "N.RSTF = B"));
+    EXPECT_TRUE(processed(design_on("ZOLT610", "PIN ? P NODE ? N PAIR P", "N := A N.RSTF = B")).reported(620));
+}
+
+TEST(pairing, every_section_and_block_survives_in_every_order) {
+    std::vector<std::string> sections = {
+        "EQUATIONS Z[0..1] = A ",
+        "SIMULATION SETF A TRACE_ON N ",
+        "STATE MOORE_MACHINE S0 = /N S1 = N S0 := A -> S1 +-> S0 S1 := A -> S0 +-> S1 ",
+    };
+    do {
+        const processed result(
+            "MACRO M LOGIC X Y EQUATIONS IF X THEN BEGIN Y = 1 END\n"
+            "CHIP T ZOLT610 PIN 4 A PIN 5..6 Z[0..1] PIN 3 P REG 3STATE NODE ? N REG PAIR P NODE 9 LAST\n"
+            "SIGNATURE = 12\n" +
+            sections[0] + sections[1] + sections[2]);
+        const auto before = tree::parse_design(result.before);
+        const auto& top = result.design.top();
+        ASSERT_TRUE(result.run.says("ERROR count: 0  WARNING count: 0")) << result.run.out;
+        EXPECT_EQ(places_of(top), "pin 3 P, node 4 N>P");
+        EXPECT_EQ(top.positions.at(2), (tree::declaration{"P", false, token::registered, token::three_state}));
+        EXPECT_EQ(top.positions.at(44 + 8).name, "LAST");
+        EXPECT_EQ(top.signature, "12");
+        ASSERT_EQ(top.sections.size(), 3u);
+        for (const auto kind : {token::state, token::simulation})
+            EXPECT_EQ(*top.find_section(kind), *before.top().find_section(kind));
+        EXPECT_TRUE(result.design.blocks.at(0).is_macro);
+        EXPECT_EQ(test::equation_text(result.design.blocks[0].sections.at(0).items.at(0)), "Y = X");
+    } while (std::ranges::next_permutation(sections).found);
+}
+
+} // namespace
+} // namespace zolt::bpp
