@@ -386,15 +386,16 @@ indices: index | indices "," index;
 index: number | range;
 range: number ".." number { BUILD(form::range); };
 
+// Unlike the logic operators these group to the left, as arithmetic does: 7 - I - 1 is 6 - I.
 index_sum:
     index_product
-  | index_product "+" index_sum { BUILD(form::operation, token::or_op); }
-  | index_product "-" index_sum { BUILD(form::operation, token::minus); }
+  | index_sum "+" index_product { BUILD(form::operation, token::or_op); }
+  | index_sum "-" index_product { BUILD(form::operation, token::minus); }
   ;
 index_product:
     index_factor
-  | index_factor "*" index_product { BUILD(form::operation, token::and_op); }
-  | index_factor "/" index_product { BUILD(form::operation, token::not_op); }
+  | index_product "*" index_factor { BUILD(form::operation, token::and_op); }
+  | index_product "/" index_factor { BUILD(form::operation, token::not_op); }
   ;
 index_factor: name | number | "(" index_sum ")";
 

@@ -57,13 +57,13 @@ bool needs_parentheses(token joint, const node& term) {
     return joint == token::or_op && !is_factor && term.token != token::or_op;
 }
 
-/// The language groups to the right, so I - 1 - 2 is I - (1 - 2), and I / 2 * 3 is I / (2 * 3).
+/// Arithmetic groups to the left, so I - (1 - 2) and I / (2 * 3) need their parentheses.
 bool needs_parentheses_in_index(const node& operation, const node& side) {
-    const bool is_left = &side == &operation.children.front();
+    const bool is_right = &side != &operation.children.front();
     const bool is_sum = is_one_of(side.token, {token::or_op, token::minus});
     if (is_division(operation))
-        return is_sum || (is_left && (side.token == token::and_op || is_division(side)));
-    return operation.token == token::minus && is_left && is_sum;
+        return is_sum || (is_right && (side.token == token::and_op || is_division(side)));
+    return operation.token == token::minus && is_right && is_sum;
 }
 
 void print_operand(line& out, const node& term, bool parenthesised) {
