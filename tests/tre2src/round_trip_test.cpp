@@ -32,13 +32,13 @@ PIN 2..5 /D[3..0] REG 3STATE
 PIN 6 E COMB 2STATE IPAIR HELD
 PIN 22 VCC
 PIN ? A_NAME_THAT_IS_TOO_LONG  PIN ? F[0..1]
-NODE 4 HELD LAT
+NODE ? HELD LAT  NODE 4 FIXED
 NODE ? BURIED REG OPAIR F[1]
 GROUP MANY D[0..1,3] E HELD BURIED A_NAME_THAT_IS_TOO_LONG F[0] F[1]
 MACREF HALF U1 E HELD F[0] VCC NC
 SIGNATURE = #hBEEF
 COLLECTOR some words
-EQUATIONS E = HELD
+EQUATIONS FIXED = HELD  BURIED := E
 )";
 
 constexpr const char* equations_source = R"(
@@ -158,6 +158,9 @@ std::string essence_of(const std::string& tree_file) {
         for (auto* value : {&block.signature, &block.collector})
             if (*value)
                 (*value)->erase((*value)->find_last_not_of(' ') + 1);
+        for (auto& group : block.groups)
+            for (auto& member : group.members)
+                tree::fold_indices(member);
         for (auto& section : block.sections) {
             if (section.kind == token::equations)
                 section.items = without_idle_marks(std::move(section.items), wanted, marked);
@@ -200,6 +203,25 @@ TEST_F(round_trip, every_construct_of_the_language) {
     for (const auto* source : {declarations_source, equations_source, moore_source, mealy_source}) {
         compile(source);
         expect_same_design();
+    }
+}
+
+TEST_F(round_trip, the_tree_after_each_later_stage) {
+    const std::pair<tree::stage, const char*> stages[] = {
+        {tree::stage::bpp, "zoltbpp"},
+        {tree::stage::expand, "zoltexp"},
+        {tree::stage::bpp, "zoltbpp"}, // the expander may ask for it again
+        {tree::stage::minimize, "zoltmin"},
+    };
+    for (const auto* source : {equations_source, moore_source, declarations_source}) {
+        compile(source);
+        for (const auto& [stage, program] : stages) {
+            if (!tree::read_design("VORTEN2.TRE").header.flags.pending(stage))
+                continue;
+            SCOPED_TRACE(program);
+            run(program);
+            expect_same_design();
+        }
     }
 }
 
