@@ -137,8 +137,11 @@ register_type state_bit_register(const expansion& work, const signal& bit) {
 }
 
 register_type output_register(const expansion& work, const signal& output) {
-    const bool combinatorial = !work.machine.has_outputs || work.machine.storage_of(output) == token::equals;
-    return combinatorial ? register_type::none : work.device.register_of(output);
+    const token storage = work.machine.storage_of(output);
+    if (!work.machine.has_outputs || storage == token::equals)
+        return register_type::none;
+    // A latch cannot toggle, whatever the command line asks for.
+    return storage == token::latched ? work.device.cell_of(output).type : work.device.register_of(output);
 }
 
 std::vector<demand> state_bit_demands(const machine& coded, std::size_t bit, bool present_known) {

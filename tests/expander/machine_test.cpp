@@ -61,9 +61,9 @@ TEST(machines, each_output_is_stored_and_clocked_as_it_is_declared) {
                             "X = GND", "/X = /Q0 + Q0", "R := /Q0 * R + Q0", "/R := /Q0 * /R", "Y := /Q0", "/Y := Q0"));
 }
 
-TEST(machines, a_latched_output_is_assigned_as_one) {
+TEST(machines, a_latched_output_stays_a_latch) {
     expansion_run run(chip("ZOLT610") + "PIN ? L LAT STATE" + two_states + "S0.OUTF = L  S1.OUTF = /L");
-    EXPECT_THAT(run.expand().equations(), IsSupersetOf({"L *= /Q0", "/L *= Q0"}));
+    EXPECT_THAT(run.expand({"-t"}).equations(), ElementsAre("Q0.T := A * /Q0 + Q0", "L *= /Q0", "/L *= Q0"));
 }
 
 TEST(machines, the_default_signal_sums_the_branches_of_its_states) {
