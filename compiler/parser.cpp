@@ -131,13 +131,12 @@ private:
     }
 
     std::optional<repair> best_repair() {
-        automaton trial;
         std::optional<repair> best;
         std::size_t furthest = tokens_needed - 1;
         const auto consider = [&](const repair& candidate) {
             if (candidate.drops_token() && ahead(0).kind == token_class::end_of_file)
                 return;
-            if (const auto reached = reach(candidate, trial); reached > furthest) {
+            if (const auto reached = reach(candidate); reached > furthest) {
                 furthest = reached;
                 best = candidate;
             }
@@ -150,16 +149,16 @@ private:
     }
 
     /// How many of the tokens ahead the automaton gets past with a repair.
-    std::size_t reach(const repair& candidate, automaton& trial) {
-        trial.copy_state(automaton_);
-        if (candidate.added && trial.push(candidate.added->symbol) != outcome::shifted)
+    std::size_t reach(const repair& candidate) {
+        trial_.copy_state(automaton_);
+        if (candidate.added && trial_.push(candidate.added->symbol) != outcome::shifted)
             return 0;
         const std::size_t first = candidate.drops_token();
         for (auto next = first; next < tokens_tried; ++next) {
             const auto symbol = terminal_of(ahead(next));
             if (symbol == terminal::illegal && next > first)
                 return std::max(next, tokens_needed); // a mistake of its own, which no repair here could get past
-            const auto result = trial.push(symbol);
+            const auto result = trial_.push(symbol);
             if (result != outcome::shifted)
                 return result == outcome::accepted ? tokens_tried : next;
         }
@@ -170,6 +169,7 @@ private:
     diagnostics& log_;
     tree_builder trees_;
     automaton automaton_;
+    automaton trial_;
     std::unordered_map<std::string_view, terminal> terminals_;
     std::deque<source_token> ahead_;
 };

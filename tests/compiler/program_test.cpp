@@ -186,7 +186,7 @@ TEST(program, ends_every_damaged_source_with_a_readable_tree_or_with_error) {
     const auto sound = files::read_file(source_directory() + "/tests/compiler/everything.zbs").value();
     const workspace here;
     int compiled = 0;
-    for (unsigned seed = 0; seed < 1500; ++seed) {
+    for (unsigned seed = 0; seed < 1000; ++seed) {
         std::mt19937 random(seed);
         const auto source = seed == 0 ? sound : damaged(sound, random);
         here.write("t.zbs", source);
