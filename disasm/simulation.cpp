@@ -1,5 +1,6 @@
 #include "disasm/simulation.hpp"
 
+#include "disasm/declarations.hpp"
 #include "lib/support/text.hpp"
 
 #include <algorithm>
@@ -169,6 +170,23 @@ private:
         }
     }
 
+    std::optional<int> vector_node(int place) const {
+        const int node = node_at_place(place, run_.arch());
+        if (design_.cells.contains(node))
+            return node;
+        run_.messages.issue(message::no_such_signal, node == 0 ? place + 1 : node);
+        return std::nullopt;
+    }
+
+    /// A note lists all nodes in their own order, those too that the design leaves idle, and then signals that have no
+    /// place in the chip.
+    std::optional<int> noted_node(int place) const {
+        const auto found = design_.cells.find(place + 1);
+        if (found == design_.cells.end() || !is_declared(found->second, run_.arch()))
+            return std::nullopt;
+        return found->first;
+    }
+
     /// The registers of one statement take several vectors, numbered from 0, and only the first writes its word.
     void write_registers(const test_vector& vector) {
         constexpr int first_place = 2;
@@ -181,16 +199,11 @@ private:
             const char c = vector.data[i];
             if (!is_among(c, preloads ? driven_levels : expected_levels))
                 continue;
-            // A note lists the nodes in their own order, and after them signals that were given no place in the chip.
             const int place = stretch * (run_.arch().package.pins - first_place) + i - first_place + 1;
-            const int node = vector.is_note() ? place + 1 : node_at_place(place, run_.arch());
-            const auto found = design_.cells.find(node);
-            if (found == design_.cells.end()) {
-                if (!vector.is_note())
-                    run_.messages.issue(message::no_such_signal, node == 0 ? place + 1 : node);
-            } else if (!found->second.is_combinatorial()) {
-                design_.mark_used(node_signal(node));
-                list.add_content(design_.names.at(node_signal(node)), means_low(c));
+            const auto node = vector.is_note() ? noted_node(place) : vector_node(place);
+            if (node && !design_.cells.at(*node).is_combinatorial()) {
+                design_.mark_used(node_signal(*node));
+                list.add_content(design_.names.at(node_signal(*node)), means_low(c));
             }
         }
         statement_begun_ = statement_begun_ || !list.is_empty();

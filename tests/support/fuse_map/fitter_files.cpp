@@ -40,11 +40,13 @@ std::string fuse_fields(const placed_design& design, const jedec::fuse_image& fu
     return text;
 }
 
+/// The last of the named pins that a node drives.
 int paired_pin(const placed_design& design, int node_number) {
+    int paired = 0;
     for (const auto& [pin_number, output] : design.outputs)
         if (output.node == node_number && design.names.contains({false, pin_number}))
-            return pin_number;
-    return 0;
+            paired = pin_number;
+    return paired;
 }
 
 } // namespace

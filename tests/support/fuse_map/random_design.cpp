@@ -23,6 +23,8 @@ public:
         }
         for (int block = 0; block < chip_.arch.blocks; ++block)
             fill_block(block);
+        if (style_.synchronous)
+            enable_pins_that_are_read();
         design_.usercode = random_();
         design_.hold_time = chance(50);
         return std::move(design_);
@@ -158,6 +160,18 @@ private:
         while (!share_out_clusters(design_, chip_, index))
             if (auto& sum = cells[below(cells.size())]->sum; !sum.empty())
                 sum.pop_back();
+    }
+
+    /// A floating pin has no level on which all models agree.
+    void enable_pins_that_are_read() {
+        for (const auto& entry : design_.cells) {
+            auto products = entry.second.sum;
+            products.push_back(entry.second.xor_term.value_or(product{}));
+            for (const auto& factors : products)
+                for (const auto& factor : factors)
+                    if (!factor.source.is_node && design_.outputs.contains(factor.source.number))
+                        design_.outputs[factor.source.number].enable = product{};
+        }
     }
 
     chip_layout chip_;
