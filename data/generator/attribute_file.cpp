@@ -51,9 +51,11 @@ std::string family_properties(const description& device) {
     const int cells_per_vector = arch.package.pins - 2;
     // The simulator knows no 7 series; its macrocells are those of the 8 series.
     const auto family = arch.interleaved() ? device::series_of(arch.id) : series::zolt8;
+    // In a register vector the odd nodes follow a place for every I/O pin, which on the 755 leaves a gap.
+    const int last_place = arch.is(series::zolt7) ? arch.package.io_pins + arch.last_node() / 2 : arch.last_node();
     auto text = " ZOLT" + std::to_string(static_cast<int>(family)) + " I_O_PINS" +
                 std::to_string(arch.package.io_pins) + " NUM_BUR_VEC" +
-                std::to_string((arch.last_node() + cells_per_vector - 1) / cells_per_vector) +
+                std::to_string((last_place + cells_per_vector - 1) / cells_per_vector) +
                 " AH_TRST REGOUT_IO DUAL_FEEDBACK BURIED_VECTOR TEST_VECTOR";
     switch (family) {
     case series::zolt5: return text + " LATCH_ENABLE_HIGH";
