@@ -12,13 +12,14 @@ stage_context::stage_context(tree::block& top, const run_options& asked, support
             groups.add(group.name, member, log);
 }
 
-void within_limits(std::string signal, support::reporter& log, const std::function<void()>& work) {
+void within_limits(int signal, const design_signals& signals, support::reporter& log,
+                   const std::function<void()>& work) {
     try {
         work();
     } catch (const too_many_inputs&) {
-        log.fatal(message::too_many_inputs, signal, max_inputs);
+        log.fatal(message::too_many_inputs, signals.name(signal), max_inputs);
     } catch (const engine::cover_too_large& overflow) {
-        log.fatal(message::too_large, overflow.bytes(), signal);
+        log.fatal(message::too_large, overflow.bytes(), signals.name(signal));
     }
 }
 

@@ -32,8 +32,8 @@ struct stage_context {
     algebra_trace trace;
 };
 
-/// Runs the work on one signal, and ends the run with its name when an equation outgrows a limit. The name is a
-/// copy, because the work may add signals.
-void within_limits(std::string signal, support::reporter& log, const std::function<void()>& work);
+/// Runs the work on one signal, and ends the run with its name when an equation outgrows a limit.
+void within_limits(int signal, const design_signals& signals, support::reporter& log,
+                   const std::function<void()>& work);
 
 } // namespace zolt::minimiser

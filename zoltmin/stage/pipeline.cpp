@@ -104,7 +104,7 @@ void minimise_design(tree::design& design, const run_options& options, support::
     std::vector<tree::node> statements;
     for (const auto place : macrocells_of(loader.signals(), context)) {
         log.note(message::working_on, description_of(place, context.signals));
-        within_limits(context.signals.name(place.main_signal()), log, [&] {
+        within_limits(place.main_signal(), context.signals, log, [&] {
             for (const auto& finished : process(place, loader, splitter, context)) {
                 report_cell(finished, context);
                 write_cell(finished, context.signals, statements);

@@ -165,6 +165,7 @@ tree::design pla_to_tree(const annotated_pla& pla, const std::string& path, supp
     const design_signals signals(top);
 
     std::vector<int> input_signals;
+    input_signals.reserve(input_names.size());
     for (const auto& name : input_names)
         input_signals.push_back(signals.find(name));
     const column_reader columns(pla, std::move(input_signals), log);
@@ -172,7 +173,7 @@ tree::design pla_to_tree(const annotated_pla& pla, const std::string& path, supp
     std::vector<tree::node> statements;
     for (const auto& each : outputs_by_signal(pla, signals, log)) {
         log.note(message::working_on, signals.name(each.signal));
-        within_limits(signals.name(each.signal), log,
+        within_limits(each.signal, signals, log,
                       [&] { write_cell(columns.read_cell(each.signal, each.outputs), signals, statements); });
     }
     add_input_equations(pla, input_names, statements);

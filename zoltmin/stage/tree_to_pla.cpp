@@ -51,7 +51,7 @@ std::vector<output_column> load_columns(const equation_loader& loader, stage_con
     std::vector<output_column> columns;
     for (const int signal : loader.signals()) {
         const auto name = context.signals.name(signal);
-        within_limits(name, context.log, [&] {
+        within_limits(signal, context.signals, context.log, [&] {
             auto loaded = loader.load_signal(signal);
             loaded.fold_constants();
             for (const slot which : all_slots) {

@@ -142,6 +142,22 @@ TEST_F(driver, everything_but_the_equations_comes_through) {
     }
 }
 
+TEST_F(driver, names_that_are_not_declared_are_minimised_and_stay_undeclared) {
+    auto given = redundant;
+    given.top().floating_pins.clear();
+    put(given);
+    ASSERT_EQ(zoltmin("").status, 0);
+    EXPECT_THAT(equations_of(result()), ElementsAre("X = A"));
+    EXPECT_EQ(tree::block_head(result().top()), tree::block_head(given.top()));
+}
+
+TEST_F(driver, the_deepest_sum_is_borne) {
+    const auto text = "X = " + joined(lines(10'000, "A * B + /A * B"), " + ");
+    put(flat_design("ZOLT510", {text}));
+    ASSERT_EQ(folder.run("zoltmin").status, 0);
+    EXPECT_THAT(equations_of(result()), ElementsAre("X = B"));
+}
+
 TEST_F(driver, debug_levels_show_the_problems) {
     const lines source{"Q := A * S + B * /S + A * B"};
     EXPECT_THAT(minimise("ZOLT510", source, "-debug").out, HasSubstr("###### Q.REG (F=3, R=2) --> (F=2, R=2)\n"));

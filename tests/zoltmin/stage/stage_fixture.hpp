@@ -19,7 +19,7 @@ using lines = std::vector<std::string>;
 inline std::string joined(const lines& parts, const std::string& joint) {
     std::string text;
     for (const auto& part : parts)
-        text += (text.empty() ? "" : joint) + part;
+        text.append(text.empty() ? "" : joint).append(part);
     return text;
 }
 
