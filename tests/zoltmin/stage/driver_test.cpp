@@ -142,6 +142,15 @@ TEST_F(driver, everything_but_the_equations_comes_through) {
     }
 }
 
+TEST_F(driver, mo_rewrites_a_finished_tree_without_minimising) {
+    auto finished = flat_design("ZOLT510", {"X = A * (B + C) + A"});
+    finished.header.flags.mark_done(tree::stage::minimize);
+    put(finished);
+    ASSERT_EQ(zoltmin("-mo").status, 0);
+    EXPECT_EQ(tree_evaluator(result()).product_terms("X"), 3);
+    EXPECT_THAT(folder.listing(), ElementsAre("VORTEN2.TRE"));
+}
+
 TEST_F(driver, names_that_are_not_declared_are_minimised_and_stay_undeclared) {
     auto given = redundant;
     given.top().floating_pins.clear();
