@@ -1,9 +1,7 @@
 // Flattening a CASE on a 10-bit selector with 32 outputs: the time for each label should not grow with their number.
-#include "bpp/driver.hpp"
 #include "tests/support/workspace.hpp"
 
 #include <benchmark/benchmark.h>
-#include <sstream>
 
 namespace {
 
@@ -14,14 +12,12 @@ void flatten_case(benchmark::State& state) {
     const zolt::test::workspace folder;
     folder.write("case.zbs", source + "OTHERWISE: BEGIN Q[31..0] = GND END END\n");
     folder.run("zoltpar", {"case.zbs", "-tre", "case.tre"});
-    for (auto _ : state) {
-        std::ostringstream console;
-        if (zolt::bpp::run({"case.tre"}, console) != 0)
+    for (auto _ : state)
+        if (folder.run("zoltbpp", {"case.tre"}).status != 0)
             state.SkipWithError("the post-processor failed");
-    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(flatten_case)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(flatten_case)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
