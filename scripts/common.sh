@@ -27,4 +27,12 @@ configure() {
     cmake -S "$root" -B "$folder" "${generator[@]}" --log-level=WARNING "$@" >/dev/null
 }
 
+# build_programs FOLDER: the programs and their data, without the tests.
+build_programs() {
+    need "${build_packages[@]}"
+    [[ -f $1/CMakeCache.txt ]] || configure "$1" -DZOLT_TESTS=OFF
+    echo "Building in $1"
+    cmake --build "$1" -j "$jobs" --target zolt_programs >"$1/build.log" || { cat "$1/build.log" && exit 1; }
+}
+
 jobs=${JOBS:-$(nproc)}
