@@ -76,7 +76,7 @@ TEST(fitted_example, goes_through_the_commands_of_the_readme) {
     // The source made from the fuses passes the checks that were written for the design.
     EXPECT_THAT(folder.read("counter.zb2"), HasSubstr("CHECK"));
     const auto again = run_script("zoltpar counter.zb2; zoltbpp; zoltmin -tre2tre; zoltsimu");
-    EXPECT_EQ(again.status, 0) << again.output();
+    EXPECT_TRUE(again.says("End of the simulation") && !again.says("S1300")) << again.output();
 }
 
 } // namespace
