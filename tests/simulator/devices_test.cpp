@@ -1,0 +1,176 @@
+// What each kind of device adds to the equations.
+#include "tests/simulator/project.hpp"
+
+namespace zolt::test {
+namespace {
+
+TEST(simple_devices, reach_their_models) {
+    expect_scenarios({
+        {"inverting outputs behind one enable pin",
+         R"(CHIP C ZEB20R  PIN 1 CLK  PIN 2 D  PIN 3 S  PIN 4 R  PIN 11 /OE  PIN 12 Q  PIN 13 F
+            EQUATIONS  /Q := /D  /F := Q  Q.SETF = S  Q.RSTF = R
+            SIMULATION  CHECK Q F  SETF /D OE  CLOCKF  CHECK /Q /F  SETF /OE  CHECK ^Q ^F  CLOCKF
+            SETF OE  CHECK /Q F  TESTF Q  CLOCKF D  SETF S R  CHECK %Q)",
+         "2210 3290 3330"},
+        {"clocked global set, and a hidden register on an input",
+         R"(CHIP C ZEB24G  PIN 1 CLK  PIN 2 S  PIN 3 R  PIN 13 /A  PIN 14 Q  PIN 15 Y  NODE 1 ALL
+            EQUATIONS  Q := Q  Y = A  ALL.SETF = S  ALL.RSTF = R
+            SIMULATION  SETF /A  CHECK Y  CLOCKF  CHECK /Y  SETF A  CHECK /Y  CLOCKF  CHECK Y /Q
+            SETF S  CHECK /Q /Y  CLOCKF  CHECK Q  SETF /S  SETF R  CHECK /Q Y  SETF S)",
+         "3480",
+         {},
+         {{"ALL", "XXXXXXXXHHHHXLL"}}},
+        {"input latch, enable pin and bypassed register",
+         R"(CHIP C ZEB24L  PIN 1 CLK  PIN 2 A LAT  PIN 3 B  PIN 4 M  PIN 13 OFF  PIN 14 LE  PIN 15 Y  PIN 16 Q
+            EQUATIONS  Y = A * B  Q := B  Q.CMBF = M
+            SIMULATION  SETF A B  CHECK %Y /Q  SETF LE  CHECK Y  SETF /LE  SETF /A  CHECK Y
+            CLOCKF  CHECK Q  SETF /B  CHECK /Y Q  SETF M  CHECK /Q  PRELOAD Q  SETF /M  PRELOAD /Q  CHECK Q
+            SETF OFF  CHECK ^Y ^Q)",
+         "3190",
+         {},
+         {{"Q", "LLLLLHHHLLLHZ"}}},
+        {"clocked R input",
+         R"(CHIP C ZEB24L  PIN 1 CLK  PIN 2 R  PIN 15 Q  EQUATIONS  Q := GND  Q.RSTF = R
+            SIMULATION  SETF R  CHECK /Q  CLOCKF  CHECK Q  SETF /R  CLOCKF  CHECK /Q)"},
+        {"inverted storage, gated enable, and set with reset passing the data",
+         R"(CHIP C ZEB24A  PIN 2 K  PIN 3 D  PIN 4 S  PIN 5 E  PIN 13 OFF  PIN 14 Q  PIN 15 T  PIN 16 Y
+            EQUATIONS  Q := D  Q.CLKF = K  Q.SETF = S  Q.RSTF = S  /T := T  /T.CLKF = K  Y = Q  Y.TRST = E
+            SIMULATION  SETF E  CHECK Q T Y  CLOCKF K  CHECK /Q /T /Y  CHECKQ Q  SETF S  SETF D  CHECK Q Y
+            IF (Q * D) THEN BEGIN SETF OFF END  CHECK ^Y ^Q)",
+         "",
+         {},
+         {{"T", "HHHLLLZ"}}},
+        {"inverted storage, swapped set and reset, and both observation multiplexers",
+         R"(CHIP C ZEB24X  PIN 1 CLK  PIN 2 D  PIN 3 R  PIN 23 SHOW  PIN 15 P1  PIN 16 P2  PIN 17 Q  PIN 18 T
+            NODE 10 N1  NODE 11 N2
+            EQUATIONS  P1 = D  P2 = /D  N1 := D  N2 := /D  Q := D  Q.RSTF = R  /T.T := D  T.RSTF = R
+            SIMULATION  SETF D  CLOCKF  CHECK P1 /P2 Q /T  CHECKQ /Q  SETF SHOW  CHECK /P1 P2
+            SETF /D  CLOCKF  CHECK P1 /P2 /Q /T  SETF D /SHOW  CLOCKF  CHECK Q T  SETF R  CHECK /Q /T)"},
+        {"an enable pin that acts when low, RS registers, and a preload that the chip lacks",
+         R"(CHIP C KVR28G  PIN 1 CLK  PIN 2 S  PIN 3 R  PIN 19 OFF  PIN 10 Q  EQUATIONS  Q.S := S  Q.R := R
+            SIMULATION  SETF S  CLOCKF  CHECK Q  SETF /S  CLOCKF  CHECK Q  SETF OFF  CHECK ^Q  SETF /OFF R  CLOCKF
+            CHECK /Q  PRELOAD Q  CHECK Q  SETF S  CLOCKF)",
+         "2110 2120 3320",
+         {},
+         {},
+         {{"d.jed", "\2*QP28*C0000*\3"}}},
+        {"a register whose pin is not fed back",
+         R"(CHIP C KVR30S  PIN 1 CLK  PIN 2 E  PIN 10 Q  EQUATIONS  Q.S := E  Q.R := /E * Q  Q.TRST = E
+            SIMULATION  SETF Q)",
+         "3530 3165"},
+        {"outputs that cannot be disabled",
+         "CHIP C ZEB20N  PIN 1 A  PIN 12 Y  EQUATIONS  Y = /A  Y.TRST = A  SIMULATION  SETF /A  CHECK Y  CLOCKF", "3300"},
+    });
+}
+
+TEST(gray_counter, counts_through_the_reflected_code_and_loads) {
+    project here;
+    std::string source = R"(CHIP C KVR28G  PIN 1 CLK  PIN 2 PRESET  PIN 3 LOAD  PIN 4 HOLD  PIN 10 TOP
+        MACREF GRAYCTR_8 G1 GND GND GND GND GND GND GND VCC CP CL CH CK G[0..7]
+        EQUATIONS  CP = PRESET  CL = LOAD  CH = HOLD  CK = CLK  TOP = G[7]  GRAYCTR_8.SETUP = #h1F
+        SIMULATION  FOR I := 1 TO 257 DO BEGIN CLOCKF END
+        SETF HOLD  CLOCKF  SETF /HOLD PRESET  SETF /PRESET LOAD  CHECK TOP  SETF /LOAD  CLOCKF  SETF PRESET
+        SETF /PRESET LOAD HOLD)";
+    here.compile(source);
+    here.simulate();
+    EXPECT_EQ(here.messages(), "2170");
+
+    auto rows = here.rows();
+    const auto code_at = [&](std::size_t step) {
+        unsigned code = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            code |= unsigned{rows["G[" + std::to_string(bit) + "]"].at(step) == 'H'} << bit;
+        return code;
+    };
+    for (unsigned clock = 1; clock <= 257; ++clock)
+        ASSERT_EQ(code_at(3 * clock - 1), (clock % 256) ^ (clock % 256 >> 1)) << clock;
+    const unsigned afterwards[] = {1, 1, 1, 1, 0x1F, 0x80, 0x80, 0x80, 0, 0, 0x1F, 0};
+    for (std::size_t step = 0; step < std::size(afterwards); ++step)
+        EXPECT_EQ(code_at(3 * 257 + step), afterwards[step]) << step;
+}
+
+TEST(family, has_its_clocks_latches_and_global_controls) {
+    const std::string inverted_output = R"(CHIP C ZOLT835  PIN 3 Q  PIN 24 R  EQUATIONS  /Q := GND  Q.RSTF = R
+        SIMULATION  SETF /R  CLOCKF  SETF R)";
+    expect_scenarios({
+        {"the default clock and the global reset reach fixed and floating registers alike",
+         R"(CHIP C ZOLT510  PIN 10 R  PIN 2 A  PIN ? B  NODE ? N  NODE 1 ALL
+            EQUATIONS  A := /A  B.T := VCC  N := /N  ALL.RSTF = R
+            SIMULATION  CLOCKF  CHECK A B N  SETF R  CHECK /A /B /N  CLOCKF  CHECK /A /B /N  SETF /R  CLOCKF
+            CHECK A B N)"},
+        {"a reset that is active at power-up, on a floating node",
+         "CHIP C ZOLT510  PIN 10 A  NODE ? N  EQUATIONS  N := A  N.SETF = /A  SIMULATION  CHECK N"},
+        {"constant controls, and a global one beside a register's own",
+         R"(CHIP C ZOLT510  PIN 10 R  PIN 2 A  PIN 3 B  NODE 1 ALL
+            EQUATIONS  A := R  B := R  A.RSTF = GND  B.SETF = VCC  ALL.RSTF = R  SIMULATION  CHECK B  SETF R  CHECK /B)",
+         "2250 2140 2130"},
+        {"a latch of the 6xx must be closed for its reset",
+         R"(CHIP C ZOLT610  PIN 13 G  PIN 10 D  PIN 11 R  PIN 2 L  EQUATIONS  L *= D  L.CLKF = G  L.RSTF = R
+            SIMULATION  SETF D  SETF G  CHECK L  SETF /G  SETF R  CHECK /L  SETF G  CHECK %L)",
+         "3490"},
+        {"latches that are always open when low",
+         R"(CHIP C ZOLT621  PIN 50 G  PIN 3 D  PIN 2 L  EQUATIONS  L *= D  L.CLKF = G
+            SIMULATION  SETF D  CHECK L  SETF G  SETF /D  CHECK L)"},
+        {"an input register that only its declaration asks for, and an inverted pulse",
+         R"(CHIP C ZOLT615  PIN 13 K  PIN 2 A  PIN 3 Y  NODE 3 N REG  EQUATIONS  Y = N
+            SIMULATION  SETF A  CHECK /Y  CLOCKF  CHECK Y  SETF /A  CLOCKF /K  SETF K  SETF A  CLOCKF /K  CHECK Y)",
+         "3240",
+         {},
+         {{"K", "LHHLLLLHHHLLH"}}},
+        {"a reset acts on the pin", inverted_output, "", {}, {{"Q", "LLHHL"}}},
+        {"or with -c on the equation", inverted_output, "", {"-c"}, {{"Q", "HHHHH"}}},
+        {"a block shares its reset, once the fitter says so",
+         R"(CHIP C ZOLT835  PIN ? R  PIN ? A  PIN ? B  PIN ? OWN  PIN ? FAR
+            EQUATIONS  A := VCC  B := GND  OWN := VCC  FAR := VCC  A.RSTF = R  SIMULATION  CHECK B  CLOCKF  SETF R)",
+         "",
+         {"-plc"},
+         {{"A", "LHHL"}, {"B", "HLLH"}, {"OWN", "LHHH"}, {"FAR", "LHHH"}},
+         {{"d.plc", "PIN 41 R\nPIN 3 A S6=1 S9=1\nPIN 4 B S9=1\nPIN 5 OWN S6=1\nPIN 12 FAR S6=1 S9=1\n"}}},
+        {"an input register on an active-low pin holds the level of the pin",
+         R"(CHIP C ZOLT835  PIN ? /A  PIN ? Y  NODE ? N  EQUATIONS  N := A  Y = N
+            SIMULATION  SETF A  CLOCKF  CHECK Y /N  SETF /A  CLOCKF  CHECK /Y N)",
+         "",
+         {"-plc"},
+         {},
+         {{"d.plc", "PIN 3 /A IPAIR 130\nPIN 4 Y\nNODE 130 N\n"}}},
+    });
+}
+
+TEST(equations, are_refused_or_dropped_when_no_macrocell_has_them) {
+    const std::string chip = "CHIP C ZOLT510  PIN 10 A  PIN 11 B  PIN 2 Y  EQUATIONS ";
+    expect_scenarios({
+        {"a sum in a product", chip + "Y = A * (B + A)  SIMULATION  SETF A", "3010"},
+        {"controls of a combinatorial output", chip + "Y = A  Y.CLKF = B  Y.RSTF = A  SIMULATION  SETF A  CHECK Y",
+         "2030 2030"},
+        {"two toggle inputs", chip + "Y.T1 := A  Y.T2 := B  SIMULATION  SETF A", "3250 3250"},
+        {"a clock that is also data", chip + "Y := A * B  Y.CLKF = B  SIMULATION  SETF A", "2300"},
+        {"constants", "CHIP C ULTRAPART  PIN 2 A  PIN 3 Y  PIN 4 Z  EQUATIONS  Y = VCC  Z = A * GND  SIMULATION  CHECK Y /Z",
+         "", {"-xx"}},
+        {"a name that only begins like a supply",
+         "CHIP C ZOLT510  PIN 10 VCC_OK  PIN 2 Y  EQUATIONS  Y = VCC_OK  SIMULATION  CHECK /Y  SETF VCC_OK  CHECK Y"},
+    });
+}
+
+TEST(oscillation, is_a_warning_at_power_up_and_fatal_later) {
+    const std::string ring = "CHIP C ZOLT510  PIN 10 EN  PIN 2 A  PIN 3 B  PIN 4 Y  EQUATIONS  B = A  Y = EN ";
+    project here;
+    here.compile(ring + "A = /B * EN  SIMULATION  TRACE_ON A  SETF /EN  SETF EN  SETF /EN");
+    const auto result = here.simulate();
+    EXPECT_EQ(here.messages(), "3280");
+    EXPECT_TRUE(result.says("A does not come to rest") && result.says("B does not") && !result.says("Y does not"));
+    EXPECT_EQ(here.rows()["A"], "L");
+    EXPECT_EQ(here.rows("d.TRF")["A"], "L");
+
+    // The register powers up high for its readers, and goes low when it takes its inputs.
+    here.compile("CHIP C ZOLT510  PIN 10 STOP  PIN 2 A  PIN 3 Q  EQUATIONS  A = /A * /Q * /STOP  /Q := STOP "
+                 "Q.SETF = /STOP  SIMULATION  SETF STOP  CHECK /A");
+    EXPECT_EQ(here.simulate().status, 2);
+    EXPECT_EQ(here.messages(), "2280");
+
+    here.compile("CHIP C ZOLT510  PIN 10 A  PIN 2 Q  NODE 1 ALL  EQUATIONS  Q := A  ALL.RSTF = A + ALL  SIMULATION  SETF A");
+    here.simulate();
+    EXPECT_EQ(here.messages(), "3280");
+}
+
+} // namespace
+} // namespace zolt::test
