@@ -92,7 +92,7 @@ struct device_profile {
     bool active_low_t_flipflop = false;
     bool latch_enable_high = false;
     bool latch_enable_polarity = false;
-    bool latch_always_low = false;
+    bool latch_ignores_polarity = false;
     bool latch_if_declared = false;
     bool register_bypass = false;
     bool low_power_up = false;
@@ -102,7 +102,6 @@ struct device_profile {
     // Outputs
     bool plain_output_enable = false;
     bool enable_pin_active_low = false;
-    bool enable_pin_as_term = false;
     bool ignores_trst = false;
     bool switched_enable = false;
     bool complemented_pins = false;

@@ -214,27 +214,18 @@ void engine::evaluate_pin(node& pin) {
 }
 
 void engine::evaluate_output_enable(node& enable) {
-    const auto scheme = enable.traits.scheme;
-    const auto control = enable.level(port::select);
-    const auto control_before = std::exchange(enable.previous, control);
+    const auto control = inverted_if(enable.traits.enabled_when_low, enable.level(port::select));
     const auto data = inverted_if(enable.traits.inverts, enable.level(port::data));
+    if (control != logic::low)
+        return set(enable, control == logic::high ? data : logic::unknown);
 
-    if (control == level_of(scheme == enable_scheme::pin_active_low)) {
-        auto& pin = design_.nodes.pin(enable.signal);
-        set(enable, logic::floating);
-        if (!pin.traits.combinatorial) {
-            pin.held = data;
-            refresh_feedback(pin);
-        }
-        for (const auto& reader : enable.fanout)
-            queues_.schedule(*reader.target);
-        return;
+    set(enable, logic::floating);
+    if (auto& pin = design_.nodes.pin(enable.signal); !pin.traits.combinatorial) {
+        pin.held = data;
+        refresh_feedback(pin);
     }
-    // An enable term that stays unknown takes on the data, until its equation has a value.
-    if (scheme == enable_scheme::product_term && control == logic::unknown && control_before == logic::unknown &&
-        enable.value != logic::floating)
-        enable[port::select] = data;
-    set(enable, control == logic::unknown ? logic::unknown : data);
+    for (const auto& reader : enable.fanout)
+        queues_.schedule(*reader.target);
 }
 
 void engine::evaluate_gray_counter(node& counter) {

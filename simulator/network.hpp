@@ -32,13 +32,6 @@ enum class port : std::uint8_t {
 
 constexpr std::size_t port_count = static_cast<std::size_t>(port::counter_clock) + 1;
 
-/// How an output enable treats its input.
-enum class enable_scheme : std::uint8_t {
-    product_term,   ///< high enables
-    pin_active_low, ///< from the device's enable pin; low enables
-    pin,            ///< from the device's enable pin; high enables
-};
-
 /// What the device and the design settle about a node before the run, so that no evaluation has to ask.
 struct node_traits {
     bool inverts = false;          ///< an equation's result, a pin's feedback, a register's data, or an enable's data
@@ -47,12 +40,12 @@ struct node_traits {
     bool global = false;           ///< it belongs to the device's global set and reset signal
     bool under_global = false;     ///< a storage element that the global signal reaches without an equation
 
-    bool clock_inverted = false;  ///< acts on the falling edge; for a latch, the enable is turned over
-    bool never_clocked = false;   ///< the register of an unused place
-    bool exchanged = false;       ///< set and reset change places
-    bool reset_wins = false;      ///< when set and reset are both active, on devices where that is an option
-    bool inverted_at_pin = false; ///< the path from the storage element to the pin inverts
-    enable_scheme scheme = enable_scheme::product_term;
+    bool clock_inverted = false;   ///< acts on the falling edge; for a latch, the enable is turned over
+    bool never_clocked = false;    ///< the register of an unused place
+    bool exchanged = false;        ///< set and reset change places
+    bool reset_wins = false;       ///< when set and reset are both active, on devices where that is an option
+    bool inverted_at_pin = false;  ///< the path from the storage element to the pin inverts
+    bool enabled_when_low = false; ///< an output enable
 };
 
 struct node;
@@ -73,7 +66,7 @@ struct node {
     logic value = logic::unknown;
     /// The last value other than Z: what the register behind a disabled output feeds back.
     logic held = logic::unknown;
-    /// The clock or enable as it was last seen, for finding edges.
+    /// The clock as it was last seen, for finding edges.
     logic previous = logic::unknown;
     std::array<logic, port_count> inputs{};
     node_traits traits;

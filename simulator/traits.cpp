@@ -32,7 +32,7 @@ void resolve_clock(const circuit& design, node& storage) {
     const auto& owner = design.signals[clock_owner(design, storage)];
     bool turned = owner.clock_inverted;
     if (storage.kind == node_kind::latch && device.family != series::zolt8)
-        turned = !turned && !device.latch_always_low; // these latches are open while their enable is low
+        turned = !turned && !device.latch_ignores_polarity; // these latches are open while their enable is low
     storage.traits.never_clocked = owner.name == tree::nc_name;
     storage.traits.clock_inverted = device.clock_polarity && turned && !storage.traits.never_clocked;
 }
@@ -73,10 +73,7 @@ void resolve_equation(const circuit& design, node& equation) {
 void resolve_output_enable(const circuit& design, node& enable) {
     const auto& device = design.device;
     enable.traits.inverts = !device.plain_output_enable;
-    if (design.enabled_by_pin(enable) && device.enable_pin_active_low)
-        enable.traits.scheme = enable_scheme::pin_active_low;
-    else if (design.enabled_by_pin(enable) && !device.enable_pin_as_term)
-        enable.traits.scheme = enable_scheme::pin;
+    enable.traits.enabled_when_low = device.enable_pin_active_low && design.enabled_by_pin(enable);
 }
 
 } // namespace

@@ -177,7 +177,8 @@ public:
         for (const auto& rule : rules_of(device)) {
             if (rule.pins.size() > longest_list || rule.nodes.size() > longest_list)
                 throw source_error(device.record.name + ".dev: a rule has too long a list");
-            append_wrapped(side_text(rule.source, rule.pins) + " " + side_text(rule.target, rule.nodes));
+            const auto source = side_text(rule.source, rule.pins);
+            append_wrapped(source + " " + side_text(rule.target, rule.nodes));
         }
         sections_ += "END\n";
     }

@@ -85,7 +85,7 @@ TEST(messages, declarations) {
               {"SIGNATURE 1\nSIGNATURE 2\nCOLLECTOR 1\nCOLLECTOR 2", "W116@3:1 W163@5:1"},
               {"STRING A 'x' S", "E89@2:8 E91@2:14"},
               {"MACREF NOSUCH I A", "E125@2:8"},
-              {"MACREF GRAYCTR8 N X[1..18] A", "E126@2:8 E129@2:17 E78@2:28"},
+              {"MACREF GRAYCTR_8 N X[1..18] A", "E126@2:8 E129@2:18 E78@2:29"},
           },
           "\nSIMULATION SETF");
     check("MACRO M LOGIC X NC Y[0..1] EQU X = VCC CHIP T ZOLT610 PIN 2 A PIN 3,4 Q[0..1]\n",

@@ -87,7 +87,7 @@ TEST(translation, equations) {
                        {"/Q[1].TRST = A  /Q[2..3].T = B", "=(.TRST(Q(1)) A) :=(/(.T(Q(..(2 3)))) B)", "BM"},
                        {"Q[#b1..2, 3, #h0] := #o17", ":=(Q(,(..(#b(1) 2) ,(3 #h(0)))) #o(17))", "BM"},
                        {"C = {/R.T}", "=(C {(/(.T(R))))", "BM"},
-                       {"GRAYCTR8.SETUP = 5", "=(.SETUP(GRAYCTR8) 5)", ""},
+                       {"GRAYCTR_8.SETUP = 5", "=(.SETUP(GRAYCTR_8) 5)", ""},
                        {"IF A, /B, R = #d5 * L THEN BEGIN C = A END ELSE BEGIN END",
                         "IF(*(=(,(A ,(/(B) R)) 5) L) 83(=(C A)) 83)", "BM"},
                        {"CASE (A, B) BEGIN 0..65536, 2: BEGIN C = 1 END OTHERWISE: BEGIN END END",
@@ -140,7 +140,7 @@ TEST(translation, declarations) {
         {"ZEB24G PIN 2 /A REG 3ST PAIR N PIN 2 B PIN 3 C REG PIN 3 NC", "2:B 12:GND 24:VCC |  | ", "B"},
         {"ZEB24X PIN [2,3] Q[65535,65536] IPAIR N[1..0] NODE ? N[0..1] COMB PIN ? A PIN ? GND",
          "2:Q[65535]~N[1] 3:Q[65536]~N[0] 12:GND 24:VCC | 1:A | 1:N[0],24 2:N[1],24", "B"},
-        {"ZEB24G PIN ? A MACREF GRAYCTR8 I X[1..20] PIN ? B PIN 20 C", "12:GND 20:C 24:VCC | 1:A 2:B | ", "B"},
+        {"ZEB24G PIN ? A MACREF GRAYCTR_8 I X[1..20] PIN ? B PIN 20 C", "12:GND 20:C 24:VCC | 1:A 2:B | ", "B"},
         {"NOPWR8 PIN 30 A PIN 7 GND NODE 9 N", " | 1:A 2:GND 3:VCC | 1:N", ""},
     };
     for (const auto& [source, lists, stages] : cases) {

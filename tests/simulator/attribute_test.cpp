@@ -3,6 +3,7 @@
 
 #include "lib/files/input.hpp"
 #include "lib/support/device_table.hpp"
+#include "lib/support/text.hpp"
 #include "simulator/simulation.hpp"
 #include "tests/simulator/project.hpp"
 
@@ -14,11 +15,12 @@ namespace {
 using testing::ElementsAre;
 
 TEST(attribute_file, is_read_over_line_ends_and_comments) {
-    const auto device = parse_device_profile("A 1\r\n\r\nB 1\r\nATTRIBUTES\r\n9 3 ; PIN ! why\r\n AH ;\r\n\r\n"
-                                             "5 ; EQN CLKF 1$DEQN ;\r\nEND\r\nA\r\n# SP1 ;\r\nEND\r\nB\r\n"
-                                             "# XOR_PRLD1 XOR1 GLOBAL_PIN12\r\n CLKF2 CLKF35 JTAG_LOW7 ;\r\n"
-                                             "; a remark\r\n! another\r\n3 ; 12 13\r\n14;5; 40 41 0 42 ; ignored\r\nEND\r\n",
-                                             "B");
+    const auto device =
+        parse_device_profile("A 1\r\n\r\nB 1\r\nATTRIBUTES\r\n9 3 ; PIN ! why\r\n AH ;\r\n\r\n"
+                             "5 ; EQN CLKF 1$DEQN ;\r\nEND\r\nA\r\n# SP1 ;\r\nEND\r\nB\r\n"
+                             "# XOR_PRLD1 XOR1 GLOBAL_PIN12\r\n CLKF2 CLKF35 JTAG_LOW7 ;\r\n"
+                             "; a remark\r\n! another\r\n3 ; 12 13\r\n14;5; 40 41 0 42 ; ignored\r\nEND\r\n",
+                             "B");
     EXPECT_TRUE(device.preload_xor);
     EXPECT_FALSE(device.xor_storage) << "the first property that begins with a name decides";
     EXPECT_FALSE(device.clocked_set);
@@ -54,7 +56,8 @@ TEST(attribute_file, serves_every_device_that_can_be_simulated) {
         if (!record.can_simulate || record.section != "ZEBS")
             continue;
         SCOPED_TRACE(record.name);
-        EXPECT_EQ(parse_device_profile(text, part_number(record)).physical_pins, record.pin_count);
+        const auto device = parse_device_profile(text, part_number(record));
+        EXPECT_EQ(device.physical_pins, record.pin_count);
         if (!record.name.starts_with("ZOLT"))
             continue;
 
@@ -65,7 +68,9 @@ TEST(attribute_file, serves_every_device_that_can_be_simulated) {
         here.simulate();
         EXPECT_EQ(here.messages(), "");
 
-        here.write("d.plc", "PIN 4 P S6=1\nNODE 9 FLOATING S6=1\nNODE " + std::to_string(record.node_count) + " LAST S6=1\n");
+        const int io_pin = device.rules.at(0).pins.at(0);
+        here.write("d.plc", support::format("PIN %d P S6=1\nNODE 9 FLOATING S6=1\nNODE %d LAST S6=1\n", io_pin,
+                                            record.node_count));
         here.write("d.jed", "\2*QP" + std::to_string(record.pin_count) + "*C0000*\3");
         EXPECT_EQ(here.simulate({"-plc"}).status, 0) << here.messages(true);
         const auto copy = here.read("d.JDC");
@@ -83,18 +88,12 @@ TEST(device_rules, obey_their_conditions) {
         const char* lists[2];
         const char* outputs;
     } cases[] = {
-        {"PIN", "EQN COMB", {"10", "46 3"}, "HH"},
-        {"PIN AL", "EQN COMB AL", {"10", "46 3"}, "HH"},
-        {"PIN", "EQN COMB 5$", {"10", "46 3"}, "XH"},
-        {"PIN", "EQN COMB 2$DEQN", {"10", "46 3"}, "XL"},
-        {"PIN", "EQN COMB 4$DEQN", {"10", "46 3"}, "HH"},
-        {"PIN", "EQN COMB 4$TEQN", {"10", "46 3"}, "XL"},
-        {"PIN", "EQN COMB 8$", {"10", "46 3"}, "XL"},
-        {"PIN", "EQN TRST 1$COMB", {"11", "2 4"}, "XL"},
-        {"PIN", "EQN TRST 6$DEQN", {"11", "2 4"}, "ZZ"},
-        {"SWAP", "PIN", {"46 3", "10 10"}, "HH"},
-        {"SWAP", "7$", {"46 3", "10 10"}, "XL"},
-        {"SWAP", "OUTPUT_PIN", {"4", "46"}, "LL"},
+        {"PIN", "EQN COMB", {"10", "46 3"}, "HH"},        {"PIN AL", "EQN COMB AL", {"10", "46 3"}, "HH"},
+        {"PIN", "EQN COMB 5$", {"10", "46 3"}, "XH"},     {"PIN", "EQN COMB 2$DEQN", {"10", "46 3"}, "XL"},
+        {"PIN", "EQN COMB 4$DEQN", {"10", "46 3"}, "HH"}, {"PIN", "EQN COMB 4$TEQN", {"10", "46 3"}, "XL"},
+        {"PIN", "EQN COMB 8$", {"10", "46 3"}, "XL"},     {"PIN", "EQN TRST 1$COMB", {"11", "2 4"}, "XL"},
+        {"PIN", "EQN TRST 6$DEQN", {"11", "2 4"}, "ZZ"},  {"SWAP", "PIN", {"46 3", "10 10"}, "HH"},
+        {"SWAP", "7$", {"46 3", "10 10"}, "XL"},          {"SWAP", "OUTPUT_PIN", {"4", "46"}, "LL"},
     };
     test::project here;
     here.compile(design);

@@ -28,7 +28,7 @@ TEST(simple_devices, reach_their_models) {
             SETF OFF  CHECK ^Y ^Q)",
          "3190",
          {},
-         {{"Q", "LLLLLHHHLLLHZ"}}},
+         {{"Q", "LLLLLHHHLZLHZ"}}},
         {"clocked R input",
          R"(CHIP C ZEB24L  PIN 1 CLK  PIN 2 R  PIN 15 Q  EQUATIONS  Q := GND  Q.RSTF = R
             SIMULATION  SETF R  CHECK /Q  CLOCKF  CHECK Q  SETF /R  CLOCKF  CHECK /Q)"},
@@ -59,7 +59,8 @@ TEST(simple_devices, reach_their_models) {
             SIMULATION  SETF Q)",
          "3530 3165"},
         {"outputs that cannot be disabled",
-         "CHIP C ZEB20N  PIN 1 A  PIN 12 Y  EQUATIONS  Y = /A  Y.TRST = A  SIMULATION  SETF /A  CHECK Y  CLOCKF", "3300"},
+         "CHIP C ZEB20N  PIN 1 A  PIN 12 Y  EQUATIONS  Y = /A  Y.TRST = A  SIMULATION  SETF /A  CHECK Y  CLOCKF",
+         "3300"},
     });
 }
 
@@ -144,8 +145,10 @@ TEST(equations, are_refused_or_dropped_when_no_macrocell_has_them) {
          "2030 2030"},
         {"two toggle inputs", chip + "Y.T1 := A  Y.T2 := B  SIMULATION  SETF A", "3250 3250"},
         {"a clock that is also data", chip + "Y := A * B  Y.CLKF = B  SIMULATION  SETF A", "2300"},
-        {"constants", "CHIP C ULTRAPART  PIN 2 A  PIN 3 Y  PIN 4 Z  EQUATIONS  Y = VCC  Z = A * GND  SIMULATION  CHECK Y /Z",
-         "", {"-xx"}},
+        {"constants",
+         "CHIP C ULTRAPART  PIN 2 A  PIN 3 Y  PIN 4 Z  EQUATIONS  Y = VCC  Z = A * GND  SIMULATION  CHECK Y /Z",
+         "",
+         {"-xx"}},
         {"a name that only begins like a supply",
          "CHIP C ZOLT510  PIN 10 VCC_OK  PIN 2 Y  EQUATIONS  Y = VCC_OK  SIMULATION  CHECK /Y  SETF VCC_OK  CHECK Y"},
     });
@@ -167,7 +170,8 @@ TEST(oscillation, is_a_warning_at_power_up_and_fatal_later) {
     EXPECT_EQ(here.simulate().status, 2);
     EXPECT_EQ(here.messages(), "2280");
 
-    here.compile("CHIP C ZOLT510  PIN 10 A  PIN 2 Q  NODE 1 ALL  EQUATIONS  Q := A  ALL.RSTF = A + ALL  SIMULATION  SETF A");
+    here.compile(
+        "CHIP C ZOLT510  PIN 10 A  PIN 2 Q  NODE 1 ALL  EQUATIONS  Q := A  ALL.RSTF = A + ALL  SIMULATION  SETF A");
     here.simulate();
     EXPECT_EQ(here.messages(), "3280");
 }

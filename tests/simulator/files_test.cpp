@@ -41,11 +41,8 @@ TEST(files, are_kept_by_the_outcome) {
         int status;
         const char* kept;
     } cases[] = {
-        {"", {}, 0, "HST TRF JDC "},
-        {"CHECK Q0", {"-unknown"}, 2, "HST TRF JDC "},
-        {"SETF Q0", {}, 1, "HST "},
-        {"", {"-s", "missing"}, 1, ""},
-        {"", {"-vectors", "12a"}, 1, "TRF "},
+        {"", {}, 0, "HST TRF JDC "},    {"CHECK Q0", {"-unknown"}, 2, "HST TRF JDC "}, {"SETF Q0", {}, 1, "HST "},
+        {"", {"-s", "missing"}, 1, ""}, {"", {"-vectors", "12a"}, 1, "TRF "},
     };
     for (const auto& each : cases) {
         project here;
@@ -112,7 +109,8 @@ TEST(trees, that_cannot_be_simulated_are_refused) {
 }
 
 TEST(placement, moves_the_signals_and_reports_what_does_not_match) {
-    const std::string design = "CHIP C ZOLT510  PIN 2 A  PIN 3 Y  PIN ? B  EQUATIONS  Y = A * B  SIMULATION  SETF A B  CHECK Y";
+    const std::string design =
+        "CHIP C ZOLT510  PIN 2 A  PIN 3 Y  PIN ? B  EQUATIONS  Y = A * B  SIMULATION  SETF A B  CHECK Y";
     const auto placed = [&](const char* name, const std::string& text, const char* messages) {
         return scenario{name, design, messages, {"-plc"}, {}, {{"d.plc", text}}};
     };

@@ -22,15 +22,14 @@ TEST(history, of_a_counter_is_the_one_traced_by_hand) {
     EXPECT_EQ(here.messages(), "");
     const auto ground = row(" GND  LLLLLLLLLLLLLLLLL");
     const auto supply = row(" VCC  HHHHHHHHHHHHHHHHH");
-    EXPECT_EQ(here.read("d.HST"),
-              support::banner_text("ZOLTSIMU") + "\nVORTEN SIMULATION HISTORY LISTING\n\n" +
-                  "Title     : Counter                  Author   : A                \n"
-                  "Pattern   : 1                        Company  : B                \n"
-                  "Revision  : 1                        Date     : 1/1/25           \n\n"
-                  "ZOLT510        \nPage : 1 \n" +
-                  row("      gc  gc  c  c  c") + ground + row(" Q0   LLLLLLHHHLLLHHHLL") +
-                  row(" Q1   LLLLLLLLLHHHHHHLL") + row(" RST  HHHHLLLLLLLLLLLLL") + ground + supply + ground + ground +
-                  row(" CLK  LHHLLHHLHHLHHLHHL") + supply + "\f\n");
+    EXPECT_EQ(here.read("d.HST"), support::banner_text("ZOLTSIMU") + "\nVORTEN SIMULATION HISTORY LISTING\n\n" +
+                                      "Title     : Counter                  Author   : A                \n"
+                                      "Pattern   : 1                        Company  : B                \n"
+                                      "Revision  : 1                        Date     : 1/1/25           \n\n"
+                                      "ZOLT510        \nPage : 1 \n" +
+                                      row("      gc  gc  c  c  c") + ground + row(" Q0   LLLLLLHHHLLLHHHLL") +
+                                      row(" Q1   LLLLLLLLLHHHHHHLL") + row(" RST  HHHHLLLLLLLLLLLLL") + ground +
+                                      supply + ground + ground + row(" CLK  LHHLLHHLHHLHHLHHL") + supply + "\f\n");
 }
 
 TEST(history, has_each_clash_before_its_page) {
@@ -61,7 +60,9 @@ const std::string bus = R"(CHIP C ZOLT510  PIN 2..9 D[7..0]  PIN 10 /AB  PIN 11 
 
 TEST(trace, gives_each_block_its_own_pages_in_the_polarity_asked_for) {
     project here;
-    here.compile(bus + "TRACE_ON AB /B AB D[0..1] D[0]  SETF AB  TRACE_OFF  SETF B  TRACE_ON  TRACE_ON Y  TRACE_ON /AB  SETF /AB");
+    here.compile(
+        bus +
+        "TRACE_ON AB /B AB D[0..1] D[0]  SETF AB  TRACE_OFF  SETF B  TRACE_ON  TRACE_ON Y  TRACE_ON /AB  SETF /AB");
     here.simulate();
     EXPECT_EQ(here.messages(), "2040 2060 2060");
     const auto pad = std::string(59, ' ') + "\n";
@@ -73,7 +74,8 @@ TEST(trace, gives_each_block_its_own_pages_in_the_polarity_asked_for) {
 
 TEST(vector_trace, shows_vectors_in_hexadecimal) {
     project here;
-    here.compile(bus + "TRACE_ON D[7..0] D[0..7] /D[4..0] B D[0,1,2,3,4,5,6,7,0..1]  FOR I := 1 TO 22 DO BEGIN SETF B END");
+    here.compile(bus +
+                 "TRACE_ON D[7..0] D[0..7] /D[4..0] B D[0,1,2,3,4,5,6,7,0..1]  FOR I := 1 TO 22 DO BEGIN SETF B END");
     here.simulate({"-xx"});
     const auto listing = here.read("d.TRV");
     EXPECT_THAT(listing, HasSubstr("LISTING WITH VECTOR SIGNALS\n\nLONG SIGNAL NAME ALIASES :\nBEGIN\n"

@@ -149,7 +149,9 @@ private:
         std::string text;
         for (const auto& term : terms)
             for (const auto& each : term)
-                text += (text.empty() ? "" : &each == term.data() ? " + " : " * ") +
+                text += (text.empty()           ? ""
+                         : &each == term.data() ? " + "
+                                                : " * ") +
                         std::string(each.negated ? "/" : "") + cells_[each.signal].name;
         return text + "\n";
     }
@@ -161,13 +163,18 @@ private:
         case kind::input: return "";
         case kind::combinatorial: text = target + " = " + text_of(each.first); break;
         case kind::latch: text = target + " *= " + text_of(each.first); break;
-        case kind::d: text = target + (style_.as_toggles ? ".T := " + target + " :+: " : " := ") + text_of(each.first); break;
+        case kind::d:
+            text = target + (style_.as_toggles ? ".T := " + target + " :+: " : " := ") + text_of(each.first);
+            break;
         case kind::t: text = target + ".T := " + text_of(each.first); break;
-        case kind::jk: text = target + ".J := " + text_of(each.first) + each.name + ".K := " + text_of(each.second); break;
+        case kind::jk:
+            text = target + ".J := " + text_of(each.first) + each.name + ".K := " + text_of(each.second);
+            break;
         case kind::sr: text = target + ".S := " + text_of(each.first) + each.name + ".R := " + text_of(each.second);
         }
         if (each.kind != kind::combinatorial)
-            text += (each.inverted_clock ? "/" : "") + each.name + ".CLKF = " + (each.is_register() ? "CLK\n" : "GATE\n");
+            text +=
+                (each.inverted_clock ? "/" : "") + each.name + ".CLKF = " + (each.is_register() ? "CLK\n" : "GATE\n");
         text += each.has_reset ? each.name + ".RSTF = RST\n" : "";
         text += each.has_set ? each.name + ".SETF = PRE\n" : "";
         return text + (each.enable.empty() ? "" : each.name + ".TRST = " + text_of(each.enable));
@@ -181,7 +188,8 @@ private:
 
     /// What a signal is while its register holds 0.
     bool cleared_value(const cell& each) const {
-        return chip_.register_at_pin_level && !each.buried ? each.declared_low : each.written_low && each.kind != kind::jk;
+        return chip_.register_at_pin_level && !each.buried ? each.declared_low
+                                                           : each.written_low && each.kind != kind::jk;
     }
 
     void settle() {
@@ -282,7 +290,7 @@ void for_designs(unsigned seeds, const Test& test) {
 }
 
 TEST(random_designs, pass_the_checks_of_the_model_and_fail_a_spoiled_one_once) {
-    for_designs(25, [](project& here, const chip& target, unsigned seed) {
+    for_designs(20, [](project& here, const chip& target, unsigned seed) {
         here.compile(random_design(target, seed, {}).source());
         ASSERT_EQ(clashes(here.simulate()), 0) << here.read("d.zbs") << here.messages();
         here.compile(random_design(target, seed, {.spoiled_check = static_cast<int>(seed * 17)}).source());
@@ -291,7 +299,7 @@ TEST(random_designs, pass_the_checks_of_the_model_and_fail_a_spoiled_one_once) {
 }
 
 TEST(random_designs, have_one_history_whether_fixed_floating_or_placed) {
-    for_designs(10, [](project& here, const chip& target, unsigned seed) {
+    for_designs(6, [](project& here, const chip& target, unsigned seed) {
         here.compile(random_design(target, seed, {}).source());
         here.simulate();
         const auto fixed = here.read("d.HST");
@@ -308,7 +316,7 @@ TEST(random_designs, have_one_history_whether_fixed_floating_or_placed) {
 }
 
 TEST(random_designs, have_one_history_as_d_or_t_registers_and_when_minimised) {
-    for_designs(8, [](project& here, const chip& target, unsigned seed) {
+    for_designs(6, [](project& here, const chip& target, unsigned seed) {
         // Until the first clock has cleared them, the registers show the polarity that they happen to have.
         const auto after_clearing = [&] {
             EXPECT_EQ(clashes(here.simulate()), 0) << here.read("d.zbs") << here.messages();

@@ -4,13 +4,15 @@ namespace zolt::test {
 namespace {
 
 /// A registered and a combinatorial pin that can both be inputs.
-const std::string bus = R"(CHIP C ZOLT610  PIN 35 CLK  PIN 10 EN  PIN 11 D  PIN 32 IDLE  PIN 2 Q  PIN 3 IO  PIN 4 Y  PIN 5 /LOW
+const std::string bus =
+    R"(CHIP C ZOLT610  PIN 35 CLK  PIN 10 EN  PIN 11 D  PIN 32 IDLE  PIN 2 Q  PIN 3 IO  PIN 4 Y  PIN 5 /LOW
     NODE 40 N  EQUATIONS  Q := /Q  Q.TRST = EN  IO = D  IO.TRST = EN  Y = IO  N := D  LOW := D
     SIMULATION )";
 
 TEST(statements, set_only_what_a_tester_can_drive) {
     expect_scenarios({
-        {"a disabled output is an input", bus + "CHECK ^IO %Y  SETF IO  CHECK Y  SETF EN  CHECK /Y  SETF /EN IO  CHECK Y"},
+        {"a disabled output is an input",
+         bus + "CHECK ^IO %Y  SETF IO  CHECK Y  SETF EN  CHECK /Y  SETF /EN IO  CHECK Y"},
         {"its register still feeds back its own value", bus + "SETF Q  CLOCKF  SETF EN  CHECK Q", "2100"},
         {"an enabled output", bus + "SETF EN IO  CHECK /IO", "2310"},
         {"outputs, nodes and unread inputs", bus + "SETF Y N IDLE D  CLOCKF  CHECK N", "3165 3340 2100"},
@@ -21,14 +23,17 @@ TEST(statements, set_only_what_a_tester_can_drive) {
         {"PRLDF", bus + "PRLDF Q", "3220"},
         {"a clock with its data takes the old data", bus + "SETF D CLK  CHECK /N"},
         {"inputs that start high", bus + "CHECK IO Y", "", {"-x1", "-xx"}},
-        {"inputs that start unknown", bus + "SETF D  SETF D", "2150 2150", {"-xx"}},
+        {"inputs that start unknown", bus + "SETF D  SETF /D  CHECK %IO", "2150 2150", {"-xx"}},
     });
 }
 
 TEST(statements, check_pins_and_registers) {
     expect_scenarios({
-        {"a failed check adds a step and disturbs nothing", bus + "CLOCKF  CHECK Q  CLOCKF  SETF EN  CHECK /Q", "1300",
-         {}, {{"Q", "ZZZ?ZZZL"}}},
+        {"a failed check adds a step and disturbs nothing",
+         bus + "CLOCKF  CHECK Q  CLOCKF  SETF EN  CHECK /Q",
+         "1300",
+         {},
+         {{"Q", "ZZZ?ZZZL"}}},
         {"the register behind a disabled pin", bus + "CLOCKF  CHECKQ Q  TESTF Q  CHECKQ /Q  TESTF /Q", "1300 1300"},
         {"an input, and what is no register", bus + "CHECK D /Y  CHECKQ Y", "1300 3180 3460"},
     });
@@ -39,19 +44,30 @@ TEST(statements, preload_the_register_whatever_the_polarity) {
         EQUATIONS  P := D  N := D  SIMULATION )";
     const std::map<std::string, std::string> placed{{"d.plc", "PIN 10 D\nPIN 2 P\nNODE 2 N\nUNUSED\nspare\n"}};
     expect_scenarios({
-        {"plain, buried and active low", bus + "SETF EN  PRELOAD Q N LOW  CHECK Q N LOW  CLOCKF  CHECK /Q /N /LOW", "",
-         {}, {{"/LOW", "HHLHH"}}},
+        {"plain, buried and active low",
+         bus + "SETF EN  PRELOAD Q N LOW  CHECK Q N LOW  CLOCKF  CHECK /Q /N /LOW",
+         "",
+         {},
+         {{"/LOW", "HHLHH"}}},
         {"no register", bus + "PRELOAD Y N  CHECK N", "3190"},
         {"an unknown enable", bus + "PRELOAD Q", "3270 2150 2150", {"-xx"}},
-        {"a pin and its macrocell", pair + "PRELOAD P  CHECK N  PRELOAD /P /N  PRELOAD P /N  CHECK /P", "2220 3470",
-         {"-plc"}, {}, placed},
+        {"a pin and its macrocell",
+         pair + "PRELOAD P  CHECK N  PRELOAD /P /N  PRELOAD P /N  CHECK /P",
+         "2220 3470",
+         {"-plc"},
+         {},
+         placed},
     });
 }
 
 TEST(statements, branch_and_loop) {
-    const std::string vector = R"(CHIP C ZOLT510  PIN 10..11 A[0..1]  PIN 2 Y  EQUATIONS  Y = A[0] * A[1]  SIMULATION )";
+    const std::string vector =
+        R"(CHIP C ZOLT510  PIN 10..11 A[0..1]  PIN 2 Y  EQUATIONS  Y = A[0] * A[1]  SIMULATION )";
     expect_scenarios({
-        {"until a condition holds", counter_design + "WHILE (/Q1 + /Q0) DO BEGIN CLOCKF END", "", {},
+        {"until a condition holds",
+         counter_design + "WHILE (/Q1 + /Q0) DO BEGIN CLOCKF END",
+         "",
+         {},
          {{"Q1", "LLLLHHHHH"}}},
         {"each relation",
          counter_design + R"(FOR I := 1 TO 4 DO BEGIN FOR J := 2 TO 2 DO BEGIN
@@ -59,7 +75,9 @@ TEST(statements, branch_and_loop) {
             IF (I >= 4) THEN BEGIN SETF RST END  IF (I = 2) THEN BEGIN SETF RST END END END
             FOR I := 5 TO 3 DO BEGIN SETF RST END
             FOR I := 65534 TO 65535 DO BEGIN IF (I <> 65535) THEN BEGIN SETF /RST END END)",
-         "", {}, {{"RST", "HLHLLHL"}}},
+         "",
+         {},
+         {{"RST", "HLHLLHL"}}},
         {"elements, complements and radix literals",
          vector + R"(SETF A[1]  IF (A[1] = 1) THEN BEGIN SETF A[0] END  CHECK Y
             IF (Y = #b1) THEN BEGIN SETF /A[0] END  CHECK /Y  IF (/Y = 1) THEN BEGIN SETF A[0] END  CHECK Y)"},
@@ -68,7 +86,8 @@ TEST(statements, branch_and_loop) {
 
 TEST(statements, are_echoed_in_lines_of_64_columns) {
     project here;
-    here.compile(R"(CHIP C ZOLT510  PIN 2 A_LONG_NAME_01  PIN 3 A_LONG_NAME_02  PIN 4 A_LONG_NAME_03  PIN 5 A_LONG_NAME_04
+    here.compile(
+        R"(CHIP C ZOLT510  PIN 2 A_LONG_NAME_01  PIN 3 A_LONG_NAME_02  PIN 4 A_LONG_NAME_03  PIN 5 A_LONG_NAME_04
         PIN 6 Y  EQUATIONS  Y = A_LONG_NAME_01 * A_LONG_NAME_02 * A_LONG_NAME_03 * A_LONG_NAME_04
         SIMULATION  SETF A_LONG_NAME_01 /A_LONG_NAME_02 A_LONG_NAME_03 A_LONG_NAME_04)");
     EXPECT_TRUE(here.simulate().says("Step 1, vector 0: SETF\n"
