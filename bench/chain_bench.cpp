@@ -27,12 +27,9 @@ constexpr std::string_view stages[] = {"zoltpar", "zoltbpp", "zoltexp", "zoltmin
 /// No stage replaces its input, so each can be run again and again.
 command command_of(std::string_view stage, const std::string& name) {
     const command arguments[] = {
-        {name + ".zbs", "-tre", name + "1.TRE"},
-        {name + "1.TRE", "-tre", name + "2.TRE"},
-        {name + "2.TRE", "-tre", name + "3.TRE"},
-        {"-itre", name + "3.TRE", "-otre", name + "4.TRE"},
-        {"-tre", name + "4.TRE", "-zbs", name + ".out"},
-        {name + "4.TRE"},
+        {name + ".zbs", "-tre", name + "1.TRE"},  {name + "1.TRE", "-tre", name + "2.TRE"},
+        {name + "2.TRE", "-tre", name + "3.TRE"}, {"-itre", name + "3.TRE", "-otre", name + "4.TRE"},
+        {name + "4.TRE", "-zbs", name + ".out"},  {name + "4.TRE"},
     };
     auto words = arguments[std::ranges::find(stages, stage) - stages];
     words.insert(words.begin(), test::build_directory() + "/bin/" + std::string(stage));
@@ -97,9 +94,11 @@ std::string random_sum(std::mt19937& random) {
 std::string design_of(int registers) {
     std::mt19937 random(1);
     auto source = format("CHIP BENCH ZOLT865 PIN ? CLK PIN ? LOAD PIN ? D[0..9] NODE ? Q[1..%d] REG\n"
-                         "EQUATIONS Q[1..%d].CLKF = CLK\n", registers, registers);
+                         "EQUATIONS Q[1..%d].CLKF = CLK\n",
+                         registers, registers);
     for (int i = 1; i <= registers; ++i)
-        source += format("IF LOAD THEN BEGIN Q[%d] := %s END ELSE BEGIN Q[%d] := Q[%d] END\n", i, random_sum(random).c_str(), i, i);
+        source += format("IF LOAD THEN BEGIN Q[%d] := %s END ELSE BEGIN Q[%d] := Q[%d] END\n", i,
+                         random_sum(random).c_str(), i, i);
     source += "STATE MOORE_MACHINE CLKF = CLK\n";
     const int states = registers / 6;
     for (int i = 0; i < states; ++i)
@@ -126,10 +125,14 @@ void large_design(benchmark::State& state, std::string_view stage) {
 [[maybe_unused]] const bool registered = [] {
     for (const auto stage : stages)
         benchmark::RegisterBenchmark(("small_design/" + std::string(stage)).c_str(), small_design, stage)
-            ->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+            ->Iterations(200)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     for (const auto stage : stages)
         benchmark::RegisterBenchmark(("large_design/" + std::string(stage)).c_str(), large_design, stage)
-            ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
