@@ -2,6 +2,7 @@
 // disassembler on what is read back.
 #include "tests/jtag/board.hpp"
 
+#include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
 #include "tests/support/fuse_map/encoder.hpp"
 #include "tests/support/fuse_map/evaluator.hpp"
@@ -40,15 +41,19 @@ private:
     fuse_evaluator chip_;
 };
 
+std::unique_ptr<chip_logic> zolt845_logic(const fuse_list& fuses) {
+    return std::make_unique<fuse_logic>(device::part::zolt845, fuses);
+}
+
 /// A counter with a three-state carry, and a flag that wakes up high.
-std::string counter_source() {
-    std::string text = "TITLE Counter\nPATTERN 1\nREVISION 1\nAUTHOR A\nCOMPANY B\nDATE 1/1/25\nCHIP COUNTER ZOLT845\n";
-    const auto tables = tables_of(845);
-    for (const int number : tables.gnd_pins)
-        text += support::format("PIN %d GND\n", number);
-    for (const int number : tables.vcc_pins)
-        text += support::format("PIN %d VCC\n", number);
-    return text + R"(PIN 13 CLK
+constexpr std::string_view counter_source = R"(TITLE Counter
+PATTERN 1
+REVISION 1
+AUTHOR A
+COMPANY B
+DATE 1/1/25
+CHIP COUNTER ZOLT845
+PIN 13 CLK
 PIN 4 CLEAR
 PIN 54 SHOW
 PIN 5 Q0 REG
@@ -73,7 +78,6 @@ SETF CLEAR
 CLOCKF CLK
 CHECK /Q1 /Q0 /FRESH
 )";
-}
 
 placed_design counter_design() {
     const auto clear = pin(4), show = pin(54), q0 = node(2), q1 = node(4);
@@ -94,11 +98,9 @@ INSTANTIATE_TEST_SUITE_P(position, simulated_design, testing::Values(0, 1, 2));
 
 TEST_P(simulated_design, passes_its_own_vectors_and_fails_them_with_one_term_changed) {
     board pcb;
-    pcb.add_among_others(845, GetParam()).make_logic = [](const fuse_list& fuses) {
-        return std::make_unique<fuse_logic>(device::part::zolt845, fuses);
-    };
+    pcb.add_among_others(845, GetParam()).make_logic = zolt845_logic;
     auto design = counter_design();
-    pcb.write("counter.zbs", counter_source());
+    pcb.write("counter.zbs", counter_source);
     pcb.write("counter.jed", jedec_text(design));
     pcb.write("counter.plc", placement_text(design));
     ASSERT_THAT(pcb.workspace::run("zoltpar", {"counter.zbs"}), succeeds());
@@ -112,6 +114,21 @@ TEST_P(simulated_design, passes_its_own_vectors_and_fails_them_with_one_term_cha
     pcb.write("wrong.jed", jedec_text(design));
     EXPECT_THAT(pcb.run("zolt845 p 6 wrong.jed /;"), succeeds());
     EXPECT_THAT(pcb.run("zolt845 t 6 counter.jdc /;"), ends_saying(1, "Errors detected"));
+}
+
+TEST(counter_example, passes_its_vectors_with_floating_pins_and_no_power_pin_declared) {
+    board pcb;
+    pcb.add_chip(845).make_logic = zolt845_logic;
+    for (const std::string name : {"counter.zbs", "counter.plc", "counter.jed"})
+        pcb.write(name, files::read_file(source_directory() + "/examples/" + name).value());
+    ASSERT_THAT(pcb.workspace::run("zoltpar", {"counter.zbs"}), succeeds());
+    ASSERT_THAT(pcb.workspace::run("zoltbpp"), succeeds());
+    ASSERT_THAT(pcb.workspace::run("zoltmin", {"-tre2tre"}), succeeds());
+    ASSERT_THAT(pcb.workspace::run("zoltsimu", {"-plc", "counter.plc"}), succeeds());
+
+    EXPECT_THAT(pcb.run("zolt845 s 6 counter.JDC /;"), succeeds());
+    EXPECT_THAT(pcb.read("counter.out"), testing::HasSubstr("[     10]: NN01 LLLL LXXX CNNN"));
+    EXPECT_THAT(pcb.read("counter.out"), testing::HasSubstr("Error count:      0   Warning count:      0"));
 }
 
 TEST(read_back, disassembles_to_the_equations_that_went_in) {
