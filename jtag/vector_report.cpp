@@ -24,7 +24,7 @@ bool differs(long number, std::size_t pin, char expected, char computed) {
     case 'D': return computed != '0';
     case 'K':
     case 'U': return computed != '1';
-    case 'F': return computed != '0' && computed != '1';
+    case 'F': return !support::is_one_of(computed, "01Z"); // an I/O pin floats when its output is off
     case 'Z': return computed != 'N';
     case 'N':
     case 'X': return false;

@@ -85,6 +85,14 @@ TEST_F(function_test, marks_each_pin_that_differs) {
     EXPECT_THAT(pcb.read("top.out"), testing::ContainsRegex(R"(\[   -102\].*\[   -100\].*\[     -1\].*\[      1\])"));
 }
 
+TEST_F(function_test, a_floating_io_pin_differs_only_while_it_drives) {
+    attach(pcb.add_chip(845));
+    write_map({"0FLLF"});
+    EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;"), succeeds());
+    write_map({"01LLF"});
+    EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;"), ends_saying(1, "Errors detected"));
+}
+
 TEST_F(function_test, starts_from_the_power_up_state_and_heeds_the_x_field) {
     attach(pcb.add_chip(845));
     fuses[swap_fuse_of_register_17] = false;
