@@ -7,6 +7,7 @@
 #include "lib/support/heap.hpp"
 #include "lib/support/text.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 #include <system_error>
@@ -75,9 +76,9 @@ private:
         tap_->reset();
 
         const auto chain = read_chain(asked_.chain_file, chain_text, settings_, inputs_, out_);
+        check_outputs(chain);
         if (missing_port_ && needs_device(asked_, chain))
             throw fatal_error(*missing_port_);
-        check_outputs(chain);
         create_outputs(chain);
         if (!chain.empty())
             tap_->trace_states();
@@ -130,24 +131,37 @@ private:
         return part.what == action::read && !asked_.condense && asked_.svf == svf_mode::off;
     }
 
+    /// Every file that the run may write, once for each time that it is named.
+    std::vector<std::string> outputs_of(const jtag_chain& chain) const {
+        std::vector<std::string> outputs{log_.path(), trace_.path()};
+        if (asked_.svf != svf_mode::off)
+            outputs.push_back(asked_.svf_file());
+        for (const auto& part : chain) {
+            if (part.what != action::none)
+                outputs.insert(outputs.end(), {part.results_file, part.erase_results_file()});
+            if (reads_back(part))
+                outputs.push_back(part.jedec_file);
+            if (asked_.condense && part.takes_fuse_map())
+                outputs.push_back(condensed_file(asked_, part));
+        }
+        return outputs;
+    }
+
     void check_outputs(const jtag_chain& chain) {
         for (const auto& part : chain)
             if (asked_.use_condensed && part.takes_fuse_map())
                 inputs_.add(condensed_file(asked_, part));
 
-        inputs_.check_output(log_.path());
-        inputs_.check_output(trace_.path());
-        if (asked_.svf != svf_mode::off)
-            inputs_.check_output(asked_.svf_file());
+        const auto outputs = outputs_of(chain);
+        for (const auto& path : outputs)
+            inputs_.check_output(path);
+
+        // What is read out of a chip may be the only copy of its fuses.
         for (const auto& part : chain) {
-            if (part.what == action::none)
-                continue;
-            inputs_.check_output(part.results_file);
-            inputs_.check_output(part.erase_results_file());
-            if (reads_back(part))
-                inputs_.check_output(part.jedec_file);
-            if (asked_.condense && part.takes_fuse_map())
-                inputs_.check_output(condensed_file(asked_, part));
+            const auto is_its_map = [&](const std::string& path) { return files::same_file(path, part.jedec_file); };
+            if (reads_back(part) && std::ranges::count_if(outputs, is_its_map) > 1)
+                throw fatal_error(format("<%s> is to hold a chip's fuses and cannot be another output of this run too",
+                                         part.jedec_file.c_str()));
         }
     }
 

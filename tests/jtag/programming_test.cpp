@@ -229,7 +229,12 @@ TEST_F(one_chip, no_file_of_the_user_is_lost) {
         EXPECT_THAT(pcb.run("zolt845 r 6 top.jed /;", {}, answers), ends_saying(1, "[top.jed] exists; Overwrite or"));
     EXPECT_THAT(pcb.run("zolt846 r 6 top.jed /;"), ends_saying(1, "ID does not match"));
     EXPECT_THAT(pcb.run("zolt845 r 6 nowhere/x.jed / -f x.out;"), ends_saying(1, "cannot open <nowhere/x.jed>"));
-    EXPECT_TRUE(pcb.read("top.jed") == map && pcb.read("map.era") == map);
+    for (const char* entries : {"zolt845 r 6 top.jed / -f top.jed;", "zolt845 r 6 a / -f 1;\nzolt845 r 6 ./a / -f 2;"})
+        EXPECT_THAT(pcb.run(entries), ends_saying(1, "cannot be another output of this run"));
+    pcb.has_port = false;
+    pcb.write("top.cjf", "rows");
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;", {"-uo", "top.cjf"}), ends_saying(1, "is an input of this run"));
+    EXPECT_TRUE(pcb.read("top.jed") == map && pcb.read("map.era") == map && pcb.read("top.cjf") == "rows");
     EXPECT_EQ(pcb.chain.enables(), 0);
 }
 
