@@ -2,6 +2,8 @@
 // that no pulse is cut short and the enable line is off when the program ends.
 #pragma once
 
+#include <string_view>
+
 namespace zolt::jtag {
 
 /// From here on Ctrl+C and the other signals that ask a process to end are noted. Those that would stop it or kill it
@@ -10,5 +12,9 @@ void catch_interrupts();
 
 /// Whether such a signal has come, or Esc has been typed on the terminal.
 bool poll_interrupt();
+
+/// Whether these characters from a terminal hold the Esc key itself. The cursor and function keys send that character
+/// too, followed by '[' or 'O', and a stray touch of one must not leave a chip half programmed.
+bool holds_escape_key(std::string_view typed);
 
 } // namespace zolt::jtag

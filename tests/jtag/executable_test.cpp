@@ -1,6 +1,8 @@
 // The real program, with its own port code, signals and settings file.
 #include "tests/jtag/board.hpp"
 
+#include "jtag/interrupts.hpp"
+
 #include <csignal>
 #include <filesystem>
 
@@ -38,6 +40,22 @@ TEST_F(executable, a_signal_in_a_pulse_ends_the_run_in_good_order) {
         EXPECT_THAT(run_on_cable({{"FAKE_SIGNAL", std::to_string(signal)}}), ends_saying(1, "Program interrupted"));
         EXPECT_THAT(pcb.read("port.txt"), testing::StartsWith("enable 0, reset 1, secured 0, violations 0"));
     }
+}
+
+TEST_F(executable, a_hangup_ends_the_run_unless_it_was_started_under_nohup) {
+    const std::map<std::string, std::string> hangup{{"FAKE_SIGNAL", std::to_string(SIGHUP)}};
+    const auto usual = std::signal(SIGHUP, SIG_DFL);
+    EXPECT_THAT(run_on_cable(hangup), ends_saying(1, "Program interrupted"));
+    std::signal(SIGHUP, SIG_IGN);
+    EXPECT_THAT(run_on_cable(hangup), ends_saying(0, "==> No errors"));
+    std::signal(SIGHUP, usual);
+}
+
+TEST(keyboard, esc_stops_a_run_and_a_cursor_key_does_not) {
+    for (const char* typed : {"\033", "o\n\033x", "\033[A\033", "\033\033[A"})
+        EXPECT_TRUE(jtag::holds_escape_key(typed)) << testing::PrintToString(typed);
+    for (const char* typed : {"", "o\n", "\033[A\033[6~", "\033OP"})
+        EXPECT_FALSE(jtag::holds_escape_key(typed)) << testing::PrintToString(typed);
 }
 
 TEST_F(executable, finds_the_shipped_part_files_by_itself) {
