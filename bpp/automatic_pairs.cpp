@@ -116,7 +116,7 @@ private:
         // What would end a declared pair must prevent this one, or the next run would take it back.
         if ((context_.inputs_lack_reset() && context_.has_set_or_reset(node)) || !context_.clock_acceptable(node))
             return false;
-        if (pins_[pin].is_stored() && !context_.is_driven(pin))
+        if (pins_[pin].is_stored() && !context_.is_driven(pin) && pins_.nodes_paired_with(pin) == 0)
             context_.log.abandon(message::stored_pin_undriven, pin);
         return (copy.expression.token == token::not_op) == pins_[pin].inverted &&
                (copy.op == token::registered || copy.op == token::latched);

@@ -46,7 +46,7 @@ private:
 
     bool equations_agree() const {
         const auto of_node = context_.equations.of(self_.name);
-        if (of_node.empty() || !context_.value_equation(partner_.name))
+        if (!context_.value_equation(partner_.name))
             return true;
         const auto of_pin = context_.equations.of(partner_.name);
         const auto node_has_too = [&](const equation* wanted) {
@@ -60,7 +60,9 @@ private:
             return (suffix == token::clkf || suffix == token::setf || suffix == token::rstf) &&
                    context_.equations.find(self_.name, suffix) && !node_has_too(each);
         };
-        return std::ranges::any_of(of_pin, is_shared_value) && std::ranges::none_of(of_pin, is_contradicted);
+        // The node may have nothing but controls, as it does once an earlier run has copied those of its pin.
+        const bool values_agree = !context_.value_equation(self_.name) || std::ranges::any_of(of_pin, is_shared_value);
+        return values_agree && std::ranges::none_of(of_pin, is_contradicted);
     }
 
     void check_input_pair() const {

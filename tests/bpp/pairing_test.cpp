@@ -50,6 +50,8 @@ void expect_pairing(const pairing_case& c) {
 TEST(pairing, declared_pairs_are_held_against_the_device_and_the_equations) {
     const pairing_case cases[] = {
         {"PIN 2 P REG NODE 2 N REG PAIR P", "N := A", "pin 2 P, node 2 N>P"},
+        {"PIN 2 P REG NODE 2 N REG PAIR P", "P := A P.CLKF = CLK", "pin 2 P, node 2 N>P"},
+        {"PIN 2 P REG NODE 2 N REG PAIR P NODE 7 COPY REG", "N := A COPY := P", "pin 2 P, node 2 N>P"},
         {"PIN 3 P REG NODE ? N REG PAIR P", "N := A P := A", "pin 3 P, node 4 N>P"},
         {"PIN ? P REG NODE 4 N REG PAIR P", "N := A", "pin 3 P, node 4 N>P"},
         {"PIN 3 P REG NODE ? N REG PAIR P", "N := A", "pin 3 P, ? N>P", 0, "-1EQN", "ZOLT835"},
