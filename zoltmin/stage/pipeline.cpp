@@ -63,6 +63,11 @@ std::string description_of(macrocell place, const design_signals& signals) {
     return place.pin == no_signal ? node : node + " and paired pin " + signals.name(place.pin);
 }
 
+/// Where a register has a node to be read by, its pin's name means the pin, which others drive while it is disabled.
+feedback feedback_of(const cell& main, const std::optional<paired_node>& node) {
+    return node && main.has(slot::enable) ? feedback{node->signal, node->complemented} : feedback{main.signal()};
+}
+
 /// The finished cells in the order of writing: the macrocell's signals, then the nodes that splitting added.
 std::vector<cell> process(macrocell place, const equation_loader& loader, equation_splitter& splitter,
                           stage_context& context) {
@@ -77,7 +82,7 @@ std::vector<cell> process(macrocell place, const equation_loader& loader, equati
         node = merge_pair_equations(main, load(place.node), context);
     main.fold_constants();
 
-    convert_register_types(main, context);
+    convert_register_types(main, feedback_of(main, node), context);
     drop_unsupported_forms(main, context);
     plan_output_polarity(main, context);
     minimise_cell(main, context);

@@ -15,8 +15,8 @@ void complement_form(equation& eq, stage_context& context) {
 }
 
 /// The same, but by the exclusive-or gate where there is one, which leaves the sum as it is.
-void change_form(equation& eq, stage_context& context) {
-    if (!context.device.has_xor || is_constant(eq.logic.terms))
+void change_form(equation& eq, int signal, stage_context& context) {
+    if (!context.device.has_xor || context.signals.is_input_register(signal) || is_constant(eq.logic.terms))
         return complement_form(eq, context);
     eq.true_form = !eq.true_form;
     eq.inverter = !eq.inverter;
@@ -74,7 +74,7 @@ void settle_output_polarity(equation& eq, int signal, stage_context& context) {
         return;
     const auto demanded = eq.suffix == token::none ? demanded_form(eq, signal, context) : eq.requested_true_form;
     if (demanded && eq.true_form != *demanded)
-        change_form(eq, context);
+        change_form(eq, signal, context);
     if (context.device.polarity_is_visible && eq.true_form != eq.requested_true_form)
         context.log.warning(message::polarity_changed, context.signals.name(signal));
 }

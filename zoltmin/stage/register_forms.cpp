@@ -9,20 +9,24 @@ namespace {
 
 using tree::token;
 
+term_list state_terms(input_table& inputs, feedback present, bool value) {
+    return literal_terms(inputs, present.signal, value != present.complemented);
+}
+
 /// The T form of a D equation, or the D form of a T equation, as an exclusive-or with the present state. Values that
 /// the design left free are taken as 0.
-equation xor_with_state(equation source, int signal) {
+equation xor_with_state(equation source, feedback present) {
     source.suffix = source.suffix == token::t_input ? token::none : token::t_input;
     source.assignment = token::registered;
     source.opposite.reset();
     auto& state = source.xor_input.emplace();
-    state.terms = literal_terms(state.inputs, signal, source.true_form);
+    state.terms = state_terms(state.inputs, present, source.true_form);
     order_xor_inputs(source);
     return source;
 }
 
 /// The D form of a register with a set and a reset input. Both are in true form.
-equation d_from_inputs(const equation& set, const equation& reset, int signal, stage_context& context) {
+equation d_from_inputs(const equation& set, const equation& reset, feedback present, stage_context& context) {
     equation toggle{.suffix = token::t_input,
                     .logic = {reset.logic.inputs, {}},
                     .given_form = set.given_form,
@@ -30,18 +34,19 @@ equation d_from_inputs(const equation& set, const equation& reset, int signal, s
     auto& inputs = toggle.logic.inputs;
     const auto algebra = context.algebra(inputs);
     const auto set_terms = rebuild_terms(set.logic.terms, set.logic.inputs, inputs);
-    auto rises = algebra.terms_and(set_terms, literal_terms(inputs, signal, false));
-    auto falls = algebra.terms_and(reset.logic.terms, literal_terms(inputs, signal, true));
+    auto rises = algebra.terms_and(set_terms, state_terms(inputs, present, false));
+    auto falls = algebra.terms_and(reset.logic.terms, state_terms(inputs, present, true));
     toggle.logic.terms = algebra.terms_or(std::move(rises), std::move(falls));
 
-    auto result = xor_with_state(std::move(toggle), signal);
+    auto result = xor_with_state(std::move(toggle), present);
     improve_xor_pair(result, context);
     return result;
 }
 
 class converter {
 public:
-    converter(cell& target, stage_context& context) : cell_(target), context_(context) {}
+    converter(cell& target, feedback present, stage_context& context)
+        : cell_(target), present_(present), context_(context) {}
 
     void convert() {
         const int d_forms = cell_.has(slot::plain) + cell_.has(slot::plain_xor);
@@ -92,28 +97,29 @@ private:
         const bool from_d = source == slot::plain;
         if (!cell_.has(source) || !cell_[source]->minimise || cell_[source]->suffix == token::d_input)
             return;
-        cell_.store(xor_with_state(*cell_[source], cell_.signal()));
+        cell_.store(xor_with_state(*cell_[source], present_));
         multiply_out(from_d ? slot::toggle_xor : slot::plain_xor);
         if (!cell_.has(from_d ? slot::plain_xor : slot::toggle_xor))
-            cell_.store(xor_with_state(*cell_[from_d ? slot::toggle : slot::plain], cell_.signal()));
+            cell_.store(xor_with_state(*cell_[from_d ? slot::toggle : slot::plain], present_));
     }
 
     void convert_two_inputs(const equation& set, const equation& reset) {
         if (context_.options.registers.choice == register_choice::as_written || !set.minimise || !reset.minimise)
             return;
-        cell_.store(d_from_inputs(set, reset, cell_.signal(), context_));
+        cell_.store(d_from_inputs(set, reset, present_, context_));
         multiply_out(slot::plain_xor);
         add_other_type(slot::plain);
     }
 
     cell& cell_;
+    feedback present_;
     stage_context& context_;
 };
 
 } // namespace
 
-void convert_register_types(cell& target, stage_context& context) {
-    converter(target, context).convert();
+void convert_register_types(cell& target, feedback present, stage_context& context) {
+    converter(target, present, context).convert();
 }
 
 bool is_sequential(const cell& target, stage_context& context) {

@@ -11,8 +11,14 @@
 
 namespace zolt::minimiser {
 
+/// The signal from which equations can read a register's present state.
+struct feedback {
+    int signal = no_signal;
+    bool complemented = false;
+};
+
 /// Ends the run when the cell defines its signal in ways that do not go together.
-void convert_register_types(cell& target, stage_context& context);
+void convert_register_types(cell& target, feedback present, stage_context& context);
 
 /// Whether the signal is a register or a latch. Ends the run when it has only one input of a JK or SR register.
 bool is_sequential(const cell& target, stage_context& context);

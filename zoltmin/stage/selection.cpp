@@ -72,8 +72,7 @@ void select_by_polarity(cell& target, const stage_context& context) {
 } // namespace
 
 void drop_unsupported_forms(cell& target, const stage_context& context) {
-    const int signal = target.signal();
-    const bool is_input_register = !context.signals.is_pin(signal) && context.signals.paired_from(signal) != no_signal;
+    const bool is_input_register = context.signals.is_input_register(target.signal());
     if (is_input_register)
         prefer(target, d_forms, t_forms);
 

@@ -57,6 +57,8 @@ public:
     int partner_of(int signal) const;
     /// The first signal whose declaration names this one as its partner.
     int paired_from(int signal) const;
+    /// A node that samples a pin has a D input only, and no exclusive-or gate.
+    bool is_input_register(int signal) const { return !is_pin(signal) && paired_from(signal) != no_signal; }
 
 private:
     tree::block& top_;

@@ -106,6 +106,7 @@ TEST_F(equations, polarity_follows_the_option_the_declaration_and_the_device) {
         {"ZOLT835", "-ao", sum, {"X = VCC :+: /A * /B * /C"}},
         {"ZOLT835", "-ao -con", sum, {"/X = /A * /B * /C"}},
         {"ZOLT835", "-al", {"X = A * B"}, {"/X = VCC :+: A * B"}},
+        {"ZOLT835", "-al", {"PIN 3 P PAIR N", "NODE ? N", "N := P"}, {"/N := /P"}},
         {"ZOLT835", "-al", {"X = VCC"}, {"/X = GND"}},
         {"ZOLT835", "-ao -con", {"Q.T := A + B"}, {"Q.T := VCC :+: /A * /B"}},
         {"ZOLT610",
@@ -149,6 +150,11 @@ TEST_F(equations, a_pin_and_its_node_share_their_equations) {
          "-d",
          {pair, "P.J := A", "P.K := B", "N.J := B", "N.K := A"},
          {"/N := A * /P + /B * P", "P := A * /P + /B * P"}},
+        // A pin that can be disabled does not tell what its register holds.
+        {"ZOLT510",
+         "-t",
+         {pair, "P := A", "/N := A", "P.TRST = E"},
+         {"/N.T := A * N + /A * /N", "P.T := A * N + /A * /N", "P.TRST = E"}},
     });
 }
 
