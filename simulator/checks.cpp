@@ -13,6 +13,12 @@ logic expected_value(const operand& named) {
     }
 }
 
+/// Where polarity is chosen ahead of the register, a buried cell holds the right side of its equation, however the node
+/// is declared and whichever form the minimiser chose. A CHECK is about the signal, as its readers see it.
+logic expected_at_pin(const test_bench& bench, const operand& named) {
+    return inverted_if(bench.signal_of(named).feedback_inverted, expected_value(named));
+}
+
 /// Nothing, and a queued message, for a signal that the design does not drive.
 std::optional<logic> pin_value(const test_bench& bench, const operand& named) {
     if (bench.signal_of(named).direction == direction::input) {
@@ -41,12 +47,13 @@ std::vector<const operand*> compare(const test_bench& bench, operand_list signal
     std::vector<const operand*> mismatches;
     for (const auto& named : signals) {
         const auto actual = register_keyword ? register_value(bench, named, register_keyword) : pin_value(bench, named);
-        if (!actual || *actual == expected_value(named))
+        const auto expected = register_keyword ? expected_value(named) : expected_at_pin(bench, named);
+        if (!actual || *actual == expected)
             continue;
         mismatches.push_back(&named);
         bench.network.mark(named.signal, logic::clash);
-        bench.steps.add_clash({bench.design.signals[named.signal].written_name(), register_keyword != nullptr,
-                               expected_value(named), *actual, bench.steps.step_number()});
+        bench.steps.add_clash({bench.design.signals[named.signal].written_name(), register_keyword != nullptr, expected,
+                               *actual, bench.steps.step_number()});
         bench.log.warning(message::check_clash, bench.steps.clashes().size(), bench.steps.step_number());
     }
     if (!mismatches.empty())

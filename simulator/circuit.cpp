@@ -83,7 +83,8 @@ bool circuit::enabled_by_pin(const node& output_enable) const {
 }
 
 int circuit::polarity_pin(int signal) const {
-    const int partner = sites[signal].pair;
+    // Until the fitter has spoken, the design's own pairs hold. Otherwise a reset would part a node from its pin.
+    const int partner = sites.was_read() ? sites[signal].pair : signals.find(signals[signal].pair);
     return signals.is_pin(signal) ? signal : signals.is_pin(partner) ? partner : 0;
 }
 

@@ -123,7 +123,8 @@ private:
             source.opposite_polarity = words.active_low;
         auto kind = words.kind;
         if (words.input_register) {
-            if (design_.has_register(target_) || design_.is_combinatorial(target_))
+            const bool unused = design_.signals[target_].name == tree::nc_name;
+            if (unused || design_.has_register(target_) || design_.is_combinatorial(target_))
                 return;
             kind = declared_storage().has_value() ? declared_storage() : kind;
         }

@@ -118,6 +118,15 @@ TEST(family, has_its_clocks_latches_and_global_controls) {
          "3240",
          {},
          {{"K", "LHHLLLLHHHLLH"}}},
+        {"an output latch makes no input latch of the unused cell beside it",
+         R"(CHIP C ZOLT615  PIN 10 G  PIN 11 R  PIN 2 L LAT  NODE 1 ALL  EQUATIONS  L *= VCC  L.CLKF = G  ALL.RSTF = R
+            SIMULATION  SETF /G  CLOCKF  SETF R  CHECK /L)"},
+        {"a check of a buried node means the signal, in whichever form it is built",
+         R"(CHIP C ZOLT835  PIN 3 A  NODE 4 /M  NODE 5 N  EQUATIONS  M = A  /N = /A
+            SIMULATION  SETF A  CHECK M N  SETF /A  CHECK /M /N)"},
+        {"a node and its active-low pin wake up as one register, also without a placement",
+         R"(CHIP C ZOLT835  PIN 3 /P REG  NODE 2 N REG PAIR P  EQUATIONS  P.T := VCC  N.T := VCC
+            SIMULATION  CHECK P N  CLOCKF  CHECK /P /N)"},
         {"a reset acts on the pin", inverted_output, "", {}, {{"Q", "LLHHL"}}},
         {"or with -c on the equation", inverted_output, "", {"-c"}, {{"Q", "HHHHH"}}},
         {"a block shares its reset, once the fitter says so",
@@ -129,7 +138,7 @@ TEST(family, has_its_clocks_latches_and_global_controls) {
          {{"d.plc", "PIN 41 R\nPIN 3 A S6=1 S9=1\nPIN 4 B S9=1\nPIN 5 OWN S6=1\nPIN 12 FAR S6=1 S9=1\n"}}},
         {"an input register on an active-low pin holds the level of the pin",
          R"(CHIP C ZOLT835  PIN ? /A  PIN ? Y  NODE ? N  EQUATIONS  N := A  Y = N
-            SIMULATION  SETF A  CLOCKF  CHECK Y /N  SETF /A  CLOCKF  CHECK /Y N)",
+            SIMULATION  SETF A  CLOCKF  CHECK Y N  CHECKQ /N  SETF /A  CLOCKF  CHECK /Y /N  CHECKQ N)",
          "",
          {"-plc"},
          {},
