@@ -1,0 +1,18 @@
+// A random SIMULATION section, in which the reference checks after every step all that it is sure of.
+#pragma once
+
+#include "tests/chain/design.hpp"
+#include "tests/chain/dice.hpp"
+
+namespace zolt::chain {
+
+struct stimulus {
+    std::string statements;
+    int checked = 0; ///< the values that are checked
+    int open = 0;    ///< those that are not, because the design leaves them to the tools
+};
+
+/// With `spoiled`, the checked value of that number is the wrong one, and all else is as it would be without.
+stimulus random_stimulus(const design& subject, dice& random, std::optional<int> spoiled = {});
+
+} // namespace zolt::chain
