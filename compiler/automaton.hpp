@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-struct yypstate;
-
 namespace zolt::compiler {
 
 class automaton {
@@ -28,20 +26,25 @@ public:
         terminal symbol;
     };
 
-    /// All that the rules mention, those likeliest to mend a syntax error first.
+    /// All that the rules mention.
     static std::vector<named_terminal> terminals();
 
     automaton();
+    ~automaton();
 
     /// Reads one token. With a builder, a token that is rejected changes nothing. Without one this is a trial: no
     /// action runs, and after any outcome but `shifted` the state must be copied anew.
     outcome push(terminal symbol, phrase token = {}, tree_builder* trees = nullptr);
 
+    /// The terminals that may come next, those likeliest to mend a syntax error first.
+    std::vector<named_terminal> expected();
+
     /// Takes over the place that another has reached.
     void copy_state(const automaton& other);
 
 private:
-    std::unique_ptr<yypstate, void (*)(yypstate*)> state_;
+    class state;
+    std::unique_ptr<state> state_;
 };
 
 } // namespace zolt::compiler

@@ -21,10 +21,12 @@
 %code requires {
 #include "compiler/automaton.hpp"
 
-// Operators group to the right, so a sum takes two entries for each term. The stack is made in one piece, with room
-// for the deepest tree that a file can hold; its pages are touched only as it grows.
-#define YYINITDEPTH 100000
-#define YYMAXDEPTH YYINITDEPTH
+// Bison cannot grow a stack of phrases, so the automaton lends it stacks of its own and grows them between tokens.
+// Operators group to the right, so a sum takes two entries for each term; the limit leaves room for the deepest tree
+// that a file can hold.
+#define YYINITDEPTH 1
+#define YYMAXDEPTH 100000
+#define yyoverflow(...) YYNOMEM
 }
 
 %code {
@@ -429,14 +431,61 @@ std::vector<automaton::named_terminal> automaton::terminals() {
     return all;
 }
 
-automaton::automaton() : state_(yypstate_new(), yypstate_delete) {
-    if (!state_)
-        throw std::bad_alloc();
-}
+// Bison has no calls for lending stacks or copying a parser, so this one class knows the fields of its state.
+class automaton::state {
+public:
+    state() : bison_(yypstate_new(), yypstate_delete) {
+        if (!bison_)
+            throw std::bad_alloc();
+        set_top(0);
+    }
+
+    /// With room for one more token, unless the stack is at its limit.
+    yypstate* for_next_token() {
+        set_top(top());
+        return bison_.get();
+    }
+
+    void copy(const state& from) {
+        set_top(from.top());
+        std::copy_n(from.states_.begin(), top() + 1, states_.begin());
+        std::copy_n(from.phrases_.begin(), top() + 1, phrases_.begin());
+        bison_->yystate = from.bison_->yystate;
+        bison_->yyerrstatus = from.bison_->yyerrstatus;
+        bison_->yynew = from.bison_->yynew;
+    }
+
+private:
+    /// More than one token can add: itself, and the empty phrases that may stand in a row before it.
+    static constexpr std::size_t headroom = 32;
+
+    std::size_t top() const { return static_cast<std::size_t>(bison_->yyssp - bison_->yyss); }
+
+    void set_top(std::size_t top) {
+        const auto size = std::min<std::size_t>(top + headroom, YYMAXDEPTH);
+        if (size > states_.size()) {
+            states_.resize(size);
+            values_.resize(size);
+            phrases_.resize(size);
+        }
+        bison_->yystacksize = std::ssize(states_);
+        bison_->yyssp = (bison_->yyss = states_.data()) + top;
+        bison_->yyvsp = (bison_->yyvs = values_.data()) + top;
+        bison_->yylsp = (bison_->yyls = phrases_.data()) + top;
+    }
+
+    std::unique_ptr<yypstate, void (*)(yypstate*)> bison_;
+    std::vector<yy_state_t> states_;
+    std::vector<YYSTYPE> values_;
+    std::vector<phrase> phrases_;
+};
+
+automaton::automaton() : state_(std::make_unique<state>()) {}
+automaton::~automaton() = default;
 
 automaton::outcome automaton::push(terminal symbol, phrase token, tree_builder* trees) {
     try {
-        switch (yypush_parse(state_.get(), static_cast<int>(symbol), nullptr, &token, trees)) {
+        switch (yypush_parse(state_->for_next_token(), static_cast<int>(symbol), nullptr, &token, trees)) {
         case YYPUSH_MORE: return outcome::shifted;
         case 0: return outcome::accepted;
         case 1: return outcome::rejected;
@@ -447,19 +496,18 @@ automaton::outcome automaton::push(terminal symbol, phrase token, tree_builder* 
     }
 }
 
-// Bison has no call for this, so it is the one place that knows the fields of its parser state.
+std::vector<automaton::named_terminal> automaton::expected() {
+    yysymbol_kind_t symbols[YYNTOKENS];
+    const int count = yypstate_expected_tokens(state_->for_next_token(), symbols, YYNTOKENS);
+    std::vector<named_terminal> found;
+    for (int i = 0; i < count; ++i)
+        if (symbols[i] != YYSYMBOL_YYEOF)
+            found.push_back({yysymbol_name(symbols[i]), terminal{symbols[i]}});
+    return found;
+}
+
 void automaton::copy_state(const automaton& other) {
-    const yypstate& from = *other.state_;
-    yypstate& to = *state_;
-    const auto top = from.yyssp - from.yyss;
-    std::copy_n(from.yyss, top + 1, to.yyss);
-    std::copy_n(from.yyls, top + 1, to.yyls);
-    to.yyssp = to.yyss + top;
-    to.yyvsp = to.yyvs + top;
-    to.yylsp = to.yyls + top;
-    to.yystate = from.yystate;
-    to.yyerrstatus = from.yyerrstatus;
-    to.yynew = from.yynew;
+    state_->copy(*other.state_);
 }
 
 } // namespace zolt::compiler

@@ -134,7 +134,7 @@ private:
         std::optional<repair> best;
         std::size_t furthest = tokens_needed - 1;
         const auto consider = [&](const repair& candidate) {
-            if (candidate.drops_token() && ahead(0).kind == token_class::end_of_file)
+            if (furthest == tokens_tried || (candidate.drops_token() && ahead(0).kind == token_class::end_of_file))
                 return;
             if (const auto reached = reach(candidate); reached > furthest) {
                 furthest = reached;
@@ -142,8 +142,9 @@ private:
             }
         };
         consider({message::token_deleted});
+        const auto expected = automaton_.expected();
         for (const auto kind : {message::token_inserted, message::token_replaced})
-            for (const auto& added : automaton::terminals())
+            for (const auto& added : expected)
                 consider({kind, added});
         return best;
     }

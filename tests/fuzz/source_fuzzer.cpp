@@ -1,5 +1,6 @@
 // Compiles any bytes as a design source. A design without errors must come back from its tree file.
-// tests/compiler/everything.zbs is a good seed.
+// tests/compiler/everything.zbs is a good seed. The grammar has so many paths that weighing the inputs by them takes
+// a third of the time; -entropic=0 turns that off.
 #include "compiler/compilation.hpp"
 #include "lib/tree/reader.hpp"
 #include "lib/tree/writer.hpp"
@@ -10,8 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zolt;
-    test::use_build_as_installation();
-    static const auto table_text = support::require_data_file(support::device_table_file);
+    static const auto table_text = [] {
+        test::use_build_as_installation();
+        return support::require_data_file(support::device_table_file);
+    }();
     static const compiler::message_texts texts(table_text);
     static const support::device_table devices(table_text);
 
