@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t first_listed = 2;
 
 const support::device_record logic_macro{.code = device_code::logic, .name = "LOGIC", .node_count = 400};
-const support::device_record stand_in{.pin_count = 999, .node_count = 999};
+const support::device_record stand_in{.code = device_code::logic, .pin_count = 999, .node_count = 999};
 
 void list_word(const syntax_node& item, pin_table::slot* place, bool is_chip, pin_table& pins, diagnostics& log) {
     if (item.code == token::nc)
@@ -67,7 +67,7 @@ void declare_pin_list(const syntax_node& head, pin_table& pins, context& shared)
     }
 
     const auto& device = pins.device();
-    if (&device == &logic_macro || &device == &stand_in)
+    if (device.code == device_code::logic)
         return;
     const auto places = static_cast<std::size_t>(device.pin_count + device.node_count);
     if (listed > places)

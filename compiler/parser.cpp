@@ -21,6 +21,7 @@ using outcome = automaton::outcome;
 constexpr std::size_t tokens_tried = 8;  // how far a repair is followed
 constexpr std::size_t tokens_needed = 3; // how far it must get, counting the rejected token
 constexpr int most_deletions = 4;
+constexpr std::size_t deepest_parse_tree = 100'000; // what the recursive walks over it are sure to bear
 
 /// What the parser knows of each class of tokens.
 struct class_facts {
@@ -76,6 +77,8 @@ public:
             case outcome::rejected: recover(); continue;
             case outcome::shifted: break;
             }
+            if (trees_.deepest() > deepest_parse_tree)
+                log_.fatal(message::nested_too_deeply);
             if (is_leaf)
                 trees_.add_leaf(token.kind == token_class::identifier ? form::name : form::text, std::move(token.text),
                                 token.at);

@@ -6,6 +6,7 @@
 
 #include "compiler/syntax.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace zolt::compiler {
 /// What the parser keeps for each symbol on its stack.
 struct phrase {
     position at;
-    std::size_t trees = 0;
+    std::uint32_t trees = 0;
+    std::uint32_t depth = 0; ///< of the deepest of them
 
     /// The phrase that a rule's right side makes up.
     static phrase joined(std::span<const phrase> parts);
@@ -39,9 +41,13 @@ public:
     /// Forgets its trees.
     void ignore(phrase& reduced);
 
+    /// The depth of the deepest tree built so far. Rules that group to the left add to it without using the stack.
+    std::size_t deepest() const { return deepest_; }
+
 private:
     statement_handler handle_;
     std::vector<syntax_node> trees_;
+    std::uint32_t deepest_ = 0;
 };
 
 } // namespace zolt::compiler

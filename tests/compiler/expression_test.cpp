@@ -158,6 +158,7 @@ TEST(expressions, may_be_as_deep_as_a_tree_file_and_no_deeper) {
 
     EXPECT_EQ(compile_body(start + repeated("A +\n", 32764) + "A").messages, "E104@2:1");
     EXPECT_EQ(compile_body(start + repeated("(", 200000)).messages, "104");
+    EXPECT_EQ(compile_body(start + "A[1" + repeated("+0", 200000) + "]").messages, "104");
     EXPECT_EQ(compile_body(start + "A CASE A BEGIN " + repeated("0,", 200000) + "1: BEGIN END END").messages, "104");
     EXPECT_EQ(compile_body(start + repeated("/", 99000) + "A").messages, "W115@2:99005");
     EXPECT_EQ(compile_body(start + repeated("A +\n", 20000) + "A $").messages, "E56@20002:3 52");
