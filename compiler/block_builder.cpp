@@ -32,7 +32,7 @@ void block_builder::add(syntax_node statement) {
     switch (statement.shape) {
     case form::pin:
     case form::node: return declare_pin_or_node(statement, pins_, shared_);
-    case form::group: return block_.groups.push_back(declare_group(statement, shared_));
+    case form::group: return add_group(std::move(statement));
     case form::macref: return block_.macrefs.push_back(declare_macref(statement, macros_, shared_));
     case form::sentence: return set_value(statement);
     case form::section: return open_section(statement);
@@ -51,6 +51,19 @@ void block_builder::set_value(const syntax_node& statement) {
     value = text;
 }
 
+void block_builder::add_group(syntax_node statement) {
+    block_.groups.push_back(declare_group(statement, shared_));
+    group_statements_.push_back(std::move(statement));
+}
+
+void block_builder::end_declarations(position next_keyword) {
+    static_cast<tree::block_head&>(block_) = pins_.finish(block_.name, next_keyword);
+    if (shared_.log.failed())
+        return;
+    for (const auto& statement : group_statements_)
+        check_members_remain(statement, shared_);
+}
+
 void block_builder::open_section(const syntax_node& keyword) {
     if (keyword.code == token::conditions) {
         in_conditions_ = true;
@@ -66,7 +79,7 @@ void block_builder::open_section(const syntax_node& keyword) {
 /// Ends the declarations, or the section that is open.
 void block_builder::close_part(position next_keyword) {
     if (block_.sections.empty())
-        static_cast<tree::block_head&>(block_) = pins_.finish(block_.name, next_keyword);
+        end_declarations(next_keyword);
     else if (block_.sections.back().kind == token::state)
         machine_.end_section(std::exchange(in_conditions_, false));
 }

@@ -21,6 +21,8 @@ public:
 
 private:
     void set_value(const syntax_node& statement);
+    void add_group(syntax_node statement);
+    void end_declarations(position next_keyword);
     void open_section(const syntax_node& keyword);
     void close_part(position next_keyword);
     void add_to_section(syntax_node statement);
@@ -29,6 +31,7 @@ private:
     std::span<const tree::block> macros_;
     tree::block block_;
     pin_table pins_;
+    std::vector<syntax_node> group_statements_;
     equations equations_;
     state_machine machine_;
     simulation simulation_;

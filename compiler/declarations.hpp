@@ -17,6 +17,9 @@ void declare_pin_or_node(const syntax_node& statement, pin_table& pins, context&
 
 tree::group declare_group(const syntax_node& statement, context& shared);
 
+/// For a GROUP statement without errors, after the last declaration: reports a member that has since lost its place.
+void check_members_remain(const syntax_node& statement, context& shared);
+
 /// A MACREF statement, which may use a hard macro or one of the blocks before it.
 tree::macref declare_macref(const syntax_node& statement, std::span<const tree::block> macros, context& shared);
 

@@ -4,6 +4,7 @@
 #include "compiler/numbers.hpp"
 #include "lib/tree/indices.hpp"
 
+#include <limits>
 #include <unordered_set>
 
 namespace zolt::compiler {
@@ -90,9 +91,15 @@ tree::node expressions::braces(const syntax_node& node) {
 }
 
 tree::node expressions::literal(const syntax_node& node) {
-    if (place_ == place::simulation && node.code != token::number)
-        shared_.needs_flattening(); // the simulator reads decimals only
-    return checked_literal_node(node, shared_.log);
+    if (place_ != place::simulation)
+        return checked_literal_node(node, shared_.log);
+
+    // The simulator reads decimals only, and they may reach it without any other stage having looked at their size.
+    if (node.code != token::number)
+        shared_.needs_flattening();
+    if (checked_value(node, shared_.log) > std::numeric_limits<std::uint32_t>::max())
+        shared_.log.error(message::number_too_long, node[0].at, node[0].text);
+    return literal_node(node);
 }
 
 tree::node expressions::test(const syntax_node& node, std::vector<tree::node> signals, tree::node compared_with) {

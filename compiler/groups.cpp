@@ -38,6 +38,13 @@ void declare_name(const syntax_node& name, context& shared) {
         shared.known.groups.insert(name.text);
 }
 
+void check_declared(const reference& member, diagnostics& log) {
+    if (member.is_indexed())
+        member.check_elements();
+    else if (!member.is_declared())
+        log.error(message::undeclared_name, member.at(), member.name());
+}
+
 } // namespace
 
 tree::group declare_group(const syntax_node& statement, context& shared) {
@@ -50,16 +57,18 @@ tree::group declare_group(const syntax_node& statement, context& shared) {
     std::unordered_set<std::string> seen;
     for (const auto& source : statement.from(1)) {
         const reference member(source, shared);
-        if (member.is_indexed())
-            member.check_elements();
-        else if (!member.is_declared())
-            shared.log.error(message::undeclared_name, member.at(), member.name());
+        check_declared(member, shared.log);
         for (auto& name : member.element_names())
             if (!seen.insert(std::move(name)).second)
                 shared.log.error(message::repeated_signal, member.at());
         group.members.push_back(member_node(source, member, shared.log));
     }
     return group;
+}
+
+void check_members_remain(const syntax_node& statement, context& shared) {
+    for (const auto& source : statement.from(1))
+        check_declared(reference(source, shared), shared.log);
 }
 
 } // namespace zolt::compiler

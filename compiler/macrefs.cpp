@@ -32,7 +32,8 @@ private:
     }
 
     void add_signal(const reference& signal) {
-        if (!declare(signal) && !formals_)
+        const bool is_group = !signal.is_indexed() && shared_.known.groups.contains(signal.name());
+        if (!declare(signal) && (!formals_ || is_group))
             shared_.log.error(message::name_taken, signal.at(), signal.name());
         for (auto& name : signal.element_names()) {
             if (next_formal() && next_formal()->name == tree::nc_name)
@@ -44,7 +45,7 @@ private:
     /// False when any of it was known before.
     bool declare(const reference& signal) {
         if (!signal.is_indexed())
-            return shared_.known.signals.emplace(signal.name(), token::none).second;
+            return shared_.known.add_signal(signal.name());
         bool all_new = true;
         for (const auto index : signal.indices())
             all_new &= shared_.known.vectors[signal.name()].insert(index).second;
@@ -70,7 +71,7 @@ tree::macref declare_macref(const syntax_node& statement, std::span<const tree::
         shared.log.error(message::unknown_macro, macro.at, macro.text);
         return use;
     }
-    if (!shared.known.signals.emplace(instance.text, token::none).second)
+    if (!shared.known.add_signal(instance.text))
         shared.log.error(message::instance_name_taken, instance.at, instance.text);
 
     argument_list arguments(formals, shared);

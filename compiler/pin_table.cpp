@@ -61,12 +61,15 @@ pin_table::slot* pin_table::listed(std::size_t place) {
 
 pin_table::slot* pin_table::next_floating(site kind) {
     auto& list = kind == site::pin ? floating_pins_ : floating_nodes_;
-    return list.size() < room(kind) ? &list.emplace_back() : nullptr;
+    if (list.size() < room(kind))
+        return &list.emplace_back();
+    count(kind, room(kind) + 1); // too many, whatever has used the places up
+    return nullptr;
 }
 
 void pin_table::assign(const reference& signal, std::span<slot* const> slots, token storage) {
     auto& known = shared_.known;
-    if (!signal.is_indexed() && !known.signals.emplace(signal.name(), storage).second)
+    if (!signal.is_indexed() && !known.add_signal(signal.name(), storage))
         shared_.log.error(message::name_taken, signal.at(), signal.name());
     if (signal.is_indexed()) {
         auto& elements = known.vectors[signal.name()];

@@ -38,7 +38,7 @@ public:
     // A slot stays valid as long as the table. Null when there is no such place, or no more.
     slot* numbered(site kind, std::uint64_t number);
     slot* listed(std::size_t place); ///< counts pins and then nodes, from 0
-    slot* next_floating(site kind);
+    slot* next_floating(site kind);  ///< `finish` reports it when there was none left
 
     /// Puts a signal, or the elements of a vector, in the slots. The names become known even where a slot is missing,
     /// so that one wrong number does not make every use an error too.

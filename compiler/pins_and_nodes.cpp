@@ -79,24 +79,24 @@ private:
         return slots;
     }
 
-    /// Those beyond the size of the device are null. They are counted, and the count is reported.
+    /// Those beyond the size of the device are null.
     slot_list floating_slots(std::size_t count) {
         slot_list slots(count);
         std::ranges::generate(slots, [&] { return pins_.next_floating(kind_); });
         return slots;
     }
 
-    /// Frees the slots for this statement, and gives how many of them no statement had declared before.
+    /// Frees the slots for this statement, and gives how many of them held no signal that was counted already.
     std::size_t claim(const slot_list& slots) {
         std::size_t fresh = slots.size();
         for (auto* place : slots) {
             if (!place)
                 continue;
-            pins_.clear(*place);
             if (std::exchange(place->declared, true)) {
                 log_.warning(message::number_given_twice, numbers_.at);
-                --fresh;
+                fresh -= place->entry.is_signal();
             }
+            pins_.clear(*place);
         }
         return fresh;
     }

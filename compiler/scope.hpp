@@ -47,6 +47,11 @@ struct scope {
     std::unordered_set<std::string> machines;
     mentioned_names states;
     mentioned_names conditions;
+
+    /// False when a signal or a group has the name already. An equation for it would go to the group's members.
+    bool add_signal(const std::string& name, token storage = token::none) {
+        return signals.emplace(name, storage).second && !groups.contains(name);
+    }
 };
 
 } // namespace zolt::compiler

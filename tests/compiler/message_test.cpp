@@ -54,6 +54,8 @@ TEST(messages, heads) {
                   {"CHIP T KVR28G PIN 2 A EQU A = VCC", "107 108 109 110 111"},
                   {"CHIP T KVR30S PIN 2 A STATE START_UP := A -> S CONDITIONS", ""},
                   {"CHIP T NOPWR8 PIN ? A[1..7] SIM SETF", "E138@1:29"},
+                  {"CHIP T NOPWR8 PIN 1..8 NC PIN ? A SIM SETF A", "E138@1:35"},
+                  {"CHIP T ZEB20A PIN ? A[1..18] PIN 1 NC PIN 1 B SIM SETF", "W141@1:43 E138@1:47"},
                   {"CHIP T NOPWR8 NODE ? A[1..3] SIM SETF", "E161@1:30"},
               });
 }
@@ -82,6 +84,8 @@ TEST(messages, declarations) {
               {"PIN 5 B@C", "E56@2:7"},
               {"GROUP A N GROUP G X Q[2] Z[1]", "E173@2:7 E60@2:19 E153@2:21 E154@2:26"},
               {"GROUP G A A GROUP G Q[0..1] Q[1]", "E149@2:11 E157@2:19 E149@2:29"},
+              {"GROUP G A PIN 5 G GROUP H A MACREF GRAYCTR_8 H X[1..20]", "E78@2:17 E129@2:46"},
+              {"GROUP G A Q[0..1] PIN 2 B PIN 3 C PIN 4 Q[1]", "E60@2:9 E153@2:11 W141@2:23 W141@2:31 W141@2:39"},
               {"SIGNATURE 1\nSIGNATURE 2\nCOLLECTOR 1\nCOLLECTOR 2", "W116@3:1 W163@5:1"},
               {"STRING A 'x' S", "E89@2:8 E91@2:14"},
               {"MACREF NOSUCH I A", "E125@2:8"},
@@ -89,7 +93,10 @@ TEST(messages, declarations) {
           },
           "\nSIMULATION SETF");
     check("MACRO M LOGIC X NC Y[0..1] EQU X = VCC CHIP T ZOLT610 PIN 2 A PIN 3,4 Q[0..1]\n",
-          {{"MACREF M I A NC Q[0..1]", ""}, {"MACREF M I NC A VCC B", "E121@2:12 W137@2:15"}}, " SIM SETF");
+          {{"MACREF M I A NC Q[0..1]", ""},
+           {"MACREF M I NC A VCC B", "E121@2:12 W137@2:15"},
+           {"GROUP G A MACREF M I G NC Q[0..1]", "E78@2:22"}},
+          " SIM SETF");
 }
 
 TEST(messages, equations) {
@@ -147,6 +154,7 @@ TEST(messages, simulation) {
               {"FOR I := 1 TO 2 DO BEGIN\nFOR I := 1 TO 2 DO BEGIN END IF I = 2 THEN BEGIN END END", "E83@3:5"},
               {"FOR I := 1 TO 2 DO BEGIN\nIF I, A = I THEN BEGIN END END", "E155@3:4 E155@3:11"},
               {"TRACE_ON VCC TESTF A = 1 CHECK ^A, B = 1", "E176@2:10 E176@2:20 E176@2:32"},
+              {"FOR I := 4294967295 TO 4294967296 DO BEGIN END", "E182@2:24"},
               {"SETF A, A = 1", "E149@2:9"},
           });
 }
