@@ -25,7 +25,7 @@ bool is_hex_digit(char c) {
 }
 
 bool is_vector_character(char c) {
-    return support::is_digit(c) || std::string_view("BCDFHKLNPRTUXZ").find(c) != std::string_view::npos;
+    return support::is_digit(c) || support::is_one_of(c, "BCDFHKLNPRTUXZ");
 }
 
 /// Takes white space and then the run of characters that pass `test` off the front of `text`.
@@ -138,7 +138,7 @@ private:
     }
 
     bool count(std::string_view value) {
-        if (value.empty() || std::string_view("FPV").find(value.front()) == std::string_view::npos)
+        if (value.empty() || !support::is_one_of(value.front(), "FPV"))
             return report(message::unknown_field, letter_);
         const char which = value.front();
         if (is_repeated(letter_ + which))
@@ -327,7 +327,7 @@ fuse_map read_jedec(const jedec::transmission& file, const job& run, std::ostrea
     field_reader fields(run, map);
     bool past_fuses = false;
     for (const auto& field : file.fields) {
-        const bool holds_fuses = std::string_view("LUE").find(field.letter()) != std::string_view::npos;
+        const bool holds_fuses = support::is_one_of(field.letter(), "LUE");
         if (fields.has_fuse_list() && !holds_fuses && !std::exchange(past_fuses, true))
             console << '\n';
         fields.read(field);

@@ -9,16 +9,14 @@
 namespace zolt::disasm {
 namespace {
 
-bool is_among(char c, std::string_view set) {
-    return set.find(c) != std::string_view::npos;
-}
+using support::is_one_of;
 
 constexpr std::string_view driven_levels = "01DU";
 constexpr std::string_view clock_pulses = "CK";
 constexpr std::string_view expected_levels = "LH";
 
 bool means_low(char c) {
-    return is_among(c, "0DKL");
+    return is_one_of(c, "0DKL");
 }
 
 /// One statement. Its word is written with the first signal, so that one without signals leaves nothing behind.
@@ -79,7 +77,7 @@ public:
             return;
         for (auto& [number, each] : design_.pins) {
             const char c = vector.by_pin[number - 1];
-            each.used = each.used || is_among(c, driven_levels) || is_among(c, clock_pulses);
+            each.used = each.used || is_one_of(c, driven_levels) || is_one_of(c, clock_pulses);
         }
     }
 
@@ -89,7 +87,7 @@ public:
         text_ += "\n\n;" + vector.keyword + ' ' + vector.data;
         if (vector.is_for_registers()) {
             write_registers(vector);
-        } else if (is_among('P', vector.by_pin)) {
+        } else if (is_one_of('P', vector.by_pin)) {
             write_pin_preload(vector.by_pin);
         } else {
             write_inputs(vector.by_pin);
@@ -128,7 +126,7 @@ private:
         for (const auto& entry : design_.pins) {
             const int number = entry.first;
             const char c = levels[number - 1];
-            if (!is_among(c, driven_levels))
+            if (!is_one_of(c, driven_levels))
                 continue;
             if (first_input == 0)
                 first_input = number;
@@ -142,7 +140,7 @@ private:
     void write_clocks(const std::string& levels) {
         statement clock(text_, "CLOCKF ");
         for (const auto& entry : design_.pins)
-            if (const char c = levels[entry.first - 1]; is_among(c, clock_pulses))
+            if (const char c = levels[entry.first - 1]; is_one_of(c, clock_pulses))
                 clock.add_level(pin_name(entry.first), means_low(c));
     }
 
@@ -152,7 +150,7 @@ private:
             const char c = levels[number - 1];
             if (!each.is_io || !(each.used || each.is_output()))
                 continue;
-            if (is_among(c, expected_levels))
+            if (is_one_of(c, expected_levels))
                 check.add_level(pin_name(number), means_low(c));
             else if (c == 'Z' && run_.options.check_floating)
                 check.add_floating(pin_name(number));
@@ -165,7 +163,7 @@ private:
         statement preload(text_, "PRELOAD ");
         for (const auto& [number, each] : design_.pins) {
             const char c = levels[number - 1];
-            if (is_among(c, driven_levels) && each.is_output() && !design_.cells.at(each.macrocell).is_combinatorial())
+            if (is_one_of(c, driven_levels) && each.is_output() && !design_.cells.at(each.macrocell).is_combinatorial())
                 preload.add_content(pin_name(number), means_low(c));
         }
     }
@@ -197,7 +195,7 @@ private:
 
         for (int i = first_place; i < std::ssize(vector.data); ++i) {
             const char c = vector.data[i];
-            if (!is_among(c, preloads ? driven_levels : expected_levels))
+            if (!is_one_of(c, preloads ? driven_levels : expected_levels))
                 continue;
             const int place = stretch * (run_.arch().package.pins - first_place) + i - first_place + 1;
             const auto node = vector.is_note() ? noted_node(place) : vector_node(place);
