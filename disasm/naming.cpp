@@ -4,6 +4,7 @@
 #include "lib/placement/reader.hpp"
 #include "lib/support/text.hpp"
 
+#include <algorithm>
 #include <set>
 
 namespace zolt::disasm {
@@ -20,7 +21,7 @@ public:
         if (!exists || bare(name).empty() || design_.names.contains(target))
             return false;
         while (!taken_.insert(support::to_upper(bare(name))).second)
-            name += '_';
+            name.insert(std::min(name.find('['), name.size()), "_"); // an index must stay at the end
         design_.names[target] = target.is_node ? bare(name) : name;
         return true;
     }
