@@ -223,7 +223,7 @@ private:
 data_files attribute_file(const std::vector<description>& devices) {
     attribute_writer writer;
     for (const auto& device : devices)
-        if (device.record.can_simulate && device.record.section == chip_section)
+        if (device.is_simulated())
             writer.add(device);
     return {{"ORVALE.PDF", writer.text()}};
 }

@@ -5,6 +5,8 @@
 #include "data/generator/family_rules.hpp"
 #include "data/generator/statement.hpp"
 #include "lib/files/input.hpp"
+#include "lib/support/text.hpp"
+#include "lib/tree/token.hpp"
 
 #include <algorithm>
 #include <numeric>
@@ -169,7 +171,35 @@ bool pins_fill_package(const description& device) {
 /// The compiler takes a 'C' or an 'E' in these places, a speed grade and a power letter for variants of one device.
 bool is_base_name(std::string_view name) {
     return name.size() > 4 && name[3] != 'C' && name[4] != 'E' && name.find('-') == std::string_view::npos &&
-           std::string_view("QHZ").find(name.back()) == std::string_view::npos;
+           !support::is_one_of(name.back(), "QHZ");
+}
+
+/// A design tree names its device by a code among those of its tokens, which leave this stretch almost free.
+bool is_device_code(int code) {
+    return code >= 100 && code < static_cast<int>(tree::token::minimize_on) &&
+           code != static_cast<int>(tree::token::two_state) && code != static_cast<int>(tree::token::three_state);
+}
+
+bool names_only_its_own_sites(const description& device) {
+    const auto& record = device.record;
+    const auto is_pin = [&](int pin) { return pin >= 1 && pin <= record.pin_count; };
+    const auto is_io_pin = [&](int pin) { return std::ranges::count(device.io_pins, pin) > 0; };
+    const auto is_node = [&](int node) { return node >= 1 && node <= record.node_count; };
+    const auto is_node_or_none = [&](int node) { return node == 0 || is_node(node); };
+    const auto is_cell = [&](const support::pin_map_entry& cell) {
+        return is_pin(cell.pin) && is_node_or_none(cell.macrocell_node) && is_node_or_none(cell.buried_node);
+    };
+    using std::ranges::all_of;
+    return all_of(device.pin_registers, [&](const auto& entry) { return is_io_pin(entry.first); }) &&
+           all_of(device.node_registers, [&](const auto& entry) { return is_node(entry.first); }) &&
+           all_of(record.pairs, [&](const auto& pair) { return is_pin(pair.first) && is_node(pair.second); }) &&
+           all_of(record.pin_map, is_cell) && all_of(device.inverting_pins, is_io_pin) &&
+           (device.auxiliary_pin == 0 || is_pin(device.auxiliary_pin)) && is_node_or_none(device.default_branch_node);
+}
+
+/// The simulator finds a device by its name without the family, so it would take the other's section.
+bool is_simulated_as(const description& device, const description& other) {
+    return device.is_simulated() && other.is_simulated() && device.part_number() == other.part_number();
 }
 
 void check(const description& device, const std::vector<description>& others) {
@@ -178,14 +208,23 @@ void check(const description& device, const std::vector<description>& others) {
         if (!holds)
             throw source_error(record.name + ".dev: " + rule);
     };
-    require(record.code > 0 && record.code < 1000, "the code must lie between 1 and 999");
+    require(is_device_code(record.code), "the code must lie between 100 and 299, and be neither 200 nor 201");
     require(std::ranges::none_of(others, [&](const description& other) { return other.record.code == record.code; }),
             "another device has this code");
     require(device.architecture || !device::member_with_code(record.code), "the code belongs to the ZOLT family");
     require(std::ranges::count(table_sections, record.section) == 1, "the section must be ZEBS, MACROS or HARD");
     require(record.section != chip_section || is_base_name(record.name),
             "a CHIP statement would shorten this name, and then not find it");
+    require(record.name == support::to_upper(record.name), "the name must be in upper case");
+    require(device.architecture || !record.name.starts_with(device::family_name),
+            "a ZOLT device needs a code and an architecture in lib/device");
+    require(std::ranges::none_of(others, [&](const description& other) { return is_simulated_as(device, other); }),
+            "another device has the same name after the letters of its family");
     require(pins_fill_package(device), "the pin lists must hold every pin of the package once");
+    require(!device.is_simulated() || !(record.vcc_pins.empty() || record.gnd_pins.empty()),
+            "a device that can be simulated needs a vcc and a gnd pin");
+    require(names_only_its_own_sites(device),
+            "a register, cell or pair is at a pin or node that the device lacks, or at a pin that is no output");
     require(!device.architecture || device::tables_fit(*device.architecture, device.tables),
             "a pin list or fuse table does not fit the architecture");
 }

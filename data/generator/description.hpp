@@ -73,6 +73,7 @@ struct description {
 
     /// The name without its family's prefix: "510", "20R".
     std::string part_number() const;
+    bool is_simulated() const { return record.can_simulate && record.section == chip_section; }
 };
 
 /// Parses and checks the descriptions, given as texts by device name. The result is ordered by name.

@@ -11,7 +11,7 @@ namespace {
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
-const std::string small_device = "code 400\npins 6\nvcc 6\ngnd 3\ninputs 1 2\nio 4..5 # outputs\n";
+const std::string small_device = "code 150\npins 6\nvcc 6\ngnd 3\ninputs 1 2\nio 4..5 # outputs\n";
 
 TEST(Descriptions, AFaultIsReportedWithItsPlace) {
     const auto zolt510 = files::read_file(test::source_directory() + "/data/devices/ZOLT510.dev").value();
@@ -25,6 +25,14 @@ TEST(Descriptions, AFaultIsReportedWithItsPlace) {
         {{{"ZEB6A", small_device + "clocks 1"}}, "every pin of the package once"},
         {{{"ZEB6A", small_device + "pins 7"}}, "every pin of the package once"},
         {{{"ZEB6A", small_device + "code 221"}}, "belongs to the ZOLT family"},
+        {{{"ZEB6A", small_device + "code 74"}}, "the code must lie between"},
+        {{{"ZEB6A", small_device + "code 200"}}, "the code must lie between"},
+        {{{"ZEB6A", small_device + "pin-registers D 2 4"}}, "at a pin that is no output"},
+        {{{"ZEB6A", small_device + "nodes 2\ncell 4 2 3"}}, "that the device lacks"},
+        {{{"ZEB6A", "code 150\nfeatures simulation"}}, "needs a vcc and a gnd pin"},
+        {{{"KVR6A", small_device + "features simulation"}, {"ZEB6A", "like KVR6A\ncode 151"}}, "has the same name"},
+        {{{"zeb6a", small_device}}, "upper case"},
+        {{{"ZOLT999", small_device}}, "needs a code and an architecture"},
         {{{"ZEB6A", "like ZEB6A"}}, "refers to itself"},
         {{{"ZEB6A", small_device}, {"ZEB6B", "like ZEB6A"}}, "ZEB6B.dev: another device has this code"},
         {{{"ZEB6Q", small_device}}, "would shorten this name"},
