@@ -88,7 +88,7 @@ private:
         const auto pla = parse_annotated_pla(*source, options_.input, log_, console_);
         if (!pla.design_name.empty())
             design_name_ = pla.design_name;
-        const auto text = tree::design_text(pla_to_tree(pla, options_.input, log_), tree::from_pla_style);
+        const auto text = tree::design_text(pla_to_tree(pla, options_, log_, console_), tree::from_pla_style);
         if (options_.debug_level > 0)
             console_ << text;
         else

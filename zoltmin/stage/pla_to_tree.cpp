@@ -3,6 +3,7 @@
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
 #include "zoltmin/stage/pla_declarations.hpp"
+#include "zoltmin/stage/polarity.hpp"
 #include "zoltmin/stage/write.hpp"
 
 #include <map>
@@ -157,12 +158,14 @@ tree::design_header header_of(const annotated_pla& pla, const std::string& path)
 
 } // namespace
 
-tree::design pla_to_tree(const annotated_pla& pla, const std::string& path, support::reporter& log) {
+tree::design pla_to_tree(const annotated_pla& pla, const run_options& options, support::reporter& log,
+                         std::ostream& console) {
     if (pla.device.empty())
-        log.fatal(message::no_device_line, path);
+        log.fatal(message::no_device_line, options.input);
     const auto device = identify_device(std::string(support::trim(pla.device)), log);
     auto [top, input_names] = declare_signals(pla, device, log);
-    const design_signals signals(top);
+    stage_context context(top, options, log, console);
+    const auto& signals = context.signals;
 
     std::vector<int> input_signals;
     input_signals.reserve(input_names.size());
@@ -173,13 +176,16 @@ tree::design pla_to_tree(const annotated_pla& pla, const std::string& path, supp
     std::vector<tree::node> statements;
     for (const auto& each : outputs_by_signal(pla, signals, log)) {
         log.note(message::working_on, signals.name(each.signal));
-        within_limits(each.signal, signals, log,
-                      [&] { write_cell(columns.read_cell(each.signal, each.outputs), signals, statements); });
+        within_limits(each.signal, signals, log, [&] {
+            auto equations = columns.read_cell(each.signal, each.outputs);
+            force_true_forms(equations, context);
+            write_cell(equations, signals, statements);
+        });
     }
     add_input_equations(pla, input_names, statements);
     add_equations_section(top, std::move(statements));
 
-    tree::design design{header_of(pla, path)};
+    tree::design design{header_of(pla, options.input)};
     design.blocks.push_back(std::move(top));
     return design;
 }

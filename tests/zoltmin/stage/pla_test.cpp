@@ -94,6 +94,10 @@ TEST_F(pla_files, the_spellings_of_other_tools_are_understood) {
         {".i 2 .o 1 .ilb A A- .ob Q .p 2\n11 1\n10 1\n.e", {"Q = A"}},
         {".type fr .i 2 .o 1 .ilb A B .ob Q .phase 0 .p 2\n11 1\n0- 0\n.e", {"/Q = /A", "Q = A * B"}},
         {".type fr .i 2 .o 1 .ilb A B .ob Q .p 1\n0- 0\n.e", {"/Q = /A"}},
+        // The later programs pass over a '/' before these suffixes.
+        {".i 2 .o 3 .ilb A B .ob Q.J- Q.K Q.OE- .p 2\n1- 1~~\n01 ~11\n.e",
+         {"Q.J := /A", "Q.K := /A * B", "Q.TRST = /B + A"}},
+        {".type fr .i 1 .o 1 .ilb A .ob Q.AR .phase 0 .p 2\n1 1\n0 0\n.e", {"Q.RSTF = A"}},
         {"#$ NODES 1 N:2/B\n.i 3 .o 1 .ilb A.FB B.Q N.FB .ob Q .p 1\n111 1\n.e", {"Q = RN_A * N"}},
         {".i 3 .o 1 .ilb A.R B.L B.L .ob Q .p 1\n11- 1\n.e", {"Q = A_R * B_L", "B_L *= B", "A_R := A"}},
     };
