@@ -50,7 +50,7 @@ public:
     equation_minimiser(equation& eq, int signal, stage_context& context)
         : eq_(eq), name_(context.signals.name(signal)), context_(context) {}
 
-    /// False when the equation is too large, and so unchanged.
+    /// False when the equation is too large. It then keeps its first form as it stands.
     bool run() {
         bool finished = true;
         try {
@@ -60,11 +60,9 @@ public:
             context_.log.warning(message::left_unminimised, overflow.bytes(),
                                  target_text({name_, eq_.suffix, !eq_.true_form}));
             finished = false;
-            if (eq_.suffix != tree::token::none) // no later program reads a '/' before a suffix as an off-set
-                eq_.opposite.reset();
+            eq_.opposite.reset(); // the simulator would take the two forms for two drivers of the signal
         }
-        const int terms = term_count(eq_.logic.terms) + (eq_.opposite ? term_count(*eq_.opposite) : 0);
-        if (terms > max_equation_terms)
+        if (const int terms = term_count(eq_.logic.terms); terms > max_equation_terms)
             context_.log.fatal(message::too_many_terms, terms, max_equation_terms, name_);
         return finished;
     }
@@ -136,9 +134,14 @@ private:
 } // namespace
 
 void minimise_cell(cell& target, stage_context& context) {
-    for (const slot which : all_slots)
-        if (auto& eq = target[which]; eq && equation_minimiser(*eq, target.signal(), context).run())
+    for (const slot which : all_slots) {
+        auto& eq = target[which];
+        if (!eq)
+            continue;
+        if (equation_minimiser(*eq, target.signal(), context).run())
             settle_output_polarity(*eq, target.signal(), context);
+        warn_of_changed_polarity(*eq, target.signal(), context);
+    }
 }
 
 void minimise_new_node(cell& node, stage_context& context) {

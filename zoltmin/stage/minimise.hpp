@@ -11,7 +11,7 @@ namespace zolt::minimiser {
 constexpr int max_equation_terms = 960;
 
 /// Minimises every equation that is marked for it, and puts each into its final polarity. Of an exclusive-or only the
-/// sum is minimised.
+/// sum is minimised. Afterwards no equation has both its forms.
 void minimise_cell(cell& target, stage_context& context);
 
 /// The same for a node that splitting has added. It never gets more terms than it had.

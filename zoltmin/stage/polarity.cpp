@@ -75,7 +75,10 @@ void settle_output_polarity(equation& eq, int signal, stage_context& context) {
     const auto demanded = eq.suffix == token::none ? demanded_form(eq, signal, context) : eq.requested_true_form;
     if (demanded && eq.true_form != *demanded)
         change_form(eq, signal, context);
-    if (context.device.polarity_is_visible && eq.true_form != eq.requested_true_form)
+}
+
+void warn_of_changed_polarity(const equation& eq, int signal, const stage_context& context) {
+    if (context.device.polarity_is_visible && eq.suffix == token::none && eq.true_form != eq.requested_true_form)
         context.log.warning(message::polarity_changed, context.signals.name(signal));
 }
 

@@ -24,4 +24,7 @@ void plan_output_polarity(cell& target, stage_context& context);
 /// After minimising: puts an equation into its final form.
 void settle_output_polarity(equation& eq, int signal, stage_context& context);
 
+/// Where the form of an output shows at power-up and reset, the designer must hear that it is not the one written.
+void warn_of_changed_polarity(const equation& eq, int signal, const stage_context& context);
+
 } // namespace zolt::minimiser

@@ -47,7 +47,7 @@ std::vector<cell> equation_splitter::split_large_equations(cell& target) {
     const bool stores = context_.device.has_xor && is_sequential(target, context_);
     for (const slot which : d_and_t_slots) {
         auto& eq = target[which];
-        if (!eq || eq->opposite)
+        if (!eq)
             continue;
         const int threshold = threshold_for(target, *eq, stores);
         if (eq->xor_input)

@@ -12,7 +12,7 @@ public:
     /// Brings -p and -th into the range of the device, with a warning for each that was outside.
     explicit equation_splitter(stage_context& context);
 
-    /// Gives the new nodes, declared but not yet minimised. An equation that still has both its forms is not split.
+    /// Gives the new nodes, declared but not yet minimised.
     std::vector<cell> split_large_equations(cell& target);
 
 private:

@@ -170,6 +170,12 @@ TEST_F(equations, one_that_is_too_large_stays_as_it_is) {
     EXPECT_EQ(terms("Y"), 2);
 
     EXPECT_EQ(minimise("ZOLT865", {"MINIMIZE_OFF", large}).status, 0);
+
+    // Of two forms one remains, here the one that the option asks for.
+    const auto turned = minimise("ZOLT610", {"/X = /A0 * /A1 * C", "X = /C * (" + sum_of_pairs(14) + ")"}, "-ah");
+    EXPECT_TRUE(turned.says("M1620") && turned.says("M1910")) << turned.out;
+    EXPECT_THAT(equations_of(result()), ElementsAre(::testing::StartsWith("X = ")));
+    EXPECT_EQ(terms("X"), 14);
 }
 
 TEST_F(equations, unsound_designs_are_reported) {
