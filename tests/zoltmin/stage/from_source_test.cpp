@@ -90,5 +90,44 @@ TEST_F(from_source, a_design_with_conditions_and_pairs_does_what_it_says) {
     }
 }
 
+// The manual warns of this. N is a buried node, which the pin SEEN shows.
+TEST_F(from_source, the_form_written_first_decides_what_power_up_set_and_reset_do) {
+    const std::string design = R"(
+PIN ? CLK  PIN ? A  PIN ? S  PIN ? R
+PIN ? ONE REG  PIN ? ZERO REG  NODE ? N REG  PIN ? SEEN COMB
+GROUP ALL ONE ZERO N
+EQUATIONS
+ALL.CLKF = CLK  ALL.SETF = S  ALL.RSTF = R  SEEN = N
+CASE (A) BEGIN
+    0: BEGIN ONE := 1  ZERO := 0  N := 0 END
+    1: BEGIN ONE := 0  ZERO := 1  N := 1 END
+END
+SIMULATION
+)";
+    const struct {
+        const char* device;
+        const char* options;
+        const char* when_cleared;
+        const char* when_set;
+    } cases[] = {
+        {"ZOLT510", "", "/ONE ZERO SEEN", "ONE /ZERO /SEEN"},
+        {"ZOLT610", "-t", "/ONE ZERO SEEN", "ONE /ZERO /SEEN"},
+        {"ZOLT610", "-ah", "/ONE /ZERO /SEEN", "ONE ZERO SEEN"},
+        {"ZOLT835", "", "/ONE /ZERO SEEN", "ONE ZERO /SEEN"},
+    };
+    for (const auto& [device, options, when_cleared, when_set] : cases) {
+        folder.write("test.zbs",
+                     std::string(header) + device + design +
+                         support::format("SETF /CLK /A /S /R  CHECK %s  SETF S  CHECK %s  SETF /S R  CHECK %s\n",
+                                         when_cleared, when_set, when_cleared));
+        for (const auto& run : {folder.run("zoltpar", {"test.zbs"}), folder.run("zoltbpp")})
+            ASSERT_EQ(run.status, 0) << run.output();
+        ASSERT_NE(zoltmin(options).status, 1);
+        const auto simulated = folder.run("zoltsimu");
+        EXPECT_TRUE(simulated.says("Successfully") && !simulated.says("S1300"))
+            << device << options << simulated.output();
+    }
+}
+
 } // namespace
 } // namespace zolt::test
