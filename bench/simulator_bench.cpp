@@ -20,32 +20,37 @@ int tap(int i) {
     return (i * 7 + 13) % registers == predecessor(i) ? i : (i * 7 + 13) % registers;
 }
 
+/// The next value of register i. All registers start at 0, and the first one breaks out of that state.
+std::string next_value(int i, const char* both, const char* either, const char* negation) {
+    const auto factor = [&](int index, bool negated) { return both + ((negated ? negation : "") + format("Q[%d]", index)); };
+    auto sum = "RUN" + factor(predecessor(i), false) + factor(tap(i), true) + either + "RUN" +
+               factor(predecessor(i), true) + factor(tap(i), false);
+    return i != 0 ? sum : sum + either + "RUN" + factor(predecessor(i), true) + factor(tap(i), true) + factor(5, true);
+}
+
 std::string design_source(long clocks) {
     std::string source = "TITLE B\nPATTERN 1\nREVISION 1\nAUTHOR A\nCOMPANY C\nDATE 1/1/25\nCHIP BENCH ZOLT865\n"
-                         "PIN 187 CLK\nPIN ? RUN\n";
+                         "PIN 187 CLK\nPIN ? RUN\nPIN ? Q[0..63] REG\nEQUATIONS\n";
     for (int i = 0; i < registers; ++i)
-        source += format("PIN ? Q%d REG\n", i);
-    source += "EQUATIONS\n";
-    for (int i = 0; i < registers; ++i)
-        source += format("Q%d := RUN * Q%d * /Q%d + RUN * /Q%d * Q%d + /Q%d * /Q%d * /Q%d\n", i, predecessor(i), tap(i),
-                         predecessor(i), tap(i), predecessor(i), tap(i), (i + 5) % registers);
+        source += format("Q[%d] := ", i) + next_value(i, " * ", " + ", "/") + "\n";
     return source + format("SIMULATION\nSETF RUN\nFOR I := 1 TO %ld DO BEGIN CLOCKF CLK END\n", clocks);
 }
 
 /// Like the history, it prints each clock before the registers answer, after that, and after its falling edge.
 std::string verilog_source(long clocks) {
-    std::string source = "module bench;\nreg clk = 0, run = 0;\nreg [63:0] q = 0;\nalways @(posedge clk) begin\n";
+    std::string source = "module bench;\nreg CLK = 0, RUN = 0;\nreg [63:0] Q = 0;\nalways @(posedge CLK) begin\n";
     for (int i = 0; i < registers; ++i)
-        source += format("q[%d] <= run & q[%d] & ~q[%d] | run & ~q[%d] & q[%d] | ~q[%d] & ~q[%d] & ~q[%d];\n", i,
-                         predecessor(i), tap(i), predecessor(i), tap(i), predecessor(i), tap(i), (i + 5) % registers);
-    return source + format("end\ntask show; $display(\"%%b %%b %%b\", clk, run, q); endtask\n"
-                           "initial begin run = 1; show;\n"
-                           "repeat (%ld) begin clk = 1; show; #1 show; clk = 0; #1 show; end\nend\nendmodule\n",
+        source += format("Q[%d] <= ", i) + next_value(i, " & ", " | ", "~") + ";\n";
+    return source + format("end\ntask show; $display(\"%%b %%b %%b\", CLK, RUN, Q); endtask\n"
+                           "initial begin RUN = 1; show;\n"
+                           "repeat (%ld) begin CLK = 1; show; #1 show; CLK = 0; #1 show; end\nend\nendmodule\n",
                            clocks);
 }
 
 void run_zoltsimu(const workspace& here) {
     here.run("zoltpar", {"bench"});
+    here.run("zoltbpp");
+    here.run("zoltmin");
     here.run("zoltsimu", {"-log"});
 }
 
@@ -58,7 +63,7 @@ std::string run_icarus(const workspace& here) {
 std::string last_state(const std::string& history) {
     std::string bits;
     for (int i = registers - 1; i >= 0; --i) {
-        const auto row = history.rfind(format(" Q%d ", i));
+        const auto row = history.rfind(format(" Q[%d] ", i));
         bits += history[history.find_last_of("HL", history.find('\n', row))] == 'H' ? '1' : '0';
     }
     return bits;
@@ -93,7 +98,7 @@ BENCHMARK(zoltsimu)
     ->Range(1000, 100000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+    ->Complexity(benchmark::oN);
 BENCHMARK(icarus_verilog)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

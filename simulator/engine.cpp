@@ -125,7 +125,7 @@ void engine::assign(node& target, logic value) {
 void engine::publish(node& source) {
     if (source.kind == node_kind::pin)
         refresh_feedback(source);
-    const auto value = source.value;
+    const auto value = strong(source.value);
     for (const auto& [target, input] : source.fanout) {
         (*target)[input] = value;
         queues_.schedule(*target);

@@ -11,7 +11,6 @@ namespace {
 using support::format;
 using tree::token;
 
-constexpr std::size_t steps_per_page = 60;
 constexpr std::string_view trace_title = "VORTEN SIMULATION SELECTIVE TRACE LISTING";
 constexpr std::string_view page_end = "\f\n";
 /// Under the heading of the first page of each TRACE_ON, for programs that display the waveforms.
@@ -32,23 +31,6 @@ std::string device_line(const listing_heading& heading) {
     return format("%-15s\n", std::string(heading.device_name).c_str());
 }
 
-/// The steps of one page.
-struct step_range {
-    std::size_t first;
-    std::size_t end;
-};
-
-std::vector<step_range> split_steps(step_range whole, std::size_t longest) {
-    std::vector<step_range> parts;
-    for (auto first = whole.first; first < whole.end; first += longest)
-        parts.push_back({first, std::min(first + longest, whole.end)});
-    return parts;
-}
-
-std::vector<step_range> pages_of(const waveform& values) {
-    return split_steps({0, values.steps()}, steps_per_page);
-}
-
 /// Writes the pages of a waveform with one character for each step.
 class page_writer {
 public:
@@ -66,31 +48,26 @@ public:
             name_fields_.push_back(field(row.name));
     }
 
-    void append(std::string& text, step_range steps) const {
-        append_row(text, marker_field_, steps, [&](std::size_t step) { return values_.marker(step); });
+    void append(std::string& text, std::size_t page) const {
+        text.append(marker_field_).append(values_.markers(page)) += '\n';
         for (std::size_t row = 0; row < name_fields_.size(); ++row)
-            append_row(text, name_fields_[row], steps, [&](std::size_t step) { return values_.value(row, step); });
+            text.append(name_fields_[row]).append(values_.values(page, row)) += '\n';
         text += page_end;
     }
 
-private:
-    template <typename Cell>
-    static void append_row(std::string& text, const std::string& name_field, step_range steps, const Cell& cell) {
-        std::array<char, steps_per_page + 1> line{};
-        line.fill(' ');
-        line.back() = '\n';
-        for (auto step = steps.first; step < steps.end; ++step)
-            line[step - steps.first] = cell(step);
-        text.append(name_field).append(line.data(), line.size());
+    /// Enough for all pages with their headings.
+    std::size_t size() const {
+        return values_.pages() * (name_fields_.size() + 2) * (marker_field_.size() + waveform::steps_per_page + 1);
     }
 
+private:
     const waveform& values_;
     std::string marker_field_;
     std::vector<std::string> name_fields_;
 };
 
-std::string page_heading(const listing_heading& heading, int page) {
-    return device_line(heading) + format("Page : %d \n", page);
+std::string page_heading(const listing_heading& heading, std::size_t page) {
+    return device_line(heading) + format("Page : %zu \n", page);
 }
 
 std::string clash_report(const check_clash& clash, std::size_t count) {
@@ -150,10 +127,10 @@ char digit_of(std::string_view bits) {
     return "0123456789ABCDEF"[value];
 }
 
-std::string cell_of(const waveform& values, const trace_block::entry& entry, std::size_t step) {
+std::string cell_of(const waveform& values, const trace_block::entry& entry, std::size_t page, std::size_t step) {
     std::string bits;
     for (const auto row : entry.rows)
-        bits += values.value(row, step);
+        bits += values.values(page, row)[step];
     if (bits.size() == 1)
         return bits;
     bits.insert(0, (bits_per_digit - bits.size() % bits_per_digit) % bits_per_digit, 'L');
@@ -172,23 +149,29 @@ public:
             name_width_ = std::max(name_width_, aliases.shown_name(entry.text).size() + 2);
     }
 
-    void append(std::string& text, step_range page, int page_number) const {
+    void append(std::string& text, std::size_t page, std::size_t page_number) const {
         constexpr std::size_t line_width = 80;
-        const auto steps_per_part = (line_width - std::min(name_width_, line_width)) / cell_width_;
-        int part_number = 0;
-        for (const auto part : split_steps(page, std::max<std::size_t>(steps_per_part, 1))) {
-            text += format("Page : %d.%d\n", page_number, ++part_number);
-            if (part.first == 0)
+        const auto& values = block_.values;
+        const auto longest = std::max<std::size_t>((line_width - std::min(name_width_, line_width)) / cell_width_, 1);
+        for (std::size_t first = 0; first < values.steps_on(page); first += longest) {
+            const step_range part{first, std::min(first + longest, values.steps_on(page))};
+            text += format("Page : %zu.%zu\n", page_number, first / longest + 1);
+            if (page == 0 && first == 0)
                 text += block_start;
-            append_row(text, "", part, [&](std::size_t step) { return std::string(1, block_.values.marker(step)); });
+            append_row(text, "", part, [&](std::size_t step) { return std::string(1, values.markers(page)[step]); });
             for (const auto& entry : block_.entries)
                 append_row(text, aliases_.shown_name(entry.text), part,
-                           [&](std::size_t step) { return cell_of(block_.values, entry, step); });
+                           [&](std::size_t step) { return cell_of(values, entry, page, step); });
             text += page_end;
         }
     }
 
 private:
+    struct step_range {
+        std::size_t first;
+        std::size_t end;
+    };
+
     template <typename Cell>
     void append_row(std::string& text, const std::string& name, step_range steps, const Cell& cell) const {
         text.append(name).append(name_width_ - name.size(), ' ');
@@ -210,13 +193,14 @@ private:
 std::string history_listing(const recorder& recorded, const listing_heading& heading) {
     auto text = title_block("VORTEN SIMULATION HISTORY LISTING", heading.header);
     const page_writer writer(recorded.history());
+    text.reserve(text.size() + writer.size());
     const auto& clashes = recorded.clashes();
     std::size_t reported = 0;
-    int page_number = 0;
-    for (const auto page : pages_of(recorded.history())) {
-        for (; reported < clashes.size() && clashes[reported].step <= page.end; ++reported)
+    for (std::size_t page = 0; page < recorded.history().pages(); ++page) {
+        const auto last_step = (page + 1) * waveform::steps_per_page;
+        for (; reported < clashes.size() && clashes[reported].step <= last_step; ++reported)
             text += clash_report(clashes[reported], reported + 1);
-        text += page_heading(heading, ++page_number);
+        text += page_heading(heading, page + 1);
         writer.append(text, page);
     }
     return text;
@@ -224,12 +208,12 @@ std::string history_listing(const recorder& recorded, const listing_heading& hea
 
 std::string trace_listing(const recorder& recorded, const listing_heading& heading) {
     auto text = title_block(trace_title, heading.header);
-    int page_number = 0;
+    std::size_t page_number = 0;
     for (const auto& block : recorded.traces()) {
         const page_writer writer(block.values);
-        for (const auto page : pages_of(block.values)) {
+        for (std::size_t page = 0; page < block.values.pages(); ++page) {
             text += page_heading(heading, ++page_number);
-            if (page.first == 0)
+            if (page == 0)
                 text += block_start;
             writer.append(text, page);
         }
@@ -247,10 +231,10 @@ std::optional<std::string> vector_trace_listing(const recorder& recorded, const 
 
     const alias_table aliases(recorded.traces());
     auto text = title_block(std::string(trace_title) + " WITH VECTOR SIGNALS" + aliases.list(), heading.header);
-    int page_number = 0;
+    std::size_t page_number = 0;
     for (const auto& block : recorded.traces()) {
         const vector_page_writer writer(block, aliases, (widest + bits_per_digit - 1) / bits_per_digit + 1);
-        for (const auto page : pages_of(block.values)) {
+        for (std::size_t page = 0; page < block.values.pages(); ++page) {
             text += device_line(heading);
             writer.append(text, page, ++page_number);
         }

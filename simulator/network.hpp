@@ -59,7 +59,7 @@ struct node {
     node(node_kind new_kind, int owner) : kind(new_kind), signal(owner) { inputs.fill(logic::unknown); }
 
     logic& operator[](port input) { return inputs[static_cast<std::size_t>(input)]; }
-    logic level(port input) const { return strong(inputs[static_cast<std::size_t>(input)]); }
+    logic level(port input) const { return inputs[static_cast<std::size_t>(input)]; }
 
     node_kind kind;
     bool queued = false;
@@ -68,6 +68,7 @@ struct node {
     logic held = logic::unknown;
     /// The clock as it was last seen, for finding edges.
     logic previous = logic::unknown;
+    /// What a node feeds arrives as a `strong` value. Only a pin is given the weak ones, from outside.
     std::array<logic, port_count> inputs{};
     node_traits traits;
     int signal;

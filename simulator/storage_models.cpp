@@ -18,7 +18,7 @@ struct controls {
 };
 
 /// Also remembers the clock, so that one edge is seen once.
-controls read_controls(node& storage) {
+inline controls read_controls(node& storage) {
     const auto clock = inverted_if(storage.traits.clock_inverted, storage.level(port::clock));
     const auto before = std::exchange(storage.previous, clock);
     const bool exchanged = storage.traits.exchanged;

@@ -18,12 +18,15 @@ constexpr auto characters = [] {
 } // namespace
 
 void waveform::add_step(step_marker marker, bool complement) {
-    cells_.resize(cells_.size() + stride());
-    char* cell = &cells_[steps_++ * stride()];
-    *cell++ = static_cast<char>(marker);
+    const auto column = steps_++ % steps_per_page;
+    if (column == 0)
+        pages_.emplace_back((rows_.size() + 1) * steps_per_page, ' ');
+    char* cell = &pages_.back()[column];
+    *cell = static_cast<char>(marker);
     for (const auto& each : rows_) {
         const bool turned = each.inverted != (complement && each.complemented);
-        *cell++ = characters[turned][static_cast<std::size_t>(each.pin->value)];
+        cell += steps_per_page;
+        *cell = characters[turned][static_cast<std::size_t>(each.pin->value)];
     }
 }
 

@@ -1,5 +1,5 @@
-// The values of some signals, step by step. Recording a step only appends one character for each row; turning the
-// steps into columns is left to the listings, at the end of the run.
+// The values of some signals, step by step. They are kept a page at a time and row by row, as the listings print
+// them, so a long run never moves what it has recorded and a line of a listing is one copy.
 #pragma once
 
 #include "simulator/network.hpp"
@@ -26,6 +26,8 @@ constexpr char listing_character(logic value) {
 
 class waveform {
 public:
+    static constexpr std::size_t steps_per_page = 60;
+
     struct row {
         std::string name;
         const node* pin = nullptr;
@@ -40,14 +42,20 @@ public:
 
     const std::vector<row>& rows() const { return rows_; }
     std::size_t steps() const { return steps_; }
-    char marker(std::size_t step) const { return cells_[step * stride()]; }
-    char value(std::size_t row_index, std::size_t step) const { return cells_[step * stride() + 1 + row_index]; }
+    std::size_t pages() const { return pages_.size(); }
+    std::size_t steps_on(std::size_t page) const { return std::min(steps_per_page, steps_ - page * steps_per_page); }
+
+    /// One character for each step of a page. The last page is filled up with blanks.
+    std::string_view markers(std::size_t page) const { return line(page, 0); }
+    std::string_view values(std::size_t page, std::size_t row_index) const { return line(page, 1 + row_index); }
 
 private:
-    std::size_t stride() const { return rows_.size() + 1; }
+    std::string_view line(std::size_t page, std::size_t index) const {
+        return std::string_view(pages_[page]).substr(index * steps_per_page, steps_per_page);
+    }
 
     std::vector<row> rows_;
-    std::string cells_;
+    std::vector<std::string> pages_;
     std::size_t steps_ = 0;
 };
 
