@@ -22,7 +22,9 @@ int tap(int i) {
 
 /// The next value of register i. All registers start at 0, and the first one breaks out of that state.
 std::string next_value(int i, const char* both, const char* either, const char* negation) {
-    const auto factor = [&](int index, bool negated) { return both + ((negated ? negation : "") + format("Q[%d]", index)); };
+    const auto factor = [&](int index, bool negated) {
+        return both + ((negated ? negation : "") + format("Q[%d]", index));
+    };
     auto sum = "RUN" + factor(predecessor(i), false) + factor(tap(i), true) + either + "RUN" +
                factor(predecessor(i), true) + factor(tap(i), false);
     return i != 0 ? sum : sum + either + "RUN" + factor(predecessor(i), true) + factor(tap(i), true) + factor(5, true);
@@ -54,9 +56,8 @@ void run_zoltsimu(const workspace& here) {
     here.run("zoltsimu", {"-log"});
 }
 
-std::string run_icarus(const workspace& here) {
-    here.run("iverilog", {"-o", "bench.vvp", "bench.v"});
-    return here.run("vvp", {"bench.vvp"}).out;
+void run_icarus(const workspace& here) {
+    here.run("sh", {"-c", "iverilog -o bench.vvp bench.v && vvp bench.vvp > bench.out"});
 }
 
 /// The registers at the last step of the history, as Verilog prints them.
@@ -83,13 +84,12 @@ void icarus_verilog(benchmark::State& state) {
     const workspace here;
     here.write("bench.zbs", design_source(state.range(0)));
     here.write("bench.v", verilog_source(state.range(0)));
-    std::string printed;
     for (auto _ : state)
-        printed = run_icarus(here);
+        run_icarus(here);
     run_zoltsimu(here);
-    if (printed.empty())
+    if (!here.has("bench.out"))
         state.SkipWithError("iverilog is not installed");
-    else if (!printed.ends_with(last_state(here.read("bench.HST")) + "\n"))
+    else if (!here.read("bench.out").ends_with(last_state(here.read("bench.HST")) + "\n"))
         state.SkipWithError("the two simulators end in different states");
 }
 

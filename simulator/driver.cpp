@@ -109,30 +109,29 @@ private:
         const bool keeps_history = !log_.failed() || oscillated || (!stopped && simulation_->started());
         const bool keeps_trace = !log_.failed() || oscillated;
 
-        deliver(names_.history, message::history_written, keeps_history,
-                [&] { return history_listing(recorded, heading); });
+        const auto listing = [&](auto write_listing) {
+            return [&, write_listing](const files::text_sink& write) { write_listing(recorded, heading, write); };
+        };
+        deliver(names_.history, message::history_written, keeps_history, listing(write_history));
         if (!recorded.traces().empty()) {
-            deliver(names_.trace, message::trace_written, keeps_trace,
-                    [&] { return trace_listing(recorded, heading); });
-            deliver(names_.vector_trace, message::vector_trace_written, keeps_trace,
-                    [&] { return vector_trace_listing(recorded, heading); });
+            deliver(names_.trace, message::trace_written, keeps_trace, listing(write_trace));
+            deliver(names_.vector_trace, message::vector_trace_written, keeps_trace && widest_traced_name(recorded) > 1,
+                    listing(write_vector_trace));
         }
         deliver(names_.jedec_copy, message::jedec_copy_written, simulation_->copy() && !log_.failed(),
-                [&] { return simulation_->copy()->text(); });
+                [&](const files::text_sink& write) { write(simulation_->copy()->text()); });
         if (!recorded.clashes().empty())
             log_.print(message::clash_total, recorded.clashes().size());
     }
 
     /// Writes an output and says so, or deletes what an earlier run left under its name.
-    void deliver(const std::string& path, message written, bool wanted,
-                 const std::function<std::optional<std::string>()>& contents) {
-        const auto text = wanted ? contents() : std::nullopt;
-        if (!text) {
+    void deliver(const std::string& path, message written, bool wanted, const files::text_source& contents) {
+        if (!wanted) {
             files::remove_file(path);
             return;
         }
         try {
-            files::write_file(path, *text);
+            files::staged_file::piecewise(path, contents).commit();
             log_.print(written, path);
         } catch (const files::write_error& failure) {
             log_.count(support::severity::error);

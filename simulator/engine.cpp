@@ -5,7 +5,8 @@
 namespace zolt::simulator {
 
 engine::engine(circuit& design, deferred_messages& later, support::reporter& log)
-    : design_(design), context_{design, later, log}, queues_(design.device.ra_part || design.device.kvr_part),
+    : design_(design), context_{design, later, log},
+      queues_(design.nodes.size(), design.device.ra_part || design.device.kvr_part),
       global_(design.device.family != series::simple),
       feedback_(literal{design.signals.highest(), true}.index() + 1, truth::maybe) {
     for (int signal = 1; signal <= design.signals.highest(); ++signal) {
@@ -122,13 +123,14 @@ void engine::assign(node& target, logic value) {
     publish(target);
 }
 
-void engine::publish(node& source) {
+inline void engine::publish(node& source) {
     if (source.kind == node_kind::pin)
         refresh_feedback(source);
     const auto value = strong(source.value);
-    for (const auto& [target, input] : source.fanout) {
+    for (const auto& [target, input, wakes] : source.fanout) {
         (*target)[input] = value;
-        queues_.schedule(*target);
+        if (wakes)
+            queues_.schedule(*target);
     }
 }
 
@@ -138,7 +140,7 @@ void engine::refresh_feedback(const node& pin) {
     feedback_[literal{pin.signal, !pin.traits.inverts}.index()] = negated(value);
 }
 
-void engine::evaluate(node& target) {
+inline void engine::evaluate(node& target) {
     switch (target.kind) {
     case node_kind::d_register: return store(target, d_register(target, context_));
     case node_kind::jk_flipflop: return store(target, jk_flipflop(target, context_));
@@ -157,7 +159,7 @@ void engine::evaluate(node& target) {
     }
 }
 
-void engine::evaluate_equation(node& equation) {
+inline void engine::evaluate_equation(node& equation) {
     if (const auto item = equation.function.bad_item())
         context_.log.fatal(message::bad_operand, *item);
     const truth* const feedback = feedback_.data();
@@ -195,7 +197,7 @@ void engine::broadcast(logic value) {
     }
 }
 
-void engine::store(node& storage, logic value) {
+inline void engine::store(node& storage, logic value) {
     if (storage.traits.under_global && context_.phase != run_phase::registers_held)
         value = global_.forced_level().value_or(value);
     set(storage, value);

@@ -8,29 +8,32 @@
 #include "simulator/network.hpp"
 
 #include <cassert>
+#include <utility>
 #include <vector>
 
 namespace zolt::simulator {
 
 class event_queues {
 public:
-    explicit event_queues(bool data_first) : data_first_(data_first) {}
+    event_queues(std::size_t node_count, bool data_first)
+        : stacks_{stack(node_count), stack(node_count), stack(node_count)},
+          first_(&of(data_first ? queue::data : queue::controls)),
+          second_(&of(data_first ? queue::controls : queue::data)) {}
+    event_queues(const event_queues&) = delete;
+    event_queues& operator=(const event_queues&) = delete;
 
     /// A node that is already waiting keeps its place.
     void schedule(node& target) {
-        if (target.queued)
-            return;
-        target.queued = true;
-        (target.kind == node_kind::pin ? next_pass_ : is_control(target.kind) ? controls_ : data_).push_back(&target);
+        if (!std::exchange(target.queued, true))
+            of(target.waits_in).push(&target);
     }
 
     /// The next node of this pass, or null when it is over.
     node* next() {
-        auto& queue = data_.empty() || (!data_first_ && !controls_.empty()) ? controls_ : data_;
-        if (queue.empty())
+        auto& waiting = first_->empty() ? *second_ : *first_;
+        if (waiting.empty())
             return nullptr;
-        node* taken = queue.back();
-        queue.pop_back();
+        node* taken = waiting.pop();
         if (taken->kind != node_kind::pin) // a pin's flag tells whether it waits for the pass after this one
             taken->queued = false;
         return taken;
@@ -38,26 +41,40 @@ public:
 
     /// Begins the next pass, and tells whether it has work.
     bool next_pass() {
-        assert(data_.empty() && controls_.empty());
-        data_.swap(next_pass_);
-        for (node* pin : data_)
+        assert(first_->empty() && second_->empty());
+        std::swap(of(queue::data), of(queue::next_pass));
+        for (node* pin : of(queue::data).contents())
             pin->queued = false;
-        return !data_.empty();
+        return !of(queue::data).empty();
     }
 
     void clear() {
-        for (auto* queue : {&controls_, &data_, &next_pass_}) {
-            for (node* waiting : *queue)
-                waiting->queued = false;
-            queue->clear();
-        }
+        for (auto& waiting : stacks_)
+            while (!waiting.empty())
+                waiting.pop()->queued = false;
     }
 
 private:
-    bool data_first_;
-    std::vector<node*> controls_;
-    std::vector<node*> data_;
-    std::vector<node*> next_pass_;
+    /// No node is in it twice, so it never has to grow.
+    class stack {
+    public:
+        explicit stack(std::size_t capacity) : nodes_(capacity) {}
+
+        bool empty() const { return size_ == 0; }
+        void push(node* waiting) { nodes_[size_++] = waiting; }
+        node* pop() { return nodes_[--size_]; }
+        std::span<node* const> contents() const { return {nodes_.data(), size_}; }
+
+    private:
+        std::vector<node*> nodes_;
+        std::size_t size_ = 0;
+    };
+
+    stack& of(queue which) { return stacks_[static_cast<std::size_t>(which)]; }
+
+    std::array<stack, 3> stacks_;
+    stack* first_;
+    stack* second_;
 };
 
 } // namespace zolt::simulator

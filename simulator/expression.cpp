@@ -55,6 +55,9 @@ void expression::append_operator(operation what, const std::vector<const tree::n
     for (const auto* operand : operands)
         append(*operand, signals, false);
     items_[place].value = static_cast<std::uint32_t>(items_.size() - place - 1);
+    const auto is_literal = [](const item& each) { return each.what == operation::literal; };
+    if (what == operation::all && std::ranges::all_of(std::span(items_).subspan(place + 1), is_literal))
+        items_[place].what = operation::product;
 }
 
 expression expression::under(operation what) const {

@@ -1,5 +1,6 @@
 // A logic expression, compiled for evaluation. It is one array in prefix order, in which a whole sum or product is
-// a single item that knows its extent, so a product is left at its first false factor and a sum at its first true term.
+// a single item that knows its extent. A product of plain signals, which is most of what a design consists of, takes
+// one load and one AND for each factor.
 #pragma once
 
 #include "lib/tree/node.hpp"
@@ -8,17 +9,26 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace zolt::simulator {
 
 class signal_table;
 
-/// In this order AND is the minimum and OR the maximum, also for operands that are not known.
-enum class truth : std::uint8_t { no, maybe, yes };
+/// With these codes the bitwise AND and OR are the logical ones, also for operands that are not known.
+enum class truth : std::uint8_t { no = 0b00, maybe = 0b01, yes = 0b11 };
+
+constexpr truth operator&(truth a, truth b) {
+    return static_cast<truth>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
+}
+
+constexpr truth operator|(truth a, truth b) {
+    return static_cast<truth>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 
 constexpr truth negated(truth value) {
-    return static_cast<truth>(static_cast<int>(truth::yes) - static_cast<int>(value));
+    return value == truth::maybe ? value : value == truth::no ? truth::yes : truth::no;
 }
 
 /// As an operand, whatever is not a definite level counts as unknown.
@@ -69,7 +79,8 @@ public:
     }
 
 private:
-    enum class operation : std::uint8_t { literal, constant, all, any, differ, same, negate };
+    /// A `product` is an `all` with nothing but literals below it.
+    enum class operation : std::uint8_t { literal, constant, product, all, any, differ, same, negate };
 
     struct item {
         operation what;
@@ -84,7 +95,14 @@ private:
 
     template <typename Read>
     static truth value_of(const item* at, const Read& read) {
-        return at->what == operation::literal ? read(at->value) : result_of(at, read);
+        if (at->what == operation::literal)
+            return read(at->value);
+        if (at->what != operation::product)
+            return result_of(at, read);
+        auto result = truth::yes;
+        for (const item& factor : std::span(at + 1, at->value))
+            result = result & read(factor.value);
+        return result;
     }
 
     template <typename Read>
@@ -95,13 +113,13 @@ private:
         case operation::all: {
             auto result = truth::yes;
             for (; operand != end && result != truth::no; operand = operand->next())
-                result = std::min(result, value_of(operand, read));
+                result = result & value_of(operand, read);
             return result;
         }
         case operation::any: {
             auto result = truth::no;
             for (; operand != end && result != truth::yes; operand = operand->next())
-                result = std::max(result, value_of(operand, read));
+                result = result | value_of(operand, read);
             return result;
         }
         case operation::differ:

@@ -55,11 +55,6 @@ public:
         text += page_end;
     }
 
-    /// Enough for all pages with their headings.
-    std::size_t size() const {
-        return values_.pages() * (name_fields_.size() + 2) * (marker_field_.size() + waveform::steps_per_page + 1);
-    }
-
 private:
     const waveform& values_;
     std::string marker_field_;
@@ -190,56 +185,58 @@ private:
 
 } // namespace
 
-std::string history_listing(const recorder& recorded, const listing_heading& heading) {
-    auto text = title_block("VORTEN SIMULATION HISTORY LISTING", heading.header);
+void write_history(const recorder& recorded, const listing_heading& heading, const files::text_sink& write) {
+    write(title_block("VORTEN SIMULATION HISTORY LISTING", heading.header));
     const page_writer writer(recorded.history());
-    text.reserve(text.size() + writer.size());
     const auto& clashes = recorded.clashes();
     std::size_t reported = 0;
     for (std::size_t page = 0; page < recorded.history().pages(); ++page) {
+        std::string text;
         const auto last_step = (page + 1) * waveform::steps_per_page;
         for (; reported < clashes.size() && clashes[reported].step <= last_step; ++reported)
             text += clash_report(clashes[reported], reported + 1);
         text += page_heading(heading, page + 1);
         writer.append(text, page);
+        write(text);
     }
-    return text;
 }
 
-std::string trace_listing(const recorder& recorded, const listing_heading& heading) {
-    auto text = title_block(trace_title, heading.header);
+void write_trace(const recorder& recorded, const listing_heading& heading, const files::text_sink& write) {
+    write(title_block(trace_title, heading.header));
     std::size_t page_number = 0;
     for (const auto& block : recorded.traces()) {
         const page_writer writer(block.values);
         for (std::size_t page = 0; page < block.values.pages(); ++page) {
-            text += page_heading(heading, ++page_number);
+            auto text = page_heading(heading, ++page_number);
             if (page == 0)
                 text += block_start;
             writer.append(text, page);
+            write(text);
         }
     }
-    return text;
 }
 
-std::optional<std::string> vector_trace_listing(const recorder& recorded, const listing_heading& heading) {
+void write_vector_trace(const recorder& recorded, const listing_heading& heading, const files::text_sink& write) {
+    const alias_table aliases(recorded.traces());
+    write(title_block(std::string(trace_title) + " WITH VECTOR SIGNALS" + aliases.list(), heading.header));
+    const auto digits = (widest_traced_name(recorded) + bits_per_digit - 1) / bits_per_digit;
+    std::size_t page_number = 0;
+    for (const auto& block : recorded.traces()) {
+        const vector_page_writer writer(block, aliases, digits + 1);
+        for (std::size_t page = 0; page < block.values.pages(); ++page) {
+            auto text = device_line(heading);
+            writer.append(text, page, ++page_number);
+            write(text);
+        }
+    }
+}
+
+std::size_t widest_traced_name(const recorder& recorded) {
     std::size_t widest = 0;
     for (const auto& block : recorded.traces())
         for (const auto& entry : block.entries)
             widest = std::max(widest, entry.rows.size());
-    if (widest <= 1)
-        return std::nullopt;
-
-    const alias_table aliases(recorded.traces());
-    auto text = title_block(std::string(trace_title) + " WITH VECTOR SIGNALS" + aliases.list(), heading.header);
-    std::size_t page_number = 0;
-    for (const auto& block : recorded.traces()) {
-        const vector_page_writer writer(block, aliases, (widest + bits_per_digit - 1) / bits_per_digit + 1);
-        for (std::size_t page = 0; page < block.values.pages(); ++page) {
-            text += device_line(heading);
-            writer.append(text, page, ++page_number);
-        }
-    }
-    return text;
+    return widest;
 }
 
 } // namespace zolt::simulator

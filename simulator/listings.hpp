@@ -1,10 +1,9 @@
 // The three listings. Each is pages of text on which a signal is a row and time runs to the right.
 #pragma once
 
+#include "lib/files/output.hpp"
 #include "simulator/recorder.hpp"
 
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace zolt::simulator {
@@ -17,12 +16,15 @@ struct listing_heading {
 };
 
 /// Every signal at every step, with the check clashes between the pages.
-std::string history_listing(const recorder& recorded, const listing_heading& heading);
+void write_history(const recorder& recorded, const listing_heading& heading, const files::text_sink& write);
 
 /// The traced signals; each TRACE_ON begins a new page.
-std::string trace_listing(const recorder& recorded, const listing_heading& heading);
+void write_trace(const recorder& recorded, const listing_heading& heading, const files::text_sink& write);
 
-/// The trace with one row for each name of a TRACE_ON, a vector in hexadecimal. Nothing when no vector was traced.
-std::optional<std::string> vector_trace_listing(const recorder& recorded, const listing_heading& heading);
+/// The trace with one row for each name of a TRACE_ON, a vector in hexadecimal.
+void write_vector_trace(const recorder& recorded, const listing_heading& heading, const files::text_sink& write);
+
+/// How many elements the widest traced name has.
+std::size_t widest_traced_name(const recorder& recorded);
 
 } // namespace zolt::simulator

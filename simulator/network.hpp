@@ -53,15 +53,19 @@ struct node;
 struct link {
     node* target;
     port input;
+    bool wakes = true; ///< false for data that the target looks at only on a clock edge
 };
 
 struct node {
-    node(node_kind new_kind, int owner) : kind(new_kind), signal(owner) { inputs.fill(logic::unknown); }
+    node(node_kind new_kind, int owner) : kind(new_kind), waits_in(queue_of(new_kind)), signal(owner) {
+        inputs.fill(logic::unknown);
+    }
 
     logic& operator[](port input) { return inputs[static_cast<std::size_t>(input)]; }
     logic level(port input) const { return inputs[static_cast<std::size_t>(input)]; }
 
     node_kind kind;
+    queue waits_in;
     bool queued = false;
     logic value = logic::unknown;
     /// The last value other than Z: what the register behind a disabled output feeds back.
@@ -87,6 +91,7 @@ public:
     network& operator=(const network&) = delete;
 
     node& add(node_kind kind, int signal);
+    std::size_t size() const { return nodes_.size(); }
 
     /// The signal's newest node of that kind, or null.
     node* find(node_kind kind, int signal) const { return by_signal_[signal][static_cast<std::size_t>(kind)]; }

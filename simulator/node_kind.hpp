@@ -54,6 +54,13 @@ constexpr bool is_control(node_kind kind) {
     return kind <= node_kind::cmbf || kind == node_kind::observe_1 || kind == node_kind::observe_2;
 }
 
+/// Where a node waits for its evaluation.
+enum class queue : std::uint8_t { controls, data, next_pass };
+
+constexpr queue queue_of(node_kind kind) {
+    return kind == node_kind::pin ? queue::next_pass : is_control(kind) ? queue::controls : queue::data;
+}
+
 /// An equation whose written polarity is that of the signal.
 constexpr bool gives_polarity(node_kind kind) {
     return kind == node_kind::d_input || kind == node_kind::t_input || kind == node_kind::latch_input ||

@@ -63,8 +63,17 @@ void resolve_storage(const circuit& design, node& storage) {
         storage[port::clock] = logic::low;
 }
 
+/// On the ZOLT devices nothing but a clock edge, or a bypass, lets a change of its data through a register.
+bool waits_for_clock(const circuit& design, const node& target) {
+    return design.device.family != series::simple &&
+           (target.kind == node_kind::t_flipflop ||
+            (target.kind == node_kind::d_register && !design.nodes.has(node_kind::cmbf, target.signal)));
+}
+
 void resolve_equation(const circuit& design, node& equation) {
     const auto kind = equation.kind;
+    for (auto& fed : equation.fanout)
+        fed.wakes = fed.input != port::data || !waits_for_clock(design, *fed.target);
     equation.traits.inverts = gives_polarity(kind) && design.signals[equation.signal].output_inverted;
     equation.traits.global = equation.signal != 0 && equation.signal == design.device.global_pin &&
                              (kind == node_kind::setf || kind == node_kind::rstf || kind == node_kind::prld);

@@ -38,8 +38,13 @@ int create_unique(const std::string& directory, std::string& name) {
 }
 
 /// Fills and closes a file. 0, or the error number.
-int fill(int descriptor, std::string_view contents, durability how) {
-    int error = write_all(descriptor, contents);
+int fill(int descriptor, const text_source& contents, durability how) {
+    int error = 0;
+    try {
+        contents([&](std::string_view piece) { error = error != 0 ? error : write_all(descriptor, piece); });
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    }
     if (error == 0 && how == durability::synced && ::fsync(descriptor) != 0)
         error = errno;
     if (::close(descriptor) != 0 && error == 0)
@@ -52,7 +57,14 @@ int fill(int descriptor, std::string_view contents, durability how) {
 write_error::write_error(std::string path, int error_number)
     : std::runtime_error(path + ": " + std::strerror(error_number)), path_(std::move(path)) {}
 
-staged_file::staged_file(std::string path, std::string_view contents, durability how) : path_(std::move(path)) {
+staged_file::staged_file(std::string path, std::string_view contents, durability how)
+    : staged_file([contents](const text_sink& write) { write(contents); }, std::move(path), how) {}
+
+staged_file staged_file::piecewise(std::string path, const text_source& contents) {
+    return staged_file(contents, std::move(path), durability::cached);
+}
+
+staged_file::staged_file(const text_source& contents, std::string path, durability how) : path_(std::move(path)) {
     if (path_.empty())
         throw write_error(path_, ENOENT);
     struct stat old {};
@@ -65,7 +77,7 @@ staged_file::staged_file(std::string path, std::string_view contents, durability
         throw write_error(path_, errno);
     if (replaces && !S_ISREG(old.st_mode)) {
         is_device_ = true;
-        device_contents_ = contents;
+        contents([&](std::string_view piece) { device_contents_ += piece; });
         return;
     }
 

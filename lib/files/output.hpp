@@ -2,6 +2,7 @@
 // name in the same folder and then renamed, so a reader, a crash or a full disk finds the old file or the new one.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ enum class durability {
     synced, ///< on the medium before the rename, for a design source
 };
 
+/// Takes the next piece of a file.
+using text_sink = std::function<void(std::string_view)>;
+/// Gives a file piece by piece, for a result that is too large to be worth holding whole.
+using text_source = std::function<void(const text_sink&)>;
+
 /// A finished result that waits beside its final name. Stage every result of a run, then commit them all: what can
 /// fail has then failed before any of the user's files changed. One that is not committed is deleted.
 ///
@@ -32,6 +38,7 @@ enum class durability {
 class staged_file {
 public:
     staged_file(std::string path, std::string_view contents, durability how = durability::cached);
+    static staged_file piecewise(std::string path, const text_source& contents);
     staged_file(staged_file&& other) noexcept;
     staged_file& operator=(staged_file&&) = delete;
     ~staged_file();
@@ -39,6 +46,8 @@ public:
     void commit();
 
 private:
+    staged_file(const text_source& contents, std::string path, durability how);
+
     std::string path_;
     std::string target_;
     std::string temporary_;
