@@ -1,7 +1,9 @@
 #include "simulator/command_line.hpp"
 
 #include "lib/files/path.hpp"
+#include "lib/support/device_table.hpp"
 #include "lib/support/text.hpp"
+#include "simulator/attribute_file.hpp"
 #include "simulator/messages.hpp"
 
 namespace zolt::simulator {
@@ -69,9 +71,15 @@ file_names command_line::files(const std::string& design_name) {
         .log = options_.given("-log") ? options_.value("-log", base, ".log") : "",
     };
 
-    const auto source = files::resolve_input(design_name);
-    if (any_overwritten({source, tree_file(), names.stimulus, names.placement, names.signal_list, names.fuse_map},
-                        {names.history, names.trace, names.vector_trace, names.jedec_copy, names.log}))
+    std::vector<std::string> inputs{files::resolve_input(design_name),
+                                    tree_file(),
+                                    names.stimulus,
+                                    names.placement,
+                                    names.signal_list,
+                                    names.fuse_map};
+    for (const auto name : {message_file_name, attribute_file_name, support::device_table_file})
+        inputs.push_back(support::data_file_path(name));
+    if (any_overwritten(inputs, {names.history, names.trace, names.vector_trace, names.jedec_copy, names.log}))
         log_.fatal(message::file_named_twice);
 
     if (!options_.given("-plc"))

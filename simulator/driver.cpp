@@ -11,7 +11,7 @@ namespace zolt::simulator {
 namespace {
 
 constexpr support::program_profile profile{
-    .name = program_name, .message_file = "ORVALE.MSG", .memory = support::memory_figure::requested};
+    .name = program_name, .message_file = message_file_name, .memory = support::memory_figure::requested};
 
 class driver {
 public:

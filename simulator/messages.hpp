@@ -1,7 +1,11 @@
 // The numbers of the texts in ORVALE.MSG: notes from 1000, warnings from 2000, errors from 3000.
 #pragma once
 
+#include <string_view>
+
 namespace zolt::simulator {
+
+constexpr std::string_view message_file_name = "ORVALE.MSG";
 
 enum class message {
     design_title = 1010,

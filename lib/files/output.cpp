@@ -155,7 +155,8 @@ int log_file::release() {
     if (descriptor_ < 0)
         return 0;
     flush();
-    const int error = fill(std::exchange(descriptor_, -1), {}, durability::cached);
+    const int error = fill(
+        std::exchange(descriptor_, -1), [](const text_sink&) {}, durability::cached);
     return error_number_ != 0 ? error_number_ : error;
 }
 
