@@ -21,9 +21,8 @@ constexpr std::string_view attribute_keywords[] = {
     "COMBINATORIAL", "COMB", "REGISTERED", "REGISTER", "REG", "LATCHED", "LATCH",   "LAT",
     "2STATE",        "2ST",  "3STATE",     "3ST",      "_IN", "_INPUT",  "_OUTPUT", "_OUT"};
 
-int base_of(const token& radix) {
-    return radix.is("#B") ? 2 : radix.is("#O") ? 8 : radix.is("#H") ? 16 : 10;
-}
+constexpr int decimal = 10;
+constexpr std::pair<std::string_view, int> radix_prefixes[] = {{"#B", 2}, {"#O", 8}, {"#D", decimal}, {"#H", 16}};
 
 const char* end_of(std::string_view text) {
     return text.data() + text.size();
@@ -104,8 +103,15 @@ private:
         return chip;
     }
 
+    int read_base() {
+        for (const auto& [prefix, base] : radix_prefixes)
+            if (take_if(prefix))
+                return base;
+        return decimal;
+    }
+
     int read_number() {
-        const int base = next().kind == token_kind::radix ? base_of(take()) : 10;
+        const int base = read_base();
         const auto value = support::parse_number(next().text, base);
         if (!value)
             refuse();

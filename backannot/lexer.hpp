@@ -8,12 +8,10 @@
 namespace zolt::backannot {
 
 enum class token_kind {
-    word,     ///< a name or a reserved word, dotted ones included; it may begin with a digit
-    digits,   ///< decimal digits only
-    radix,    ///< #B, #O, #D or #H
-    symbol,   ///< "..", or any other single character
+    word,     ///< a name or a reserved word; it may begin with a digit
     quoted,   ///< a text between quotes, over any number of lines
     sentence, ///< TITLE, SIGNATURE or the like, with its free text
+    other,    ///< digits, a radix prefix, an operator, a dotted word or a stray character
     end,      ///< empty, at the end of the source
 };
 
