@@ -24,6 +24,10 @@ constexpr std::string_view attribute_keywords[] = {
 constexpr int decimal = 10;
 constexpr std::pair<std::string_view, int> radix_prefixes[] = {{"#B", 2}, {"#O", 8}, {"#D", decimal}, {"#H", 16}};
 
+bool is_one_of(const token& word, std::span<const std::string_view> spellings) {
+    return std::ranges::any_of(spellings, [&](std::string_view spelling) { return word.is(spelling); });
+}
+
 const char* end_of(std::string_view text) {
     return text.data() + text.size();
 }
@@ -41,6 +45,8 @@ public:
                 outline.declarations.push_back(read_declaration());
             else if (next().is("CHIP") && !outline.chip)
                 outline.chip = read_chip_head();
+            else if (next().kind == token_kind::quoted)
+                read_string_text();
             else
                 take();
         }
@@ -58,13 +64,14 @@ private:
         return found;
     }
 
-    bool next_is_one_of(std::span<const std::string_view> words) const {
-        return std::ranges::any_of(words, [&](std::string_view word) { return next().is(word); });
+    bool continues_declaration(const token& word) const {
+        return is_one_of(word, attribute_keywords) || is_one_of(word, pairing_keywords) ||
+               is_one_of(word, attribute_strings_);
     }
 
     bool at_next_statement() const {
         return next().kind == token_kind::end || next().kind == token_kind::sentence ||
-               next().kind == token_kind::quoted || next_is_one_of(statement_keywords);
+               next().kind == token_kind::quoted || is_one_of(next(), statement_keywords);
     }
 
     /// What stands between the last token taken and the next: blanks, line ends and comments.
@@ -101,6 +108,13 @@ private:
         }
         chip.text = {start, end_of_taken()};
         return chip;
+    }
+
+    /// A STRING that stands for attributes must be repeated like them when a vector is split.
+    void read_string_text() {
+        const auto name = position_ == 0 ? std::string_view() : tokens_[position_ - 1].text;
+        if (continues_declaration(tokenize(take().text.substr(1)).front()))
+            attribute_strings_.push_back(name);
     }
 
     int read_base() {
@@ -150,18 +164,16 @@ private:
         return name;
     }
 
-    /// Any word on the declaration's own line belongs to it, since it may be a STRING that stands for attributes. On
-    /// a later line only an attribute does.
+    /// Any word on the declaration's own line belongs to it. On a later line only an attribute does.
     bool declaration_goes_on() const {
-        return !at_next_statement() &&
-               (!next_begins_line() || next_is_one_of(attribute_keywords) || next_is_one_of(pairing_keywords));
+        return !at_next_statement() && (!next_begins_line() || continues_declaration(next()));
     }
 
     void read_attributes(declaration& declared) {
         const auto* name_end = end_of_taken();
         const auto* partner_end = name_end;
         while (declaration_goes_on()) {
-            if (!declared.pair && next_is_one_of(pairing_keywords)) {
+            if (!declared.pair && is_one_of(next(), pairing_keywords)) {
                 const auto keyword = take().text;
                 declared.pair = pairing{{name_end, keyword.data()}, keyword, read_name()};
                 partner_end = end_of_taken();
@@ -191,7 +203,8 @@ private:
     std::vector<token> tokens_;
     support::reporter& log_;
     std::size_t position_ = 0;
-    std::string_view keyword_; ///< of the declaration being read
+    std::string_view keyword_;                        ///< of the declaration being read
+    std::vector<std::string_view> attribute_strings_; ///< the STRING names whose texts begin with an attribute
 };
 
 } // namespace

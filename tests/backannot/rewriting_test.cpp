@@ -70,6 +70,8 @@ TEST_F(rewriting, every_line_of_a_split_vector_has_all_attributes) {
                                                                 "NODE 22 W[20] REG OPAIR P[0] ; w"},
                      {"PIN ? D[5,2..4] PAIR R[0..3]", "PIN 12..13 D[2..3] PAIR R[1..2] \nPIN ? D[5..4] PAIR R[0,3] "},
                      {"PIN 1, ; first\n 2 D[3..4]\n  REG", "; first\nPIN 13 D[3] \n  REG\nPIN ? D[4] \n  REG"},
+                     {"STRING R 'reg' S 'PIN 4 B'\nPIN ? D[3..4]\n r\nS",
+                      "STRING R 'reg' S 'PIN 4 B'\nPIN 13 D[3] \n r\nPIN ? D[4] \n r\nS"},
                      {"PIN 9 LATE", "PIN ? LATE "},
                  });
     EXPECT_THAT(result_of(chip + "NODE ? W[0..299]\n", {}), testing::EndsWith("\nNODE 292..301 W[290..299] \n"));
