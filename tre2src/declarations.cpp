@@ -1,6 +1,7 @@
 #include "tre2src/declarations.hpp"
 
 #include "lib/support/text.hpp"
+#include "lib/tree/name_tables.hpp"
 #include "tre2src/expressions.hpp"
 
 namespace zolt::tre2src {
@@ -36,7 +37,7 @@ bool is_supply(const declaration& declared) {
 std::string_view device_name(const tree::block& block, const support::device_table& devices) {
     if (block.device_code == 0)
         return block.type_name;
-    if (block.device_code == static_cast<int>(token::logic))
+    if (!block.has_device())
         return tree::keyword_of(token::logic);
     if (const auto* device = devices.find_by_code(block.device_code))
         return device->name;
@@ -107,15 +108,28 @@ void write_groups(page& sheet, const std::vector<tree::group>& groups) {
         sheet.write("\n");
 }
 
-void write_macref(page& sheet, const tree::macref& use) {
-    sheet.write("\nMACREF   " + use.macro + "  " + use.instance + "\n\n");
-    line out{sheet, 0, margin_step};
-    out.pad();
-    for (const auto& argument : use.arguments) {
-        print_node(out, argument);
-        out.gap();
+void write_macrefs(page& sheet, const std::vector<tree::macref>& uses) {
+    for (const auto& use : uses) {
+        sheet.write("\nMACREF   " + use.macro + "  " + use.instance + "\n\n");
+        line out{sheet, 0, margin_step};
+        out.pad();
+        for (const auto& argument : use.arguments) {
+            print_node(out, argument);
+            out.gap();
+        }
+        out.end();
     }
-    out.end();
+}
+
+/// A GROUP may name only signals that are known by then, and a MACREF declares those of its arguments that are new.
+bool groups_need_macrefs(const tree::block& block) {
+    const tree::signal_table signals(block);
+    for (const auto& group : block.groups)
+        for (const auto& name : group.signal_names())
+            if (const int number = signals.find(name);
+                number != 0 && signals[number].place == tree::signal_place::undeclared)
+                return true;
+    return false;
 }
 
 /// The value runs to the end of its keyword's line, so it is never wrapped.
@@ -144,9 +158,13 @@ void write_declarations(page& sheet, const tree::block& block, const support::de
         write_floating(sheet, block.floating_pins, pin_site);
         write_floating(sheet, block.floating_nodes, node_site);
     }
-    write_groups(sheet, block.groups);
-    for (const auto& use : block.macrefs)
-        write_macref(sheet, use);
+    if (groups_need_macrefs(block)) {
+        write_macrefs(sheet, block.macrefs);
+        write_groups(sheet, block.groups);
+    } else {
+        write_groups(sheet, block.groups);
+        write_macrefs(sheet, block.macrefs);
+    }
     write_value(sheet, "SIGNATURE  =   ", block.signature);
     write_value(sheet, "COLLECTOR =   ", block.collector);
 }

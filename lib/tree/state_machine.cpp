@@ -30,12 +30,18 @@ std::size_t own_state_children(token kind) {
     return kind == token::default_branch || kind == token::recover || kind == token::clkf || kind == token::nclkf;
 }
 
+/// Below the name stand its own index, if it has one, and then the further names.
 void take_name(const node& name, state_machine& machine) {
-    machine.name = signal_name(name);
+    machine.name = name.text;
     machine.further_names.clear();
-    for (const auto& further : name.children)
-        if (!is_literal(further.token))
-            machine.further_names.push_back(signal_name(further));
+    for (const auto& below : name.children) {
+        if (const auto index = literal_value(below))
+            machine.name = element_name(name.text, *index);
+        else if (below.token == token::not_op)
+            machine.further_names.push_back('/' + signal_name(below.children.at(0)));
+        else
+            machine.further_names.push_back(signal_name(below));
+    }
 }
 
 /// A ": NAME" that is not first in its section is one level too deep, so it hangs under the item before it.

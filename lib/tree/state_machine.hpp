@@ -35,7 +35,7 @@ struct state_item {
 
 struct state_machine {
     std::string name;                       ///< from ": NAME"; empty when there is none
-    std::vector<std::string> further_names; ///< those that follow it
+    std::vector<std::string> further_names; ///< those that follow it, an inverted one with its '/'
     std::vector<state_item> items;          ///< what stands before CONDITIONS, in file order
     bool has_conditions = false;
     std::vector<node> conditions; ///< each is "=" over a condition name and its expression

@@ -83,7 +83,7 @@ TRACE_OFF
 constexpr const char* moore_source = R"(
 CHIP TOP ZOLT610
 PIN 35 CLK  PIN 10 GO  PIN 11 STOP  PIN 2..3 Q[0..1] REG  PIN 4 BUSY  PIN 5 DONE
-STATE : CONTROL
+STATE : CONTROL[2] /GO Q[0..1] /Q[1]
 MOORE_MACHINE
 CLKF = CLK
 DEFAULT_BRANCH S[0]
@@ -164,8 +164,9 @@ std::string essence_of(const std::string& tree_file) {
         for (auto& section : block.sections) {
             if (section.kind == token::equations)
                 section.items = without_idle_marks(std::move(section.items), wanted, marked);
-            for (auto& item : section.items)
-                normalise(item);
+            for (auto* nodes : {&section.heading, &section.items})
+                for (auto& item : *nodes)
+                    normalise(item);
         }
     }
     return tree::design_text(whole, tree::compiler_style);
@@ -202,6 +203,16 @@ protected:
 TEST_F(round_trip, every_construct_of_the_language) {
     for (const auto* source : {declarations_source, equations_source, moore_source, mealy_source}) {
         compile(source);
+        expect_same_design();
+    }
+}
+
+TEST_F(round_trip, a_group_of_signals_that_only_a_macref_declares) {
+    for (const std::string member : {"G[2..3]", "HOLD"}) {
+        compile("CHIP T KVR28G PIN 2 A\n"
+                "MACREF GRAYCTR_8 U1 GND GND GND GND GND GND GND VCC PRESET LOAD HOLD TICK G[0..7]\n"
+                "GROUP SOME A " +
+                member + " EQUATIONS HOLD = A");
         expect_same_design();
     }
 }
