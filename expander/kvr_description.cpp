@@ -192,13 +192,6 @@ private:
 
 } // namespace
 
-const kvr_macrocell* kvr_description::find(int position) const {
-    const auto found = std::ranges::find_if(macrocells, [position](const kvr_macrocell& cell) {
-        return cell.position == position || cell.alternate_position == position;
-    });
-    return found == macrocells.end() ? nullptr : &*found;
-}
-
 kvr_description read_kvr_description(std::string_view text, std::string_view part_number, std::ostream& console) {
     return parser(description_reader(text, part_number), console).read();
 }

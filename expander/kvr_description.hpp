@@ -24,9 +24,6 @@ struct kvr_description {
     std::vector<kvr_macrocell> macrocells;
     std::vector<int> default_branch_signals; ///< true while some branch is, so that a default needs a single term
     std::vector<int> auxiliary_inputs;       ///< the first presets all registers, or disables all outputs
-
-    /// Null when the position has none.
-    const kvr_macrocell* find(int position) const;
 };
 
 /// Throws `description_error`, after a word on `console` for some faults.

@@ -141,13 +141,13 @@ TEST_F(descriptions, sequencer_records_are_read_through_all_options) {
     EXPECT_EQ(described.pin_count + described.node_count, 26);
     EXPECT_EQ(described.default_branch_signals, (std::vector{24, 23}));
     EXPECT_EQ(described.auxiliary_inputs, std::vector{19});
-    EXPECT_EQ(described.find(7), nullptr);
-    ASSERT_EQ(described.macrocells.size(), 3U);
-    EXPECT_EQ(described.find(11), described.find(21));
-    EXPECT_EQ(described.find(21)->type, register_type::jk);
-    EXPECT_TRUE(described.find(21)->offers_register && described.find(21)->has_feedback);
-    EXPECT_FALSE(described.find(22)->offers_register);
-    EXPECT_EQ(described.find(12)->type, register_type::t);
+    const auto& cells = described.macrocells;
+    ASSERT_EQ(cells.size(), 3U);
+    EXPECT_EQ(std::pair(cells[0].position, cells[0].alternate_position), std::pair(21, 11));
+    EXPECT_EQ(cells[0].type, register_type::jk);
+    EXPECT_TRUE(cells[0].offers_register && cells[0].has_feedback);
+    EXPECT_FALSE(cells[1].offers_register);
+    EXPECT_EQ(cells[2].type, register_type::t);
 }
 
 TEST_F(descriptions, damaged_data_is_refused) {
