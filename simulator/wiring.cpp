@@ -120,8 +120,10 @@ private:
 
     /// Whether an inverter is what it takes for the pin to have its declared polarity.
     bool needs_inverter() const {
-        const bool opposite = std::ranges::any_of(equations_, [](const node* equation) {
-            return !is_control(equation->kind) && equation->opposite_polarity;
+        const bool opposite = std::ranges::any_of(equations_, [this](const node* equation) {
+            // The JK and RS registers of a sequencer drive their pins directly, however those are declared.
+            const bool counts = design_.device.kvr_part ? gives_polarity(equation->kind) : !is_control(equation->kind);
+            return counts && equation->opposite_polarity;
         });
         return opposite != design_.inverted_at_pin(signal_);
     }
