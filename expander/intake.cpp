@@ -16,10 +16,6 @@ using tree::state_item;
 using tree::state_item_kind;
 using tree::token;
 
-bool is_state(const node& name) {
-    return name.token == token::state_name || name.token == token::power_up;
-}
-
 std::string_view storage_word(token storage) {
     return storage == token::registered ? "REGISTERED" : storage == token::latched ? "LATCHED" : "COMBINATORIAL";
 }
@@ -256,13 +252,18 @@ private:
     }
 
     void take_start_up(const state_item& item) {
-        machine_.start_up.clear();
+        if (!machine_.start_up.empty())
+            log_.abandon(message::second_transition, keyword_of(token::start_up));
         for (const auto& branch : item.branches())
             machine_.start_up.push_back({checked(branch.children[0], message::bad_transition),
                                          state_named(branch.children[1], message::unknown_start_up_state)});
     }
 
-    void take_start_up_outputs(const state_item& item) { machine_.start_up_outputs = output_values(item); }
+    void take_start_up_outputs(const state_item& item) {
+        if (machine_.start_up_outputs)
+            log_.abandon(message::second_output_statement, keyword_of(token::start_up));
+        machine_.start_up_outputs = output_values(item);
+    }
 
     void take_condition(const node& definition) {
         const auto& name = definition.children[0];

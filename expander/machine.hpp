@@ -12,6 +12,11 @@ namespace zolt::expander {
 
 using state_index = std::size_t;
 
+/// POWER_UP is a keyword, but may be a state like any other.
+inline bool is_state(const tree::node& name) {
+    return name.token == tree::token::state_name || name.token == tree::token::power_up;
+}
+
 /// One line of a state's table: when `condition` holds, `result` follows.
 template <typename Result>
 struct table_entry {

@@ -14,10 +14,6 @@ namespace {
 using tree::node;
 using tree::token;
 
-bool is_state(const node& name) {
-    return name.token == token::state_name || name.token == token::power_up;
-}
-
 /// The first state or condition in a tree, or null.
 const node* machine_name_in(const node& root) {
     if (is_state(root) || root.token == token::condition_name)

@@ -196,13 +196,15 @@ TEST(machines, faulty_ones_give_errors_and_change_no_file) {
     expect_messages(
         {
             {zolt, two_states + "S1 := A -> S1", {1020}},
+            {zolt, "START_UP := POWER_UP -> S0 + B -> S0  START_UP := POWER_UP -> S0" + two_states, {1020, 1273}},
+            {zolt, two_states + "S0.OUTF = X  START_UP.OUTF = X  START_UP.OUTF = /X", {1120, 1278}},
             {zolt, "MOORE_MACHINE MEALY_MACHINE" + two_states, {1200}},
             {zolt, "MOORE_MACHINE" + two_states + "S0.OUTF = A -> X", {1210}},
             {zolt, "MASTER_RESET OUTPUT_ENABLE" + two_states, {1215, 1216, 1217}},
             {zolt, codes + "S0 := A -> S1 + B -> S0 +-> S0", {1250}},
             {zolt, two_states + "S0.OUTF = A -> X + B -> /X", {1260}},
             {zolt, "START_UP := POWER_UP -> S0 + B -> S1" + two_states, {1270}},
-            {chip("ZEB20R"), "START_UP := POWER_UP -> S0 + B -> S0" + two_states, {1271}},
+            {chip("ZEB20R"), "START_UP := POWER_UP -> S0 + B -> S0" + two_states, {1274, 1271}},
             {zolt, "START_UP := POWER_UP -> S0 + A -> S0 + B -> S0" + two_states, {1272}},
             {chip("KVR30S"), "START_UP := A -> S0 + B -> S1" + two_states, {1272}},
             {zolt, "START_UP := POWER_UP -> S9" + two_states, {1276}},
