@@ -56,7 +56,7 @@ public:
         // A default signal is false only where no branch holds, which the terms themselves do not show.
         if (work_.device.family() != device_family::kvr && !work_.machine.default_signal && intersect(high, low))
             work_.log.error(message::contradictory_equation, target_.name);
-        const bool inverted = needs_inverted_form();
+        const bool inverted = work_.device.needs_complement(target_);
         write(token::none, inverted, inverted ? low : high);
         write(token::none, !inverted, inverted ? high : low);
     }
@@ -73,12 +73,12 @@ public:
     /// For .R, .S, .J and .K. They act on the register, which holds the opposite of a signal that is declared inverted.
     void write_input(token input) {
         const bool sets = input == token::s_input || input == token::j_input;
-        const field level = sets != target_.inverted ? field::high : field::low;
+        const field level = work_.device.register_level(target_, sets ? field::high : field::low);
         cover active;
         for (const auto& [condition, present, next] : demands_)
             if (next == level && present != level)
                 append(active, *condition);
-        const bool inverted = needs_inverted_form();
+        const bool inverted = work_.device.needs_complement(target_);
         write(input, inverted, inverted ? sop_not(active) : active);
         if (input == token::j_input || input == token::k_input)
             write(input, !inverted, inverted ? active : sop_not(active));
@@ -98,11 +98,6 @@ private:
                 append(terms, where_signal_is(level, *each.condition));
         }
         return terms;
-    }
-
-    bool needs_inverted_form() const {
-        const auto& cell = work_.device.cell_of(target_);
-        return cell.fixed_polarity && cell.active_high == target_.inverted;
     }
 
     void write(token suffix, bool inverted, const cover& terms) {

@@ -12,10 +12,12 @@ namespace {
 
 using tree::token;
 
-cube uniform_code(const machine& coded, field level) {
+/// The code that the state bits show while all their registers are at one level.
+cube uniform_code(const expansion& work, field level) {
+    const auto& bits = work.machine.state_bits;
     cube code;
-    for (std::size_t bit = 0; bit < coded.state_bits.size(); ++bit)
-        code.set(bit, level);
+    for (std::size_t bit = 0; bit < bits.size(); ++bit)
+        code.set(bit, work.device.register_level(bits[bit], level));
     return code;
 }
 
@@ -70,11 +72,12 @@ tree::node reset_condition(expansion& work, const std::vector<Branch>& branches)
 }
 
 void force_level(expansion& work, const signal& target, field level, const tree::node& condition) {
-    work.add_equation({target.name, level == field::low ? token::rstf : token::setf}, token::equals, condition);
+    const bool clears = work.device.register_level(target, level) == field::low;
+    work.add_equation({target.name, clears ? token::rstf : token::setf}, token::equals, condition);
 }
 
 void give_reset_code(expansion& work, state& first, field level) {
-    const cube code = uniform_code(work.machine, level);
+    const cube code = uniform_code(work, level);
     if (first.code == code)
         return;
     if (const auto* other = exchange_code(work.machine, first, code))
@@ -173,7 +176,7 @@ void place_power_up_state(expansion& work) {
     if (!work.device.is_sequencer())
         work.log.fatal(message::no_power_up_state, work.device.name());
     auto& first = machine.states[*machine.power_up_state];
-    const cube ones = uniform_code(machine, field::high);
+    const cube ones = uniform_code(work, field::high);
     if (first.code == ones)
         return;
     if (const auto* other = exchange_code(machine, first, ones))

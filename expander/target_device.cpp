@@ -139,6 +139,16 @@ register_type target_device::register_of(const signal& driven) const {
     return chosen_type_.value_or(cell_of(driven).type);
 }
 
+bool target_device::needs_complement(const signal& driven) const {
+    const auto& logic = cell_of(driven);
+    return logic.fixed_polarity && logic.active_high == driven.inverted;
+}
+
+field target_device::register_level(const signal& driven, field level) const {
+    // A .T equation is the same for both polarities, and is always written for the signal itself.
+    return needs_complement(driven) && register_of(driven) != register_type::t ? opposite(level) : level;
+}
+
 bool target_device::has_clock_polarity() const {
     return std::ranges::count(parts_with_clock_polarity, name_) != 0;
 }

@@ -2,6 +2,7 @@
 // turned into the same few facts about each pin and node when it is loaded.
 #pragma once
 
+#include "expander/cube.hpp"
 #include "expander/register_type.hpp"
 #include "expander/signals.hpp"
 #include "lib/support/device_table.hpp"
@@ -52,6 +53,10 @@ public:
     const cell& cell_of(const signal& driven) const;
     /// The register that a signal gets if it is to have one.
     register_type register_of(const signal& driven) const;
+    /// Whether the cell's fixed polarity is not the declared one, so that its logic must make the signal's complement.
+    bool needs_complement(const signal& driven) const;
+    /// The level of a signal's register for a level of the signal, and so also the other way round.
+    field register_level(const signal& driven, field level) const;
     /// Whether the command line's choice makes all registers toggle, or lets them.
     bool toggles() const { return chosen_type_.has_value(); }
 

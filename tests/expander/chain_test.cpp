@@ -1,7 +1,9 @@
-// Two designs that were worked out by hand, from source to simulation.
+// Designs that were worked out by hand, from source to simulation.
+#include "lib/tree/equations.hpp"
 #include "tests/expander/expansion_run.hpp"
 #include "tests/support/equation_text.hpp"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <set>
 
@@ -33,6 +35,20 @@ bool simulation_clashes(const expansion_run& run) {
     const auto result = run.folder.run("zoltsimu");
     EXPECT_TRUE(result.says("File Processed Successfully")) << result.output();
     return result.says("1300");
+}
+
+/// In place of the minimiser, which takes no simple device: drops the complement that follows an equation.
+void keep_first_forms(const expansion_run& run) {
+    auto design = run.design();
+    auto& items = design.top().find_section(token::equations)->items;
+    const auto same_input = [](const tree::node& a, const tree::node& b) {
+        const auto first = tree::target_of(a.children.at(0));
+        const auto second = tree::target_of(b.children.at(0));
+        return first.signal == second.signal && first.suffix == second.suffix;
+    };
+    items.erase(std::unique(items.begin(), items.end(), same_input), items.end());
+    design.header.flags.mark_done(tree::stage::minimize);
+    run.write(design);
 }
 
 TEST(chain, a_moore_machine_with_its_own_codes) {
@@ -95,6 +111,45 @@ SETF D  CHECK HIT  CLOCKF CLK  CHECK GOT1 /HIT
     run.minimise();
     EXPECT_EQ(unordered(run.equations()),
               unordered({"_ST0 := D", "_ST1 := _ST0 * /D", "HIT = _ST1 * D", "_ST0.CLKF = CLK", "_ST1.CLKF = CLK"}));
+    EXPECT_FALSE(simulation_clashes(run));
+}
+
+TEST(chain, a_machine_starts_in_its_first_state_however_its_bits_are_declared) {
+    const struct {
+        std::string head;
+        std::string start_up;
+        bool can_reset;
+    } cases[] = {
+        {"ZOLT610 NODE 1 ALL", "START_UP := POWER_UP -> S1 + B -> S1", true},
+        {"ZEB20R", "START_UP := POWER_UP -> S1", false},
+        {"KVR24J", "START_UP := POWER_UP -> S1", false},
+        {"KVR28G", "START_UP := POWER_UP -> S1", false},
+        {"KVR30K", "START_UP := POWER_UP -> S1 + B -> S1", true},
+    };
+    for (const auto& [head, start_up, can_reset] : cases) {
+        const bool is_zolt = head.starts_with("ZOLT");
+        const bool needs_reset = head == "KVR30K";
+        expansion_run run("CHIP T " + head + (is_zolt ? " PIN 35" : " PIN 1") + " CLK  PIN 3 B " +
+                          "PIN 15 /Q0 REG  PIN 16 Q1 REG  PIN 17 /R REG  STATE CLKF = CLK " + start_up +
+                          " S0 = /Q0 * /Q1  S1 = Q0 * /Q1  S2 = /Q0 * Q1  S0 := VCC -> S1  S1 := VCC -> S2 " +
+                          "S2 := VCC -> S0  S0.OUTF = /R  S1.OUTF = R  S2.OUTF = /R  SIMULATION SETF /CLK " +
+                          (needs_reset ? "B" : "/B") + " CHECK S1  SETF /B  CLOCKF CLK  CHECK S2 R " +
+                          "CLOCKF CLK  CHECK S0 /R " + (can_reset ? "SETF B" : "CLOCKF CLK") + " CHECK S1");
+        run.expand();
+        if (is_zolt)
+            run.minimise();
+        else
+            keep_first_forms(run);
+        EXPECT_FALSE(simulation_clashes(run)) << head;
+    }
+}
+
+TEST(chain, the_large_devices_reset_a_machine_through_node_1) {
+    expansion_run run("CHIP T ZOLT835 PIN ? CLK PIN ? RESET NODE 1 GLOBAL STATE CLKF = CLK "
+                      "IDLE := VCC -> RUN  RUN := VCC -> DONE  DONE := VCC -> DONE  EQUATIONS GLOBAL.RSTF = RESET "
+                      "SIMULATION SETF /CLK /RESET  CHECK IDLE  CLOCKF CLK  CLOCKF CLK  CHECK DONE "
+                      "SETF RESET  CHECK IDLE");
+    run.expand().minimise();
     EXPECT_FALSE(simulation_clashes(run));
 }
 

@@ -257,8 +257,11 @@ public:
         EXPECT_EQ(std::set(codes_.begin(), codes_.end()).size(), model_.states.size());
         const bool moves_codes = chip.device != "KVR30K" && chip.device != "ULTRAPART";
         if (model_.first_state && moves_codes) {
-            for (const auto& [bit, level] : codes_[*model_.first_state])
-                EXPECT_EQ(level, chip.device.starts_with("KVR")) << bit;
+            const bool is_kvr = chip.device.starts_with("KVR");
+            for (const auto& [bit, level] : codes_[*model_.first_state]) {
+                const bool pin_wakes_high = (is_kvr || chip.device == "ZEB20R") && !equations_.has(bit, token::t_input);
+                EXPECT_EQ(level, pin_wakes_high ? !signals_[signals_.find(bit)].inverted : is_kvr) << bit;
+            }
             return;
         }
         for (std::size_t index = 0; index < codes_.size(); ++index)
