@@ -12,8 +12,8 @@ namespace {
 /// but they give different covers, so widening the estimates would change equations that users have fitted.
 lifting cheaper_lifting(int list_size, int left_size, int right_size) {
     const auto by_other_half = static_cast<std::int16_t>(std::int64_t{left_size} * right_size);
-    const auto against_list = static_cast<std::int16_t>(std::int64_t{list_size} * (left_size + right_size));
-    return by_other_half > against_list ? lifting::against_list : lifting::by_other_half;
+    const auto against_onset = static_cast<std::int16_t>(std::int64_t{list_size} * (left_size + right_size));
+    return by_other_half > against_onset ? lifting::against_onset : lifting::by_other_half;
 }
 
 cover traced_complement(cube_list list, const tracer& trace, int level);

@@ -56,7 +56,7 @@ void lift_by_other_half(half& lifted, const half& other, set_view mask) {
     });
 }
 
-void lift_against_list(const cube_layout& layout, half& lifted, const half& other, const cover& forbidden) {
+void lift_against_onset(const cube_layout& layout, half& lifted, const half& other, const cover& forbidden) {
     lifted.lift_each([&](set_view cube) {
         bit_set stretched = cube | other.parts;
         for (const set_view obstacle : forbidden)
@@ -84,10 +84,10 @@ void lift(const cube_list& list, half& left, half& right, set_view mask, lifting
     if (mode == lifting::by_other_half) {
         lift_by_other_half(left, right, mask);
         lift_by_other_half(right, left, mask);
-    } else if (mode == lifting::against_list) {
+    } else if (mode == lifting::against_onset) {
         const cover forbidden = cover_from_cube_list(list);
-        lift_against_list(list.layout(), left, right, forbidden);
-        lift_against_list(list.layout(), right, left, forbidden);
+        lift_against_onset(list.layout(), left, right, forbidden);
+        lift_against_onset(list.layout(), right, left, forbidden);
     } else if (mode == lifting::forced_parts) {
         const cover forbidden = cover_from_cube_list(list);
         lift_forced_parts(list.layout(), left, mask, forbidden);

@@ -11,7 +11,7 @@ namespace zolt::engine {
 
 enum class lifting {
     by_other_half, ///< where one cube of the other half already covers the new points
-    against_list,  ///< for a complement: where the lifted cube meets no cube of the list
+    against_onset, ///< for a complement: where the lifted cube meets no cube of the list
     forced_parts,  ///< for a complement: by every part of the variable that no cube of the list forbids
     none,
 };

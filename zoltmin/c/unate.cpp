@@ -14,7 +14,7 @@ bit_set singleton(int bits, int element) {
     return bit_set::range(bits, element, element + 1);
 }
 
-set_array rows_disjoint_from(const set_array& rows, set_view columns) {
+set_array abs_rows_disjoint_from(const set_array& rows, set_view columns) {
     set_array result(rows.bits_per_set(), rows.size());
     for (const set_view row : rows)
         if (setp_no_overlap(row, columns))
@@ -40,7 +40,7 @@ shortest_rows find_shortest_rows(const set_array& rows) {
 }
 
 /// The candidate that meets the most rows, short rows counting for more. Every row has two columns or more.
-int branching_column(const set_array& rows, set_view candidates) {
+int abs_select_restricted(const set_array& rows, set_view candidates) {
     constexpr int weight_scale = 1024;
     std::vector<int> totals(rows.bits_per_set());
     for (const set_view row : rows)
@@ -54,17 +54,17 @@ int branching_column(const set_array& rows, set_view candidates) {
     return best;
 }
 
-set_array meeting_sets(set_array rows);
+set_array unate_complement_recur(set_array rows);
 
 set_array meeting_sets_with(const set_array& rows, set_view columns) {
-    set_array result = meeting_sets(rows_disjoint_from(rows, columns));
+    set_array result = unate_complement_recur(abs_rows_disjoint_from(rows, columns));
     for (int i = 0; i < result.size(); ++i)
         result.replace(i, result[i] | columns);
     return result;
 }
 
 /// Sets of columns that meet every row: all the minimal ones, and some others.
-set_array meeting_sets(set_array rows) {
+set_array unate_complement_recur(set_array rows) {
     const int width = rows.bits_per_set();
     set_array result(width);
     if (rows.empty()) {
@@ -82,11 +82,11 @@ set_array meeting_sets(set_array rows) {
     if (shortest.length == 1)
         return meeting_sets_with(rows, shortest.columns);
 
-    const bit_set column = singleton(width, branching_column(rows, shortest.columns));
+    const bit_set column = singleton(width, abs_select_restricted(rows, shortest.columns));
     result = meeting_sets_with(rows, column);
     for (int i = 0; i < rows.size(); ++i)
         rows.replace(i, rows[i] - column);
-    result.append(meeting_sets(std::move(rows)));
+    result.append(unate_complement_recur(std::move(rows)));
     return result;
 }
 
@@ -181,7 +181,7 @@ cover unate_complement(const cube_list& list, const column_counts& counts) {
 }
 
 set_array unate_min_complement(set_array rows) {
-    return cover_remove_containing(meeting_sets(std::move(rows)));
+    return cover_remove_containing(unate_complement_recur(std::move(rows)));
 }
 
 set_array exact_mincov(const set_array& rows, const tracer& trace) {

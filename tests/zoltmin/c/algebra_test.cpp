@@ -179,7 +179,7 @@ TEST(algebra, each_lifting_stretches_what_it_can_see_to_be_safe) {
     };
     EXPECT_EQ(merged("-0- 1", lifting::none), "00- 1, 101 1, 1-0 1");
     EXPECT_EQ(merged("-0- 1", lifting::by_other_half), "00- 1, -01 1, 1-0 1");
-    EXPECT_EQ(merged("-0- 1", lifting::against_list), "-0- 1, -01 1, 1-0 1");
+    EXPECT_EQ(merged("-0- 1", lifting::against_onset), "-0- 1, -01 1, 1-0 1");
     EXPECT_EQ(merged("-0- 1", lifting::forced_parts), "-0- 1, -01 1, 1-0 1");
     EXPECT_EQ(failure_of([&] { merged("-1- 1", lifting::forced_parts); }),
               "compl: ON-set and OFF-set are not orthogonal");
