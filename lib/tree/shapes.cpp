@@ -81,6 +81,25 @@ bool is_simulation_statement(const node& statement) {
     }
 }
 
+/// The parts of a list of branches that have no "->".
+std::size_t defaults_in(const node& part) {
+    if (part.token != token::or_op && part.token != token::default_arrow)
+        return part.token != token::branch;
+    std::size_t count = 0;
+    for (const auto& child : part.children)
+        count += defaults_in(child);
+    return count;
+}
+
+/// Of a transition or an output. A state's code and a condition are expressions, in which '+' is a sum.
+bool has_several_defaults(const node& item) {
+    if (!is_assignment(item.token))
+        return false;
+    const auto subject = item.children[0].token;
+    const bool has_branches = item.token != token::equals || subject == token::outf || subject == token::start_up;
+    return has_branches && defaults_in(item.children[1]) > 1;
+}
+
 bool only_conditions_follow_their_heading(const std::vector<node>& items) {
     const auto heading = std::ranges::find(items, token::conditions, &node::token);
     return std::all_of(heading, items.end(),
@@ -101,8 +120,10 @@ bool is_well_formed(const section& part) {
         return std::ranges::all_of(part.items, is_simulation_statement);
     if (!std::ranges::all_of(part.items, has_its_operands))
         return false;
-    return part.kind == token::state ? only_conditions_follow_their_heading(part.items)
-                                     : std::ranges::all_of(part.items, is_equation_statement);
+    if (part.kind == token::state)
+        return only_conditions_follow_their_heading(part.items) &&
+               std::ranges::none_of(part.items, has_several_defaults);
+    return std::ranges::all_of(part.items, is_equation_statement);
 }
 
 } // namespace zolt::tree

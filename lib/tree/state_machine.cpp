@@ -99,9 +99,9 @@ state_machine state_machine_of(const section& states) {
     for (const auto& name : states.heading)
         take_name(name, machine);
     for (node item : states.items) {
+        take_stray_name(item, machine);
         if (item.token == token::for_statement)
             continue; // a loop's body stands before it as items of their own
-        take_stray_name(item, machine);
         if (item.token == token::conditions) {
             machine.has_conditions = true;
         } else if (machine.has_conditions) {

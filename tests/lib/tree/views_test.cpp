@@ -104,6 +104,7 @@ TEST(state_machine, items_are_classified_and_their_branches_laid_out) {
     EXPECT_EQ(machine.items[7].branches().size(), 1u);
 
     EXPECT_EQ(state_machine_of(first_section("2 81|-4 -4|")).name, "");
+    EXPECT_EQ(state_machine_of(first_section("2 81|2 41|3 10|4 1 I|4 30|5 4 0|5 4 1|3 2 LATE|-4 -4|")).name, "LATE");
 }
 
 TEST(name_tables, each_block_numbers_its_own_names_once) {
