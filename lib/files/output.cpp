@@ -55,7 +55,10 @@ int fill(int descriptor, const text_source& contents, durability how) {
 } // namespace
 
 write_error::write_error(std::string path, int error_number)
-    : std::runtime_error(path + ": " + std::strerror(error_number)), path_(std::move(path)) {}
+    : write_error(std::move(path), std::strerror(error_number)) {}
+
+write_error::write_error(std::string path, const std::string& reason)
+    : std::runtime_error(path + ": " + reason), path_(std::move(path)) {}
 
 staged_file::staged_file(std::string path, std::string_view contents, durability how)
     : staged_file([contents](const text_sink& write) { write(contents); }, std::move(path), how) {}

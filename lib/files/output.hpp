@@ -13,6 +13,7 @@ namespace zolt::files {
 class write_error : public std::runtime_error {
 public:
     write_error(std::string path, int error_number);
+    write_error(std::string path, const std::string& reason);
 
     const std::string& path() const { return path_; }
 

@@ -3,7 +3,6 @@
 #include "lib/files/output.hpp"
 #include "lib/tree/file_format.hpp"
 
-#include <cerrno>
 #include <charconv>
 
 namespace zolt::tree {
@@ -125,7 +124,7 @@ private:
         if (root.token == token::else_keyword)
             return; // in the file an ELSE part is known by its place
         if (level > deepest_level)
-            throw files::write_error("a statement of the design", EOVERFLOW);
+            throw files::write_error("the design tree", "an expression has more terms than the format can hold");
         line(level, root.token, root.text, gap);
         for (const auto& child : root.children)
             write_tree(child, level + 1, gap);
