@@ -56,7 +56,7 @@ void add_selector_bits(const node& selector, bool inverted, std::vector<node>& b
             add_selector_bits(part, inverted != (selector.token == token::not_op), bits, log);
         return;
     }
-    if (!is_name(selector))
+    if (!tree::is_name(selector.token))
         log.fatal(message::bad_selector);
     for (auto& element : elements_of(selector))
         bits.push_back(inverted ? expr_not(std::move(element)) : std::move(element));
@@ -94,7 +94,7 @@ node case_condition(const node& selector, const node& label, support::reporter& 
 node expand_condition(node condition, support::reporter& log) {
     if (condition.token == token::equals)
         return case_condition(condition.children[0], condition.children[1], log);
-    if (is_name(condition))
+    if (tree::is_name(condition.token))
         return tree::chain(token::and_op, elements_of(condition));
     for (auto& operand : condition.children)
         operand = expand_condition(std::move(operand), log);

@@ -6,6 +6,7 @@
 #include "bpp/off_sets.hpp"
 #include "bpp/pairing.hpp"
 #include "bpp/simulation.hpp"
+#include "lib/support/text.hpp"
 #include "lib/tree/indices.hpp"
 #include "lib/tree/reader.hpp"
 #include "lib/tree/writer.hpp"
@@ -45,7 +46,8 @@ void write_result(const tree::design& design, const std::string& path, support::
 
 /// Later stages get the members one by one. A group whose name is one letter is not passed on.
 void rewrite_groups(std::vector<tree::group>& groups) {
-    std::erase_if(groups, [](const tree::group& group) { return group.name.size() == 1; });
+    std::erase_if(groups,
+                  [](const tree::group& group) { return group.name.size() == 1 && support::is_letter(group.name[0]); });
     for (auto& group : groups) {
         const auto names = group.signal_names();
         group.members.clear();

@@ -2,6 +2,7 @@
 
 #include "bpp/expressions.hpp"
 #include "bpp/messages.hpp"
+#include "lib/tree/file_format.hpp"
 
 namespace zolt::bpp {
 namespace {
@@ -37,6 +38,9 @@ void equation_set::store(equation added, support::reporter& log) {
         const bool opposite = found.target.inverted != added.target.inverted;
         if (found.target.suffix != added.target.suffix || (opposite && has_off_set(added.target.suffix)))
             continue;
+        added.merges = found.merges + 1;
+        if (added.merges > tree::deepest_level)
+            log.abandon(message::too_many_assignments, tree::target_text(added.target));
         if (found.op != added.op)
             log.warning(message::operators_differ, operator_text(added.op), operator_text(found.op));
         if (opposite)

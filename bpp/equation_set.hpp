@@ -13,6 +13,7 @@ struct equation {
     tree::equation_target target;
     tree::node expression;
     bool minimize = true;
+    int merges = 0; ///< how many others have been joined to it, each of which makes it a level deeper
 
     /// Whether it is about a clock, reset, enable or the like, and not about the signal's value.
     bool is_control() const { return tree::is_control_suffix(target.suffix); }
@@ -20,7 +21,8 @@ struct equation {
 
 class equation_set {
 public:
-    /// Adds an equation, or merges it with the one that its target has already.
+    /// Adds an equation, or merges it with the one that its target has already. Abandons the statement when
+    /// that would make it deeper than a tree file can be.
     void store(equation added, support::reporter& log);
 
     /// Pointers stay valid until the next `store`.

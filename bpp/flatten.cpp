@@ -37,7 +37,7 @@ struct open_branch {
 
 /// An expression with element `position` of every vector in it.
 node element_at(const node& expression, std::size_t position) {
-    if (is_name(expression) && !expression.children.empty()) {
+    if (tree::is_name(expression.token) && !expression.children.empty()) {
         const auto index = tree::index_values(expression.children.front()).value().at(position);
         return tree::leaf(expression.token, tree::element_name(expression.text, index));
     }
@@ -48,7 +48,7 @@ node element_at(const node& expression, std::size_t position) {
 }
 
 bool vectors_have_width(const node& expression, std::size_t width) {
-    if (is_name(expression))
+    if (tree::is_name(expression.token))
         return expression.children.empty() || elements_of(expression).size() == width;
     return std::ranges::all_of(expression.children,
                                [&](const node& operand) { return vectors_have_width(operand, width); });
@@ -184,9 +184,9 @@ private:
         const auto* same = equations_.find(wanted);
         const auto* found = same ? same : equations_.find(wanted.signal, wanted.suffix);
         if (!found)
-            log_.abandon(message::brace_undefined, wanted.signal);
+            log_.abandon(message::brace_undefined, tree::target_text(wanted));
         if (tree::is_literal(found->expression.token))
-            log_.abandon(message::brace_is_number, wanted.signal);
+            log_.abandon(message::brace_is_number, tree::target_text(wanted));
         expression = same ? found->expression : expr_not(found->expression);
     }
 
@@ -232,7 +232,17 @@ private:
 
     node resolved(node expression) const {
         resolve_indices(expression, loops_, log_);
+        if (!loops_.empty())
+            check_elements(expression);
         return expression;
+    }
+
+    /// The compiler has checked every name but those whose index depends on a loop.
+    void check_elements(const node& expression) const {
+        if (tree::split_element_name(expression.text) && !pins_.knows(expression.text))
+            log_.abandon(message::element_undeclared, expression.text);
+        for (const auto& operand : expression.children)
+            check_elements(operand);
     }
 
     /// A condition or a selector: vectors may stand in it, but groups may not.
@@ -243,9 +253,10 @@ private:
     }
 
     void check_operands(const node& expression, bool vectors_allowed) const {
-        if (is_name(expression) && (groups_.find(expression) || (!expression.children.empty() && !vectors_allowed)))
+        if (tree::is_name(expression.token) &&
+            (groups_.find(expression) || (!expression.children.empty() && !vectors_allowed)))
             log_.abandon(message::not_one_signal, expression.text);
-        if (!is_name(expression) && !tree::is_literal(expression.token))
+        if (!tree::is_name(expression.token) && !tree::is_literal(expression.token))
             for (const auto& operand : expression.children)
                 check_operands(operand, vectors_allowed);
     }

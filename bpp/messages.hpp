@@ -47,6 +47,8 @@ enum class message {
     index_not_constant = 508,
     brace_in_condition = 509,
     loop_too_long = 510,
+    element_undeclared = 511,
+    too_many_assignments = 512,
     partner_undeclared = 601,
     node_cannot_drive_pin = 602,
     pin_has_several_nodes = 603,

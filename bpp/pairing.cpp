@@ -1,6 +1,5 @@
 #include "bpp/pairing.hpp"
 
-#include "bpp/vectors.hpp"
 #include "lib/support/text.hpp"
 #include "lib/tree/indices.hpp"
 #include "lib/tree/state_machine.hpp"

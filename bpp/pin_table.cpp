@@ -6,9 +6,8 @@ namespace zolt::bpp {
 
 using tree::signal_place;
 
-pin_table::pin_table(const tree::block& block) : pin_count_(block.pin_count) {
-    const tree::signal_table signals(block);
-    for (const auto& entry : signals.entries()) {
+pin_table::pin_table(const tree::block& block) : signals_(block), pin_count_(block.pin_count) {
+    for (const auto& entry : signals_.entries()) {
         if (entry.place == signal_place::undeclared)
             continue;
         records_.push_back({entry, !entry.pair.empty()});
@@ -51,6 +50,7 @@ void pin_table::move(const std::string& signal, int position) {
     const auto place = to.place;
     to = from;
     to.place = place;
+    to.was_placed = true;
     from.moved_away = true;
     positions_[signal] = position;
 }

@@ -11,6 +11,7 @@ namespace zolt::bpp {
 struct pin_record : tree::signal_entry {
     bool paired_by_design = false; ///< its own declaration has a PAIR, so automatic pairing leaves it alone
     bool moved_away = false;       ///< what is left in a floating list of a signal that was given a place
+    bool was_placed = false;       ///< such a signal, in its new place
 
     bool is_pin() const { return place == tree::signal_place::pin || place == tree::signal_place::floating_pin; }
     bool is_node() const { return place == tree::signal_place::node || place == tree::signal_place::floating_node; }
@@ -26,6 +27,8 @@ public:
 
     int size() const { return static_cast<int>(records_.size()); }
     int position_of(const std::string& signal) const;
+    /// Whether the block has such a signal. Unlike a position, that includes the arguments of a MACREF.
+    bool knows(const std::string& signal) const { return signals_.find(signal) != 0; }
     int position_of_node(int node) const { return pin_count_ + node; }
     /// The node number of a signal; it is no node of the device unless the signal is a numbered node.
     int node_of(const std::string& signal) const { return position_of(signal) - pin_count_; }
@@ -51,6 +54,7 @@ public:
 private:
     pin_record& record_at(int position) { return records_.at(static_cast<std::size_t>(position - 1)); }
 
+    tree::signal_table signals_; // as they were read
     int pin_count_;
     std::vector<pin_record> records_;
     std::unordered_map<std::string, int> positions_;

@@ -43,7 +43,7 @@ void append_index(const node& index, std::string& text) {
         append_index(index.children.back(), text);
 }
 
-std::string target_text(const node& target) {
+std::string written_target(const node& target) {
     const auto& name = name_in(target);
     std::string index;
     if (!name.children.empty())
@@ -59,7 +59,7 @@ void progress::announce(const tree::equation_item& statement) {
     if (dots_ && statement.token != token::case_statement)
         return;
     if (tree::is_assignment(statement.token))
-        log_.note(announcement_of(tree::target_of(statement.subject).suffix), target_text(statement.subject));
+        log_.note(announcement_of(tree::target_of(statement.subject).suffix), written_target(statement.subject));
     else
         log_.note(announcement_of(statement.token));
 }

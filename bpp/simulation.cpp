@@ -77,7 +77,7 @@ private:
             const auto& name = name_in(operand);
             if (groups_.find(name)) {
                 std::ranges::move(signals_of(operand), std::back_inserter(traced));
-            } else if (is_name(name)) {
+            } else if (tree::is_name(name.token)) {
                 auto checked = operand;
                 resolve_indices(checked, {}, log_);
                 traced.push_back(name.token == token::identifier ? std::move(operand) : std::move(checked));
@@ -111,7 +111,7 @@ private:
         }
         const auto* members = groups_.find(operand);
         if (!members)
-            return is_name(operand) ? elements_of(operand) : std::vector{operand};
+            return tree::is_name(operand.token) ? elements_of(operand) : std::vector{operand};
         std::vector<node> signals;
         for (const auto& member : *members)
             signals.push_back(tree::name_node(member));

@@ -71,13 +71,8 @@ const std::vector<std::string>* group_table::find(const node& name) const {
     return found == members_.end() ? nullptr : &found->second;
 }
 
-bool is_name(const node& candidate) {
-    return candidate.token == token::identifier || candidate.token == token::state_name ||
-           candidate.token == token::condition_name;
-}
-
 void resolve_indices(node& root, const loop_variables& loops, support::reporter& log) {
-    if (!is_name(root)) {
+    if (!tree::is_name(root.token)) {
         for (auto& child : root.children)
             resolve_indices(child, loops, log);
     } else if (!root.children.empty()) {

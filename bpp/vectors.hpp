@@ -23,8 +23,6 @@ private:
 /// The FOR loops that are being unrolled, innermost last.
 using loop_variables = std::vector<std::pair<std::string, std::uint32_t>>;
 
-bool is_name(const tree::node& candidate);
-
 /// Works out every index that is an expression, and joins each name to its index when that is a single number. What
 /// still has an index afterwards is a vector. An index that cannot be worked out abandons the statement.
 void resolve_indices(tree::node& root, const loop_variables& loops, support::reporter& log);

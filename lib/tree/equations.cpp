@@ -78,4 +78,12 @@ node target_node(const equation_target& target) {
     return result;
 }
 
+std::string target_text(const equation_target& target) {
+    auto text = (target.inverted ? "/" : "") + target.signal;
+    const auto keyword = keyword_of(target.suffix);
+    if (!keyword.empty() && !keyword.starts_with('.')) // SETF is a statement too, and listed without its dot
+        text += '.';
+    return text += keyword;
+}
+
 } // namespace zolt::tree

@@ -54,4 +54,7 @@ equation_target target_of(const node& target);
 /// The inversion stands outermost, then the suffix, then the name.
 node target_node(const equation_target& target);
 
+/// "/Q.CLKF", for messages.
+std::string target_text(const equation_target& target);
+
 } // namespace zolt::tree

@@ -31,10 +31,6 @@ bool append_values(const node& item, std::vector<std::uint32_t>& values) {
     return true;
 }
 
-bool is_name(token kind) {
-    return kind == token::identifier || kind == token::state_name || kind == token::condition_name;
-}
-
 std::optional<std::uint32_t> single_index(const node& name) {
     return is_name(name.token) && name.children.size() == 1 ? literal_value(name.children.front()) : std::nullopt;
 }

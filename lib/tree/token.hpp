@@ -131,6 +131,11 @@ enum class token : int {
 /// The word or operator of the design language that a token stands for; empty when it has none of its own.
 std::string_view keyword_of(token kind);
 
+/// Of a signal, a state or a condition.
+constexpr bool is_name(token kind) {
+    return kind == token::identifier || kind == token::state_name || kind == token::condition_name;
+}
+
 /// ":=", "=", "*=" or "<<".
 constexpr bool is_assignment(token kind) {
     return kind == token::registered || kind == token::equals || kind == token::latched ||

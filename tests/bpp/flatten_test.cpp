@@ -70,6 +70,9 @@ TEST(flattening, a_bad_statement_gets_its_message_and_the_tree_stays_as_it_was) 
         {"EQUATIONS FOR I := 0 TO 1 DO BEGIN Q = D[I-1] END", 508},
         {"EQUATIONS P = A IF C THEN BEGIN Q = {P} END", 509},
         {"EQUATIONS FOR I := 0 TO 300 DO BEGIN FOR J := 0 TO 300 DO BEGIN Q = A END END", 510},
+        {"EQUATIONS FOR I := 0 TO 4 DO BEGIN Q = D[I] END", 511},
+        {"EQUATIONS FOR I := 0 TO 3 DO BEGIN V[I+1].T := A END", 511},
+        {"EQUATIONS FOR I := 0 TO 40000 DO BEGIN Q = A END", 512},
         {"EQUATIONS CASE (A) BEGIN OTHERWISE: BEGIN Q = A END END", 629},
         {"EQUATIONS Q = A SIMULATION FOR I := 0 TO 1 DO BEGIN IF D[1..0] = I THEN BEGIN END END", 1049},
     };
@@ -81,6 +84,7 @@ TEST(flattening, a_bad_statement_gets_its_message_and_the_tree_stays_as_it_was) 
     }
     EXPECT_TRUE(processed(head + "EQUATIONS IF C THEN BEGIN Q = D[0..1] END V[0] = A P = {V[0]} V[1..2] = 4")
                     .run.says("ERROR count: 2"));
+    EXPECT_TRUE(processed(head + "EQUATIONS P = A Q = {P.TRST}").run.says("{P.TRST} stands for"));
 }
 
 /// A statement with each operator before its operands.

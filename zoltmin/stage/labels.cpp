@@ -81,14 +81,6 @@ target_codes codes_of_word(std::string_view word) {
     return codes;
 }
 
-std::string target_text(const tree::equation_target& target) {
-    auto text = (target.inverted ? "/" : "") + target.signal;
-    const auto keyword = tree::keyword_of(target.suffix);
-    if (!keyword.empty() && !keyword.starts_with('.')) // SETF is a statement too, and listed without its dot
-        text += '.';
-    return text += keyword;
-}
-
 std::string sum_text(const term_list& terms, const input_table& inputs, const design_signals& signals) {
     std::string text;
     for (const auto term : terms) {

@@ -39,8 +39,7 @@ output_label label_of(const std::string& signal, const equation& eq, xor_side si
 /// such as PIN, gives a combinatorial equation.
 target_codes codes_of_word(std::string_view word);
 
-/// "/Q.CLKF".
-std::string target_text(const tree::equation_target& target);
+using tree::target_text;
 
 /// For traces: one product to a line.
 std::string sum_text(const term_list& terms, const input_table& inputs, const design_signals& signals);
