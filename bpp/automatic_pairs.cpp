@@ -48,13 +48,18 @@ private:
         if (!in_same_blocks(node, pin) || !values_follow(node, pin) || !values_follow(pin, node) ||
             !controls_agree(node, pin))
             return false;
-        if ((!device_.pin_map_has_nodes() && !context_.pairs_freely()) || pins_.nodes_paired_with(pin) > 0 ||
-            pins_[node].is_paired())
+        if ((!device_.pin_map_has_nodes() && !context_.pairs_freely()) || !are_free_to_pair(node, pin))
             return false;
         if (!context_.pairs_freely() && !bring_output_pair_together(node, pin))
             return false;
         set_pair(node, pin);
         return true;
+    }
+
+    /// Asked before anything moves, since a move could part a signal from the partner that it has.
+    bool are_free_to_pair(const std::string& node, const std::string& pin) const {
+        return !pins_[node].paired_by_design && !pins_[pin].paired_by_design && !pins_[node].is_paired() &&
+               pins_.nodes_paired_with(pin) == 0 && pins_.pins_paired_with(node) == 0;
     }
 
     bool in_same_blocks(const std::string& node, const std::string& pin) const {

@@ -56,6 +56,8 @@ void check_input_pair_with_floating_node(const pairing_context& context, const p
 }
 
 void check_input_pair(const pairing_context& context, const pin_record& pin) {
+    if (context.pins[pin.pair].is_floating_node())
+        return check_input_pair_with_floating_node(context, pin);
     const int node = context.pins.node_of(pin.pair);
     if (pin.is_floating_pin() && !context.device.is_buried_node(node))
         context.log.abandon(message::not_a_buried_node, pin.pair);
@@ -80,9 +82,13 @@ void check_declared_pairs(const pairing_context& context) {
             context.log.abandon(message::partner_undeclared, record.name, record.pair);
         if (record.is_node())
             check_output_pair(context, record);
-        else if (context.pins[record.pair].is_floating_node())
-            check_input_pair_with_floating_node(context, record);
         else
+            check_input_pair(context, record);
+    });
+    // A place that an output pair has just given to a signal must suit its input pair as well.
+    context.for_each_pair([&](const std::string& signal) {
+        const pin_record record = context.pins[signal];
+        if (record.is_pin() && (record.was_placed || context.pins[record.pair].was_placed))
             check_input_pair(context, record);
     });
 }

@@ -72,9 +72,11 @@ private:
             context_.device.record().pair_lookup(context_.pins.position_of(self_.name)) != 0)
             log_.warning(message::pin_shares_feedback, self_.name);
 
-        const auto copies = context_.copies_of(self_.name);
+        if (context_.copies_of(self_.name).empty())
+            give_node_its_equation(true);
+        const auto copies = context_.copies_of(self_.name); // a generated one is held to the same rules
         if (copies.empty())
-            return give_node_its_equation(true);
+            return;
         if (const auto obstacle = obstacle_to_input_register(copies))
             return drop(*obstacle);
 

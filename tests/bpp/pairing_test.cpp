@@ -76,6 +76,9 @@ TEST(pairing, declared_pairs_are_held_against_the_device_and_the_equations) {
         {"PIN 2 P PAIR N NODE 3 N", "N = P", nullptr, 615},
         {"PIN 2 P PAIR N NODE 5 N REG", "N := P", nullptr, 625},
         {"PIN ? P PAIR N NODE 2 N REG", "N := P", nullptr, 631},
+        {"PIN 2 P PAIR N NODE 3 N REG", "N.CLKF = A * B", "pin 2 P, node 3 N", 622},
+        {"PIN ? P PAIR N NODE 3 N REG NODE 2 M REG PAIR P", "N := P M := A", "pin 2 P>N, node 3 N"},
+        {"PIN ? P PAIR N NODE 5 N REG NODE 2 M REG PAIR P", "N := P M := A", nullptr, 625},
     };
     for (const auto& c : cases)
         expect_pairing(c);
@@ -93,6 +96,7 @@ TEST(pairing, further_pairs_are_found_only_where_the_equations_allow_them) {
         {"PIN ? P REG NODE ? N REG", "N := A * B P := A * B N.RSTF = A P.RSTF = B", "? P, ? N", 0, "-PAIR"},
         {"PIN ? P REG NODE ? N REG GROUP ZOLT_SEG_A P GROUP ZOLT_SEG_B N", "N := A * B P := A * B", "? P, ? N", 0,
          "-PAIR"},
+        {"PIN ? P REG PAIR N NODE 5 N REG NODE 2 M REG", "N := P P := A * B M := A * B", "? P>N, node 5 N", 0, "-PAIR"},
 
         {"PIN 2 P NODE 3 N REG", "N := P", "pin 2 P>N, node 3 N"},
         {"PIN ? P NODE 5 N LAT", "N = P", "pin 3 P>N, node 5 N"},
