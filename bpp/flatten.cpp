@@ -232,12 +232,11 @@ private:
 
     node resolved(node expression) const {
         resolve_indices(expression, loops_, log_);
-        if (!loops_.empty())
-            check_elements(expression);
+        check_elements(expression);
         return expression;
     }
 
-    /// The compiler has checked every name but those whose index depends on a loop.
+    /// The compiler has checked every name but those whose index has to be worked out.
     void check_elements(const node& expression) const {
         if (tree::split_element_name(expression.text) && !pins_.knows(expression.text))
             log_.abandon(message::element_undeclared, expression.text);

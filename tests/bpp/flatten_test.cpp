@@ -72,6 +72,7 @@ TEST(flattening, a_bad_statement_gets_its_message_and_the_tree_stays_as_it_was) 
         {"EQUATIONS FOR I := 0 TO 300 DO BEGIN FOR J := 0 TO 300 DO BEGIN Q = A END END", 510},
         {"EQUATIONS FOR I := 0 TO 4 DO BEGIN Q = D[I] END", 511},
         {"EQUATIONS FOR I := 0 TO 3 DO BEGIN V[I+1].T := A END", 511},
+        {"EQUATIONS Q = D[2+7]", 511},
         {"EQUATIONS FOR I := 0 TO 40000 DO BEGIN Q = A END", 512},
         {"EQUATIONS CASE (A) BEGIN OTHERWISE: BEGIN Q = A END END", 629},
         {"EQUATIONS Q = A SIMULATION FOR I := 0 TO 1 DO BEGIN IF D[1..0] = I THEN BEGIN END END", 1049},
