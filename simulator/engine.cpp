@@ -170,7 +170,13 @@ inline void engine::evaluate_equation(node& equation) {
 
 /// True when nothing is left to do for the equation's own node.
 bool engine::evaluate_global(node& equation, logic value) {
+    const auto forced_before = global_.forced_level();
     const auto reaction = global_.react(equation.kind, value);
+    // When one control lets go, the other, or the register's own inputs, take over at once.
+    if (global_.forced_level() != forced_before)
+        for (node* storage : registers_under_global_)
+            queues_.schedule(*storage);
+
     auto& pin = design_.nodes.pin(equation.signal);
     if (reaction.conflict)
         context_.later.queue(message::global_set_and_reset, {design_.signals[pin.signal].name});

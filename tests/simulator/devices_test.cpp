@@ -93,12 +93,21 @@ TEST(gray_counter, counts_through_the_reflected_code_and_loads) {
 TEST(family, has_its_clocks_latches_and_global_controls) {
     const std::string inverted_output = R"(CHIP C ZOLT835  PIN 3 Q  PIN 24 R  EQUATIONS  /Q := GND  Q.RSTF = R
         SIMULATION  SETF /R  CLOCKF  SETF R)";
+    const std::string inverted_toggle = R"(CHIP C ZOLT835  PIN 3 Q  PIN 24 R  EQUATIONS  /Q.T := VCC  Q.RSTF = R
+        SIMULATION  SETF /R  CLOCKF  SETF R)";
     expect_scenarios({
         {"the default clock and the global reset reach fixed and floating registers alike",
          R"(CHIP C ZOLT510  PIN 10 R  PIN 2 A  PIN ? B  NODE ? N  NODE 1 ALL
             EQUATIONS  A := /A  B.T := VCC  N := /N  ALL.RSTF = R
             SIMULATION  CLOCKF  CHECK A B N  SETF R  CHECK /A /B /N  CLOCKF  CHECK /A /B /N  SETF /R  CLOCKF
             CHECK A B N)"},
+        {"when the global set or reset lets go, the other takes over",
+         R"(CHIP C ZOLT510  PIN 10 S  PIN 11 R  PIN 2 A  PIN ? B  NODE 1 ALL
+            EQUATIONS  A := A  B := B  ALL.SETF = S  ALL.RSTF = R
+            SIMULATION  SETF S  SETF R  SETF /S  SETF /R  SETF R  SETF S  SETF /R)",
+         "",
+         {},
+         {{"A", "HLLLLLH"}, {"B", "HLLLLLH"}}},
         {"a reset that is active at power-up, on a floating node",
          "CHIP C ZOLT510  PIN 10 A  NODE ? N  EQUATIONS  N := A  N.SETF = /A  SIMULATION  CHECK N"},
         {"constant controls, and a global one beside a register's own",
@@ -129,6 +138,8 @@ TEST(family, has_its_clocks_latches_and_global_controls) {
             SIMULATION  CHECK P N  CLOCKF  CHECK /P /N)"},
         {"a reset acts on the pin", inverted_output, "", {}, {{"Q", "LLHHL"}}},
         {"or with -c on the equation", inverted_output, "", {"-c"}, {{"Q", "HHHHH"}}},
+        {"a T flip-flop is no exception", inverted_toggle, "", {}, {{"Q", "LLHHL"}}},
+        {"nor with -c", inverted_toggle, "", {"-c"}, {{"Q", "HHLLH"}}},
         {"a block shares its reset, once the fitter says so",
          R"(CHIP C ZOLT835  PIN ? R  PIN ? A  PIN ? B  PIN ? OWN  PIN ? FAR
             EQUATIONS  A := VCC  B := GND  OWN := VCC  FAR := VCC  A.RSTF = R  SIMULATION  CHECK B  CLOCKF  SETF R)",
