@@ -113,15 +113,16 @@ private:
             return [&, write_listing](const files::text_sink& write) { write_listing(recorded, heading, write); };
         };
         deliver(names_.history, message::history_written, keeps_history, listing(write_history));
-        if (!recorded.traces().empty()) {
+        const bool traced = !recorded.traces().empty();
+        if (traced)
             deliver(names_.trace, message::trace_written, keeps_trace, listing(write_trace));
-            deliver(names_.vector_trace, message::vector_trace_written, keeps_trace && widest_traced_name(recorded) > 1,
-                    listing(write_vector_trace));
-        }
         deliver(names_.jedec_copy, message::jedec_copy_written, simulation_->copy() && !log_.failed(),
                 [&](const files::text_sink& write) { write(simulation_->copy()->text()); });
         if (!recorded.clashes().empty())
             log_.print(message::clash_total, recorded.clashes().size());
+        if (traced)
+            deliver(names_.vector_trace, message::vector_trace_written, keeps_trace && widest_traced_name(recorded) > 1,
+                    listing(write_vector_trace));
     }
 
     /// Writes an output and says so, or deletes what an earlier run left under its name.
