@@ -47,9 +47,9 @@ node* circuit::storage_of(int signal) const {
 }
 
 pin_and_node circuit::macrocell_of(int signal) const {
-    if (sites.has_floating_signals())
+    if (sites.has_floating_signals() && !signals[signal].cell_from_pair)
         return signal > signals.last_floating_pin() ? pin_and_node{0, signal} : pin_and_node{signal, 0};
-    if (signal > signals.physical_pins())
+    if (!signals.is_pin(signal))
         return {signals[signal].cell_pin, signal};
     const auto& members = signals[signal].cell_nodes;
     return {signal, members.empty() ? 0 : members.front()};

@@ -223,6 +223,32 @@ private:
     int target_ = 0;
 };
 
+/// The 7xx and 8xx route their macrocells to the pins, and the rules know only the first choice. When that is a node
+/// with a name of its own, only a pair makes it the pin's.
+void release_routed_cells(signal_table& signals) {
+    for (int pin = 1; pin <= signals.physical_pins(); ++pin) {
+        auto& members = signals[pin].cell_nodes;
+        if (!members.empty() && signals[members.front()].name != tree::nc_name) {
+            signals[members.front()].cell_pin = 0;
+            members.clear();
+        }
+    }
+}
+
+/// A node and the pin that it drives are one macrocell, wherever they are placed.
+void join_output_pairs(circuit& design) {
+    auto& signals = design.signals;
+    for (int node = 1; node <= signals.last_declared(); ++node) {
+        const int placed_with = design.sites[node].pair;
+        const int pin = placed_with != 0 ? placed_with : signals.find(signals[node].pair);
+        if (!signals.is_declared_node(node) || !signals.is_pin(pin))
+            continue;
+        signals[pin].cell_nodes.insert(signals[pin].cell_nodes.begin(), node);
+        signals[node].cell_pin = pin;
+        signals[pin].cell_from_pair = signals[node].cell_from_pair = true;
+    }
+}
+
 /// Rules name signals by their numbers, so they cannot give a floating register its clock.
 void clock_floating_registers(circuit& design) {
     const auto& signals = design.signals;
@@ -278,6 +304,9 @@ void apply_device_rules(circuit& design, support::reporter& log) {
     bool warned_of_global = false;
     for (const auto& rule : design.device.rules)
         rule_walk(design, rule, warned_of_global, log).run();
+    if (design.device.family == series::zolt8)
+        release_routed_cells(design.signals);
+    join_output_pairs(design);
     clock_floating_registers(design);
     name_supply(design, design.device.vcc_pin, tree::vcc_name);
     name_supply(design, design.device.gnd_pin, tree::gnd_name);

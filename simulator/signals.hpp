@@ -36,6 +36,7 @@ struct signal : tree::declaration {
 
     std::vector<int> cell_nodes; ///< of an I/O pin: its macrocell, then its other nodes
     int cell_pin = 0;            ///< of a macrocell: its I/O pin
+    bool cell_from_pair = false; ///< an output pair says so, which holds even while signals are floating
 
     bool clock_only() const { return in_clock_equation && !used_otherwise; }
     /// Whether its equation is written in the other polarity than its declaration.

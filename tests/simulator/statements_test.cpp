@@ -57,6 +57,13 @@ TEST(statements, preload_the_register_whatever_the_polarity) {
          {"-plc"},
          {},
          placed},
+        {"a pair that still floats",
+         R"(CHIP C ZOLT610  PIN ? P  NODE ? N PAIR P  EQUATIONS  P := N  N := N
+            SIMULATION  PRELOAD P  CHECK N  CLOCKF  CHECK P  PRELOAD /N  CHECK /P)"},
+        {"a pin that is routed from another macrocell than its first",
+         R"(CHIP C ZOLT835  PIN 3 P  PIN 4 OWN  NODE 2 OTHER  NODE 4 N PAIR P
+            EQUATIONS  P := N  N := N  OWN := OWN  OTHER := OTHER
+            SIMULATION  PRELOAD P  CHECK N /OTHER /OWN  PRELOAD OTHER /N OWN  CHECK /P /N OTHER OWN)"},
     });
 }
 

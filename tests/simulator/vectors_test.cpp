@@ -134,6 +134,10 @@ TEST(vectors, reach_buried_registers) {
     EXPECT_THAT(vectors_of(44, design, {}),
                 ElementsAre("B0R1" + fill(39, 'R') + "0", "B11" + fill(21, 'R') + fill(20, 'N'),
                             "T0XH" + fill(39, 'X') + "H", "T1H" + fill(21, 'X') + fill(20, 'N')));
+
+    // The placement tells which macrocell a pin is routed from: here the one of node 4, not its first choice.
+    const std::string routed = "CHIP C ZOLT835  PIN ? P  EQUATIONS  P := P  SIMULATION  PRELOAD P";
+    EXPECT_EQ(vectors_of(84, routed, {1, 2, 3, 4}, {"-plc"}, "PIN 3 P PAIR 4\n").at(0), "B0R1");
 }
 
 TEST(vectors, note_the_nodes_when_they_change) {
