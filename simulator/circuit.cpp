@@ -82,6 +82,11 @@ bool circuit::enabled_by_pin(const node& output_enable) const {
     return device.enable_pin != 0 && operand && operand->signal == device.enable_pin;
 }
 
+bool circuit::is_disabled(int signal) const {
+    const node* enable = nodes.find(node_kind::output_enable, signal);
+    return enable && enable->level(port::select) == level_of(enable->traits.enabled_when_low);
+}
+
 int circuit::polarity_pin(int signal) const {
     // Until the fitter has spoken, the design's own pairs hold. Otherwise a reset would part a node from its pin.
     const int partner = sites.was_read() ? sites[signal].pair : signals.find(signals[signal].pair);

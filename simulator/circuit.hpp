@@ -37,6 +37,8 @@ public:
     /// Whether the equations do.
     bool feeds_back_complement(int signal) const;
     bool enabled_by_pin(const node& output_enable) const;
+    /// Whether the signal has an output enable, and that is known to be off just now.
+    bool is_disabled(int signal) const;
 
     /// The pin whose polarity a signal's register has to produce: the signal itself, its partner, or 0.
     int polarity_pin(int signal) const;

@@ -71,7 +71,7 @@ bool may_force(const test_bench& bench, const operand& named) {
         bench.later.queue(message::setf_of_output, {"SETF", "output", named.name});
         return false;
     }
-    if (design.nodes.find(node_kind::output_enable, named.signal)->level(port::select) != logic::low) {
+    if (!design.is_disabled(named.signal)) {
         bench.later.queue(message::output_is_enabled, {"SETF", named.name});
         return false;
     }

@@ -60,13 +60,12 @@ char test_vectors::character(int signal, logic value, vector_kind kind) const {
 char test_vectors::level_character(int signal, bool high, vector_kind kind) const {
     const auto& own = design_.signals[signal];
     const auto& device = design_.device;
-    const bool three_state = own.direction == direction::three_state;
-    const bool is_output = three_state || own.direction == direction::output;
+    const bool is_output = own.direction == direction::three_state || own.direction == direction::output;
     const char expected = high != design_.is_complemented(signal) ? 'H' : 'L';
 
     if (kind == vector_kind::buried_test)
         return expected;
-    if (three_state && design_.nodes.find(node_kind::output_enable, signal)->level(port::select) == logic::low)
+    if (design_.is_disabled(signal))
         return driven_[signal] || is_preload(kind) ? digit_for(high) : 'X';
     if (is_output && !is_open(design_.nodes.pin(signal).value))
         return is_preload(kind) ? untouched(kind) : expected;
@@ -171,8 +170,7 @@ bool test_vectors::note_disabled_outputs() {
     bool any = false;
     for (const int signal : three_state_outputs_) {
         const auto level = strong(design_.nodes.pin(signal).value);
-        const node* enable = design_.nodes.find(node_kind::output_enable, signal);
-        if (enable->level(port::select) == logic::low && is_definite(level)) {
+        if (design_.is_disabled(signal) && is_definite(level)) {
             applied_while_disabled_[signal] = digit_for(level == logic::high);
             any = true;
         }

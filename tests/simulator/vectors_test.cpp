@@ -105,6 +105,10 @@ TEST(vectors, follow_a_pin_that_turns_round) {
     const std::string design = R"(CHIP C ZOLT510  PIN 35 CLK  PIN 2 EN  PIN 3 IO  PIN 4 Y
         EQUATIONS  EN := /EN  IO = GND  IO.TRST = EN  Y = IO  SIMULATION  SETF /CLK  SETF IO  CLOCKF  CLOCKF)";
     EXPECT_THAT(vectors_of(44, design, {35, 2, 3, 4}), ElementsAre("0LZX", "0L1H", "CH1L", "0HLL", "CLZX"));
+
+    const std::string enabled_when_low = R"(CHIP C KVR28G  PIN 2 A  PIN 19 OFF  PIN 10 IO  EQUATIONS  IO = A
+        SIMULATION  SETF A /OFF  SETF OFF  SETF /IO)";
+    EXPECT_THAT(vectors_of(28, enabled_when_low, {19, 10}), ElementsAre("0H", "1Z", "10"));
 }
 
 TEST(vectors, are_merged_until_something_happens) {
