@@ -157,6 +157,30 @@ TEST(family, has_its_clocks_latches_and_global_controls) {
     });
 }
 
+TEST(storage, tells_of_controls_that_clash_or_are_unknown) {
+    const auto controlled = [](const std::string& storage, const std::string& statements) {
+        return "CHIP C ULTRAPART  PIN 2 K  PIN 3 P  PIN 4 S  PIN 5 R  PIN 6 Q  EQUATIONS  Q " + storage +
+               " Q  Q.CLKF = K  Q.PRLD = P  Q.SETF = S  Q.RSTF = R  SIMULATION " + statements;
+    };
+    expect_scenarios({
+        {"a register during its preload", controlled(":=", "SETF P  CLOCKF K  CHECK %Q  SETF S  SETF /S R"),
+         "3370 3380 3390"},
+        {"a latch during its preload", controlled("*=", "SETF P  SETF K  CHECK %Q  SETF /K  SETF S  SETF R  SETF /S"),
+         "3400 3380 3350 3390"},
+        {"unknown controls are told once",
+         R"(CHIP C ZOLT610  PIN 35 CLK  PIN 2 K  PIN 3 D  PIN 4 S  PIN 6 Q
+            EQUATIONS  Q := D  Q.CLKF = K * /CLK  Q.SETF = S  Q.RSTF = S  SIMULATION  SETF D  SETF /D)",
+         "2230 2240 2190",
+         {"-xx"}},
+        {"under the global preload SETF loads the register",
+         R"(CHIP C ZEB24G  PIN 1 CLK  PIN 2 P  PIN 3 E  PIN 14 Q  NODE 1 ALL  EQUATIONS  Q := Q  Q.TRST = E  ALL.PRLD = P
+            SIMULATION  SETF /E P  SETF Q  SETF /P  SETF E  CHECK Q)",
+         "",
+         {},
+         {{"ALL", "PPXX"}}},
+    });
+}
+
 TEST(equations, are_refused_or_dropped_when_no_macrocell_has_them) {
     const std::string chip = "CHIP C ZOLT510  PIN 10 A  PIN 11 B  PIN 2 Y  EQUATIONS ";
     expect_scenarios({
