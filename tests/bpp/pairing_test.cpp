@@ -43,7 +43,7 @@ void expect_pairing(const pairing_case& c) {
         return;
     EXPECT_EQ(places_of(result.design.top()), c.places);
     EXPECT_EQ(result.design.top().positions.size(), tree::parse_design(result.before).top().positions.size());
-    EXPECT_EQ(result.folder.run("zoltbpp", {c.option}).status, 0);
+    EXPECT_EQ(test::run_in_process("zoltbpp", {c.option}).status, 0);
     EXPECT_TRUE(result.folder.read("VORTEN2.TRE") == result.after) << "a second run changed the tree";
 }
 

@@ -2,7 +2,7 @@
 
 #include "lib/tree/reader.hpp"
 #include "tests/support/equation_text.hpp"
-#include "tests/support/workspace.hpp"
+#include "tests/support/tool_chain.hpp"
 
 #include <gmock/gmock.h>
 
@@ -12,11 +12,11 @@ namespace zolt::bpp {
 struct processed {
     explicit processed(const std::string& source, const std::vector<std::string>& options = {}) {
         folder.write("t.zbs", source);
-        const auto compiled = folder.run("zoltpar", {"t.zbs"});
+        const auto compiled = test::run_in_process("zoltpar", {"t.zbs"});
         if (compiled.status != 0)
             throw std::runtime_error(source + compiled.output());
         before = folder.read("VORTEN2.TRE");
-        run = folder.run("zoltbpp", options);
+        run = test::run_in_process("zoltbpp", options);
         after = folder.read("VORTEN2.TRE");
         design = tree::parse_design(after);
     }

@@ -169,7 +169,7 @@ TEST(flattening, random_statements_mean_what_an_interpreter_makes_of_them) {
                     << "Q[" << i << "] at " << x;
             }
         }
-        ASSERT_EQ(result.folder.run("zoltbpp", options).status, 0);
+        ASSERT_EQ(test::run_in_process("zoltbpp", options).status, 0);
         ASSERT_EQ(result.folder.read("VORTEN2.TRE"), result.after) << "a second run changed the tree";
     }
 }
