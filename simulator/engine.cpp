@@ -134,7 +134,7 @@ inline void engine::publish(node& source) {
     }
 }
 
-void engine::refresh_feedback(const node& pin) {
+inline void engine::refresh_feedback(const node& pin) {
     const auto value = truth_of(pin.traits.feeds_back_level ? pin.value : pin.held);
     feedback_[literal{pin.signal, pin.traits.inverts}.index()] = value;
     feedback_[literal{pin.signal, !pin.traits.inverts}.index()] = negated(value);

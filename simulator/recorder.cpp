@@ -7,9 +7,13 @@ namespace {
 
 std::vector<waveform::row> history_rows(const circuit& design) {
     std::vector<waveform::row> rows;
-    for (int number = 1; number <= design.signals.last_named(); ++number)
-        if (const auto& each = design.signals[number]; each.name != tree::nc_name)
-            rows.push_back({each.written_name(), &design.nodes.pin(number), false, design.is_complemented(number)});
+    std::map<std::string, int> first_supply_pins; // all pins of one supply have one waveform
+    for (int number = 1; number <= design.signals.last_named(); ++number) {
+        const auto& each = design.signals[number];
+        const int shown = each.is_supply() ? first_supply_pins.emplace(each.name, number).first->second : number;
+        if (each.name != tree::nc_name)
+            rows.push_back({each.written_name(), &design.nodes.pin(shown), false, design.is_complemented(shown)});
+    }
     return rows;
 }
 

@@ -6,9 +6,7 @@ namespace zolt::simulator {
 namespace {
 
 bool is_supply(const circuit& design, int number) {
-    const auto& name = design.signals[number].name;
-    return name == tree::vcc_name || name == tree::gnd_name || number == design.device.vcc_pin ||
-           number == design.device.gnd_pin;
+    return design.signals[number].is_supply() || number == design.device.vcc_pin || number == design.device.gnd_pin;
 }
 
 bool has_output_enable(const circuit& design, int number) {
@@ -166,7 +164,7 @@ void drive_fixed_pins(const test_bench& bench) {
                 bench.network.drive(number, logic::low);
     }
     for (int number = 1; number <= signals.last_named(); ++number)
-        if (signals[number].name == tree::vcc_name || signals[number].name == tree::gnd_name)
+        if (signals[number].is_supply())
             bench.network.drive(number, level_of(signals[number].name == tree::vcc_name));
     for (const auto& [pin, level] : design.device.jtag_levels) {
         bench.vectors.mark_driven(pin);

@@ -37,8 +37,7 @@ test_vectors::test_vectors(const circuit& design, jedec_copy* copy, vector_optio
 }
 
 char test_vectors::character(int signal, logic value, vector_kind kind) const {
-    const auto& name = design_.signals[signal].name;
-    if (name == tree::vcc_name || name == tree::gnd_name)
+    if (design_.signals[signal].is_supply())
         return 'N';
     if (const char applied = applied_while_disabled_[signal])
         return driven_[signal] ? applied : 'X';

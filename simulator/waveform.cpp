@@ -17,13 +17,22 @@ constexpr auto characters = [] {
 
 } // namespace
 
+waveform::waveform(std::vector<row> rows) : rows_(std::move(rows)) {
+    for (const auto& each : rows_) {
+        const auto equal = std::ranges::find(recorded_, each);
+        line_of_row_.push_back(1 + (equal - recorded_.begin()));
+        if (equal == recorded_.end())
+            recorded_.push_back(each);
+    }
+}
+
 void waveform::add_step(step_marker marker, bool complement) {
     const auto column = steps_++ % steps_per_page;
     if (column == 0)
-        pages_.emplace_back((rows_.size() + 1) * steps_per_page, ' ');
+        pages_.emplace_back((recorded_.size() + 1) * steps_per_page, ' ');
     char* cell = &pages_.back()[column];
     *cell = static_cast<char>(marker);
-    for (const auto& each : rows_) {
+    for (const auto& each : recorded_) {
         const bool turned = each.inverted != (complement && each.complemented);
         cell += steps_per_page;
         *cell = characters[turned][static_cast<std::size_t>(each.pin->value)];

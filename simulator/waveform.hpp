@@ -33,9 +33,12 @@ public:
         const node* pin = nullptr;
         bool inverted = false;     ///< the row's name is the complement of the pin
         bool complemented = false; ///< the pin's node holds the complement of the pin
+
+        bool operator==(const row&) const = default;
     };
 
-    explicit waveform(std::vector<row> rows) : rows_(std::move(rows)) {}
+    /// Equal rows are recorded once. A large package has dozens of them, for its supply pins.
+    explicit waveform(std::vector<row> rows);
 
     /// Without `complement`, every node shows what it holds.
     void add_step(step_marker marker, bool complement);
@@ -47,7 +50,9 @@ public:
 
     /// One character for each step of a page. The last page is filled up with blanks.
     std::string_view markers(std::size_t page) const { return line(page, 0); }
-    std::string_view values(std::size_t page, std::size_t row_index) const { return line(page, 1 + row_index); }
+    std::string_view values(std::size_t page, std::size_t row_index) const {
+        return line(page, line_of_row_[row_index]);
+    }
 
 private:
     std::string_view line(std::size_t page, std::size_t index) const {
@@ -55,6 +60,8 @@ private:
     }
 
     std::vector<row> rows_;
+    std::vector<row> recorded_;
+    std::vector<std::size_t> line_of_row_;
     std::vector<std::string> pages_;
     std::size_t steps_ = 0;
 };
