@@ -118,7 +118,8 @@ truth engine::value_of(const expression& condition) const {
 
 void engine::assign(node& target, logic value) {
     target.value = value;
-    if (value != logic::floating || target.traits.combinatorial)
+    const bool hides_register = value == logic::floating || (value == logic::unknown && target.traits.three_state);
+    if (!hides_register || target.traits.combinatorial)
         target.held = value;
     publish(target);
 }
@@ -224,10 +225,11 @@ void engine::evaluate_pin(node& pin) {
 void engine::evaluate_output_enable(node& enable) {
     const auto control = inverted_if(enable.traits.enabled_when_low, enable.level(port::select));
     const auto data = inverted_if(enable.traits.inverts, enable.level(port::data));
-    if (control != logic::low)
-        return set(enable, control == logic::high ? data : logic::unknown);
+    if (control == logic::high && data != logic::unknown)
+        return set(enable, data);
 
-    set(enable, logic::floating);
+    // The array reads a register ahead of its output buffer, so an enable can depend on its own register.
+    set(enable, control == logic::low ? logic::floating : logic::unknown);
     if (auto& pin = design_.nodes.pin(enable.signal); !pin.traits.combinatorial) {
         pin.held = data;
         refresh_feedback(pin);

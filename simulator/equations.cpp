@@ -118,6 +118,29 @@ void load_statement(circuit& design, tree::node statement, support::reporter& lo
         add_equation(design, kind, target, {value, design.signals});
 }
 
+void copy_equations(circuit& design, int from, int to) {
+    const auto& model = design.signals[from];
+    for (const auto kind : equation_kinds) {
+        const node* given = design.nodes.find(kind, from);
+        if (!given || kind == node_kind::trst || design.nodes.has(kind, to))
+            continue;
+        const bool inverted =
+            kind == node_kind::clkf ? model.clock_inverted : gives_polarity(kind) && model.equation_inverted;
+        add_equation(design, kind, {design.signals[to].name, token::none, inverted}, given->function);
+    }
+}
+
+/// A node and the pin that it is paired with are one macrocell, whose equations may be given for either. The minimiser
+/// writes them for both, but a design of plain sums does not pass through it.
+void complete_output_pairs(circuit& design) {
+    const auto is_driven = [&](int signal) { return design.has_register(signal) || design.is_combinatorial(signal); };
+    for (int node = 1; node <= design.signals.last_declared(); ++node) {
+        const int pin = design.signals.find(design.signals[node].pair);
+        if (design.signals.is_declared_node(node) && design.signals.is_pin(pin) && is_driven(node) != is_driven(pin))
+            is_driven(node) ? copy_equations(design, node, pin) : copy_equations(design, pin, node);
+    }
+}
+
 } // namespace
 
 void load_equations(circuit& design, const tree::block& source, support::reporter& log) {
@@ -134,6 +157,8 @@ void load_equations(circuit& design, const tree::block& source, support::reporte
             if (!is_mark(item))
                 load_statement(design, item, log);
     }
+    if (design.device.family != series::simple)
+        complete_output_pairs(design);
 }
 
 } // namespace zolt::simulator

@@ -36,6 +36,7 @@ constexpr std::size_t port_count = static_cast<std::size_t>(port::counter_clock)
 struct node_traits {
     bool inverts = false;          ///< an equation's result, a pin's feedback, a register's data, or an enable's data
     bool feeds_back_level = false; ///< a pin whose readers see its level, not what its register holds
+    bool three_state = false;      ///< a pin with an output enable
     bool combinatorial = false;    ///< the signal has a combinatorial equation, so it has nothing to hold
     bool global = false;           ///< it belongs to the device's global set and reset signal
     bool under_global = false;     ///< a storage element that the global signal reaches without an equation

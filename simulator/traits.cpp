@@ -12,6 +12,7 @@ void resolve_pin(const circuit& design, node& pin) {
     const bool named_apart =
         design.has_buried_nodes() && design.has_register(number) && (own.paired || design.cell_has_register(number));
     pin.traits.feeds_back_level = is_input || named_apart;
+    pin.traits.three_state = own.direction == direction::three_state;
     pin.traits.combinatorial = design.is_combinatorial(number);
     const bool feedback_inverted = own.feedback_inverted && design.device.family == series::zolt8;
     pin.traits.inverts = (own.inverted != feedback_inverted) != design.feeds_back_complement(number);

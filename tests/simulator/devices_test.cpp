@@ -136,6 +136,11 @@ TEST(family, has_its_clocks_latches_and_global_controls) {
         {"a node and its active-low pin wake up as one register, also without a placement",
          R"(CHIP C ZOLT835  PIN 3 /P REG  NODE 2 N REG PAIR P  EQUATIONS  P.T := VCC  N.T := VCC
             SIMULATION  CHECK P N  CLOCKF  CHECK /P /N)"},
+        {"a register that enables its own output",
+         R"(CHIP C ZOLT510  PIN 2 Q  EQUATIONS  Q := /Q  Q.TRST = Q  SIMULATION  CHECK ^Q  CLOCKF  CHECK Q)"},
+        {"pairs of plain sums, which no minimiser completes",
+         R"(CHIP C ZOLT610  PIN 10 A  PIN 2 P  NODE 2 M PAIR P  PIN 3 Q  NODE 4 N PAIR Q  EQUATIONS  /M := A  Q = A
+            SIMULATION  CHECK P /N  SETF A  CLOCKF  CHECK /P N)"},
         {"a reset acts on the pin", inverted_output, "", {}, {{"Q", "LLHHL"}}},
         {"or with -c on the equation", inverted_output, "", {"-c"}, {{"Q", "HHHHH"}}},
         {"a T flip-flop is no exception", inverted_toggle, "", {}, {{"Q", "LLHHL"}}},
