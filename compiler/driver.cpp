@@ -120,13 +120,11 @@ private:
                 log_.fatal(message::cannot_open_source, source());
             if (!tree_)
                 log_.fatal(message::cannot_write, tree::default_tree_name);
-            const auto map = files::with_extension(source(), ".tnc");
-            delete_stale_map(map);
 
             const support::device_table devices(*table_text_);
             compilation work(*text, devices, log_);
             const auto design = work.run(files::file_name(source()));
-            write_results(design, map, work.name_map());
+            write_results(design, work.name_map());
             return design.has_value();
         } catch (const compilation_stopped&) {
             return false;
@@ -141,11 +139,14 @@ private:
         log_.fatal(message::cannot_delete_map, std::to_string(errno));
     }
 
-    void write_results(const std::optional<tree::design>& design, const std::string& map, const std::string& map_text) {
+    void write_results(const std::optional<tree::design>& design, const std::string& map_text) {
+        const auto map = files::with_extension(source(), ".tnc");
         try {
             if (!map_text.empty() && is_taken(map))
                 log_.fatal(message::cannot_write, map);
-            if (!map_text.empty())
+            if (map_text.empty())
+                delete_stale_map(map);
+            else
                 files::write_file(map, map_text);
             if (design)
                 tree::write_design(*design, *tree_, tree::compiler_style);
