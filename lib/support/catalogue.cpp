@@ -38,6 +38,27 @@ void append_line(std::string& message, std::string_view line) {
     message += '\n';
 }
 
+/// `text_for` is given the letter and the width of each placeholder in turn.
+template <typename Fill>
+std::string replace_placeholders(std::string_view pattern, Fill text_for) {
+    std::string text;
+    for (auto percent = pattern.find('%'); percent != std::string_view::npos; percent = pattern.find('%')) {
+        text += pattern.substr(0, percent);
+        pattern.remove_prefix(percent + 1);
+        const auto width = parse_number<unsigned char>(take_digits(pattern)).value_or(0);
+        if (pattern.starts_with("ld"))
+            pattern.remove_prefix(1);
+        if (pattern.empty())
+            break;
+        if (pattern.front() == 'd' || pattern.front() == 's')
+            text += text_for(pattern.front(), width);
+        else
+            text += pattern.front();
+        pattern.remove_prefix(1);
+    }
+    return text += pattern;
+}
+
 } // namespace
 
 std::string message_argument::to_text(std::size_t width) const {
@@ -50,24 +71,16 @@ std::string message_argument::to_text(std::size_t width) const {
 }
 
 std::string fill_placeholders(std::string_view pattern, std::span<const message_argument> values) {
-    std::string text;
-    for (auto percent = pattern.find('%'); percent != std::string_view::npos; percent = pattern.find('%')) {
-        text += pattern.substr(0, percent);
-        pattern.remove_prefix(percent + 1);
-        const auto width = parse_number<unsigned char>(take_digits(pattern)).value_or(0);
-        if (pattern.starts_with("ld"))
-            pattern.remove_prefix(1);
-        if (pattern.empty())
-            break;
-        if (pattern.front() != 'd' && pattern.front() != 's') {
-            text += pattern.front();
-        } else if (!values.empty()) {
-            text += values.front().to_text(width);
-            values = values.subspan(1);
-        }
-        pattern.remove_prefix(1);
-    }
-    return text += pattern;
+    std::size_t next = 0;
+    return replace_placeholders(pattern, [&](char, std::size_t width) {
+        return next < values.size() ? values[next++].to_text(width) : std::string();
+    });
+}
+
+std::string placeholder_kinds(std::string_view pattern) {
+    std::string kinds;
+    replace_placeholders(pattern, [&](char kind, std::size_t) { return kinds += kind; });
+    return kinds;
 }
 
 catalogue parse_catalogue(std::string_view file_text) {

@@ -23,6 +23,8 @@ public:
     /// A number stands right-aligned in `width` places, and loses its leading digits when they are too few. A width
     /// of 0 fits any number, and a text takes no notice of the width.
     std::string to_text(std::size_t width) const;
+    /// The letter of the placeholder that suits it.
+    char kind() const { return std::holds_alternative<long long>(value_) ? 'd' : 's'; }
 
 private:
     std::variant<long long, std::string_view> value_;
@@ -30,6 +32,9 @@ private:
 
 /// `pattern` with its placeholders filled in order. A '%' before any other character is dropped, so "%%" gives '%'.
 std::string fill_placeholders(std::string_view pattern, std::span<const message_argument> values);
+
+/// A 'd' or an 's' for each placeholder.
+std::string placeholder_kinds(std::string_view pattern);
 
 /// The texts of a message file by number. Each ends with a line feed, and its escapes are resolved.
 using catalogue = std::map<int, std::string>;

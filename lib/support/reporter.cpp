@@ -4,6 +4,7 @@
 #include "lib/support/program.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <ostream>
 
 namespace zolt::support {
@@ -85,7 +86,7 @@ bool reporter::guard(const std::function<void()>& work) {
 void reporter::issue(severity level, message_id id, std::span<const message_argument> values) {
     end_progress_line();
     count(level);
-    write(fill_placeholders(look_up(id.number), values));
+    write(filled(id, values));
     if (status_ == run_status::stopped)
         throw run_stopped{};
 }
@@ -171,9 +172,18 @@ std::string reporter::look_up(int number) {
     return fill_placeholders(look_up(message_id(builtin::unknown_message).number), argument_list{number});
 }
 
+std::string reporter::filled(message_id id, std::span<const message_argument> values) {
+    const auto pattern = look_up(id.number);
+#ifdef ZOLT_SANITIZE // an installation's texts may have been edited, but those of the build must suit their calls
+    assert(!messages_ || !messages_->contains(id.number) ||
+           std::ranges::equal(placeholder_kinds(pattern), values, {}, {}, &message_argument::kind));
+#endif
+    return fill_placeholders(pattern, values);
+}
+
 std::string reporter::checked_text(message_id id, std::span<const message_argument> values) {
     const bool stopped_before = status_ == run_status::stopped;
-    auto message = fill_placeholders(look_up(id.number), values);
+    auto message = filled(id, values);
     if (status_ == run_status::stopped && !stopped_before) {
         write(message);
         throw run_stopped{};

@@ -166,6 +166,7 @@ private:
     using argument_list = std::initializer_list<message_argument>;
 
     std::string look_up(int number);
+    std::string filled(message_id id, std::span<const message_argument> values);
     std::string checked_text(message_id id, std::span<const message_argument> values);
     void report_without_stopping(builtin id, std::string_view argument = {});
 
