@@ -23,6 +23,8 @@ struct signal {
     int number = 0;                   ///< 0 for '?'
     std::optional<signal_id> pair;    ///< as the declaration names it
     std::optional<signal_id> follows; ///< in an output pair, the partner whose equations hold for this one
+    std::optional<signal_id> twin_of; ///< a pin with the same equations, to which -PAIR may tie this node
+    std::optional<signal_id> samples; ///< the pin whose input register this node is, declared so or not
     bool hidden = false;              ///< a state bit whose codes the expander may choose, or the global node
 
     bool is_register() const { return kind != storage::input && kind != storage::combinatorial; }

@@ -54,7 +54,20 @@ std::vector<port> inputs_of(storage kind) {
 struct bank {
     signal_list signals;
     bool three_state = false;
+    std::optional<signal_id> twin;
 };
+
+/// Says of `twin` whatever the statements say of `signal`, where they say it.
+void copy_statements(std::vector<statement>& statements, signal_id signal, signal_id twin) {
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        for (auto& each : statements[i].branches)
+            copy_statements(each.body, signal, twin);
+        if (auto copy = statements[i]; copy.assigned.subject.signals == signal_list{signal}) {
+            copy.assigned.subject = {{twin}};
+            statements.insert(statements.begin() + ++i, std::move(copy));
+        }
+    }
+}
 
 class designer {
 public:
@@ -89,7 +102,6 @@ private:
     bool has_latches() const { return !chip_.is(device::series::zolt5); }
     bool wants_number() { return !free_cells_.empty() && random_.below(2) < numbering_; }
 
-    /// A signal that takes a number has a pin and its macrocell to itself.
     int number_in(int cell, bool is_node) const {
         return is_node ? device::first_node + cell * chip_.macrocells_per_io_pin() : device_.io_pins[cell];
     }
@@ -98,6 +110,21 @@ private:
         const int cell = free_cells_.back();
         free_cells_.pop_back();
         return cell;
+    }
+
+    /// An output has its cell to itself. An input leaves the nodes of its cell to others.
+    int take_number(const signal& placed) {
+        if (placed.is_node && !spare_nodes_.empty() && random_.toss()) {
+            const int node = spare_nodes_.back();
+            spare_nodes_.pop_back();
+            return node;
+        }
+        const int cell = take_cell();
+        if (placed.kind == storage::input) {
+            const bool has_two = chip_.macrocells_per_io_pin() == 2 && chip_.id != device::part::zolt615;
+            spare_nodes_.push_back(number_in(cell, true) + (has_two && random_.toss() ? 1 : 0));
+        }
+        return number_in(cell, placed.is_node);
     }
 
     signal_id add_signal(signal declared) {
@@ -120,7 +147,7 @@ private:
                 model.index = first_index + i;
             else if (i > 0)
                 model = {.name = new_name(stem), .kind = kind, .is_node = is_node, .inverted = random_.one_in(4)};
-            model.number = numbered ? number_in(take_cell(), is_node) : 0;
+            model.number = numbered ? take_number(model) : 0;
             added.push_back(add_signal(model));
         }
         return added;
@@ -155,7 +182,8 @@ private:
         const auto node = add_signal({.name = new_name("SAMPLE"),
                                       .kind = random_.one_in(3) ? storage::latch : storage::d,
                                       .is_node = true,
-                                      .inverted = random_.one_in(3)});
+                                      .inverted = random_.one_in(3),
+                                      .samples = pin});
         if (cell >= 0) {
             made_.signals[pin].number = number_in(cell, false);
             const int beside =
@@ -188,10 +216,21 @@ private:
             if (paired)
                 add_output_pairs(signals);
             banks.push_back({signals, !is_node && random_.one_in(4)});
+            if (!is_node && !paired && width == 1 && !banks.back().three_state && random_.toss())
+                banks.back().twin = add_twin(signals[0]);
             if (kind >= d)
                 offer_bank(banks.back());
         }
         return banks;
+    }
+
+    signal_id add_twin(signal_id pin) {
+        const auto& model = made_.signals[pin];
+        return add_signal({.name = new_name("TWIN"),
+                           .kind = model.kind,
+                           .is_node = true,
+                           .inverted = model.inverted,
+                           .twin_of = pin});
     }
 
     void add_output_pairs(const signal_list& pins) {
@@ -252,6 +291,8 @@ private:
             for (const auto& each : together) {
                 add_register_controls(leaders_of(each));
                 repeat_for_partner(each);
+                if (each.twin)
+                    copy_statements(made_.equations, each.signals[0], *each.twin);
                 if (made_.signals[each.signals[0]].kind < storage::d)
                     offer_bank(each);
             }
@@ -325,7 +366,8 @@ private:
             const int bits = std::bit_width(table.states.size() - 1) + random_.below(2);
             table.bits = add_signals("Z", storage::d, random_.toss(), bits, bits > 1 && random_.toss());
         }
-        const auto kind = random_.toss() ? storage::d : storage::combinatorial;
+        const bool latched = has_latches() && !made_.global_node && random_.one_in(8);
+        const auto kind = latched ? storage::latch : random_.toss() ? storage::d : storage::combinatorial;
         for (int banks = random_.below(3); banks > 0; --banks) {
             const int width = random_.between(1, 2);
             const auto added = add_signals("Y", kind, random_.one_in(4), width, width > 1 && random_.toss());
@@ -365,14 +407,16 @@ private:
     }
 
     void add_machine() {
-        auto readable = readable_;
-        std::erase_if(readable, [&](signal_id id) { return std::ranges::count(made_.machine.bits, id) != 0; });
-        random_logic logic(made_, readable, random_);
+        random_logic logic(made_, readable_, random_);
         fill_machine(made_.machine, made_.signals, logic, random_);
         for (const auto output : made_.machine.outputs) {
-            if (made_.signals[output].is_register() && !made_.global_node && random_.one_in(4))
+            const auto& own = made_.signals[output];
+            const bool three_state = !own.is_node && random_.one_in(6);
+            if (three_state)
+                add_control({output}, port::enable, logic.formula(1));
+            if (own.kind == storage::d && !made_.global_node && random_.one_in(4))
                 add_control({output}, port::reset, read_of(made_.timing.reset));
-            else if (!made_.signals[output].is_register())
+            if (own.kind != storage::d && !three_state)
                 offer({output});
         }
     }
@@ -397,6 +441,7 @@ private:
     const description& device_;
     const device::architecture& chip_;
     std::vector<int> free_cells_;
+    std::vector<int> spare_nodes_;
     int numbering_; ///< 0: no signal has a number; 1: some have; 2: all that can
     design made_;
     signal_list readable_;

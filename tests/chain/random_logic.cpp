@@ -57,8 +57,10 @@ expression random_logic::formula(int depth, std::size_t width) {
         return {.value = random_.toss()};
     if (depth > 0 && !random_.one_in(6)) {
         const auto op = random_.pick({all, all, all, any, any, any, differ, differ, agree, invert});
-        if (op == invert)
-            return inverse_of(formula(depth, width));
+        if (op == invert) {
+            auto inner = formula(depth, width);
+            return inner.op == constant ? inner : inverse_of(std::move(inner)); // the manual has no word on /(VCC)
+        }
         return {op, {formula(depth - 1, width), formula(depth - 1, width)}};
     }
     if ((width > 1 || passes_ != 0) && random_.toss()) {

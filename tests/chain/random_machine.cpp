@@ -52,7 +52,7 @@ void fill_transitions(machine& table, random_logic& logic, dice& random) {
 void fill_outputs(machine& table, const std::vector<signal>& signals, random_logic& logic, dice& random) {
     for (const auto output : table.outputs) {
         const auto& own = signals[output];
-        const bool can_be_held = own.is_register() && (!own.is_node || own.number != 0);
+        const bool can_be_held = own.kind == storage::d && (!own.is_node || own.number != 0);
         if (can_be_held && random.one_in(3))
             table.held_outputs.push_back(output);
         else if (random.toss())

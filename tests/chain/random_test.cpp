@@ -7,9 +7,9 @@ namespace zolt::chain {
 namespace {
 
 #ifdef ZOLT_SANITIZE
-constexpr unsigned seeds_in_a_batch = 40;
+constexpr unsigned seeds_in_a_batch = 25;
 #else
-constexpr unsigned seeds_in_a_batch = 400;
+constexpr unsigned seeds_in_a_batch = 250;
 #endif
 
 class random_designs : public testing::TestWithParam<unsigned> {};

@@ -272,7 +272,7 @@ possible reference::at_rest(signal_id signal) const {
     const auto mode = design_->polarity_mode;
     const bool form_stays = mode == polarity::as_written || (mode == polarity::smaller && has_xor) ||
                             mode == (inverted == outward.inverted ? polarity::high : polarity::low);
-    return form_stays ? possible::just(inverted) : either;
+    return form_stays ? possible::just(inverted) | (own.twin_of ? at_rest(*own.twin_of) : impossible) : either;
 }
 
 std::optional<possible> reference::forced(signal_id signal) const {

@@ -25,7 +25,8 @@ public:
             check();
             const auto rare =
                 random_.pick<step>({&tester::move_timing_input, &tester::move_timing_input, &tester::move_timing_input,
-                                    &tester::clock_in_a_loop, &tester::preload});
+                                    &tester::move_timing_input, &tester::clock_in_a_loop, &tester::preload,
+                                    &tester::check_registers, &tester::clock_if_in_state});
             (this->*(i % 2 == 1 ? &tester::set_data : random_.one_in(3) ? rare : &tester::clock_once))();
         }
         if (traced)
@@ -126,12 +127,13 @@ private:
     /// The signals that are registers of their own, and of which it is known which way round they hold their value.
     bool has_plain_register(signal_id id) const {
         const auto& own = design_.signals[id];
-        const auto is_partner = [&](const signal& each) { return each.pair == id; };
-        return own.kind >= storage::d && !own.pair && !std::ranges::any_of(design_.signals, is_partner) &&
-               !std::ranges::count(design_.machine.bits, id) && model_.at_rest(id).known();
+        const auto is_partner = [&](const signal& each) { return each.pair == id || each.twin_of == id; };
+        return own.kind >= storage::d && !own.pair && !own.twin_of &&
+               !std::ranges::any_of(design_.signals, is_partner) && !std::ranges::count(design_.machine.bits, id) &&
+               model_.at_rest(id).known();
     }
 
-    /// PRELOAD and CHECKQ speak of what a register holds, not of the signal. A disabled pin would be left driven.
+    /// PRELOAD speaks of what a register holds, not of the signal. A disabled pin would be left driven.
     void preload() {
         pattern values;
         pattern held;
@@ -164,6 +166,24 @@ private:
             say(sometimes_guarded("CHECK" + operands_text(levels) + floating));
         if (const auto state = model_.state())
             say("CHECK " + state_name(expected(true) ? *state : *state == 0));
+    }
+
+    /// CHECKQ, too, speaks of what a register holds, but turns it by the declaration.
+    void check_registers() {
+        pattern held;
+        for (signal_id id = 0; id < std::ssize(design_.signals); ++id) {
+            const bool content = model_.value(id).asserted != model_.at_rest(id).asserted;
+            if (has_plain_register(id) && model_.value(id).known())
+                held.push_back({id, expected(content != design_.signals[id].inverted)});
+        }
+        if (!held.empty())
+            say("CHECKQ" + operands_text(held));
+    }
+
+    void clock_if_in_state() {
+        const auto before = model_.state();
+        if (const auto text = cycles(1))
+            say(before ? "IF " + state_name(*before) + " THEN BEGIN " + *text + " END" : *text);
     }
 
     /// In the branch of an IF that must be taken. The other branch holds a check that cannot pass.

@@ -20,6 +20,23 @@ const std::map<polarity, arguments> polarity_options = {{polarity::as_written, {
                                                         {polarity::smaller, {"-ao"}},
                                                         {polarity::smaller_by_target, {"-ao", "-con"}}};
 
+/// A register node that copies a pin, or that has the equation of one, is made one cell with it on request. It then
+/// takes on the pin's clock, set and reset, which is right for the twins that the generator makes and for nothing else.
+bool may_pair_by_chance(const design& subject, const std::vector<statement>& statements) {
+    return std::ranges::any_of(statements, [&](const statement& one) {
+        if (one.kind != construct::assignment)
+            return std::ranges::any_of(one.branches,
+                                       [&](auto& each) { return may_pair_by_chance(subject, each.body); });
+        const auto& own = subject.signals[one.assigned.subject.signals[0]];
+        const auto* value = &one.value;
+        while (value->op == operation::invert)
+            value = &value->parts[0];
+        const bool is_sample = value->op == operation::read && own.samples == value->subject.signals[0];
+        return own.is_node && own.is_register() && !is_sample && one.assigned.input < port::clock &&
+               value->parts.empty();
+    });
+}
+
 /// Those that the design goes by, and any of those that must make no difference to what it does.
 test::chain_options random_options(const design& subject, dice& random) {
     test::chain_options options{.post_processor = uncovered_options.at(subject.uncovered_mode),
@@ -28,7 +45,10 @@ test::chain_options random_options(const design& subject, dice& random) {
         if (random.one_in(one_in))
             std::ranges::copy(random.pick(choices), std::back_inserter(words));
     };
-    perhaps(options.post_processor, 3, {{"-PAIR"}, {"-IPAIR"}, {"-PAIR", "-IPAIR"}});
+    const auto& outputs = subject.machine.outputs; // they are often equal to each other or to a state bit
+    if (!may_pair_by_chance(subject, subject.equations) &&
+        (outputs.empty() || !subject.signals[outputs[0]].is_register()))
+        perhaps(options.post_processor, 2, {{"-PAIR"}, {"-IPAIR"}, {"-PAIR", "-IPAIR"}});
     perhaps(options.expander, 2, {{"-t"}, {"-dt"}});
     perhaps(options.minimiser, 2, {{"-d"}, {"-t"}, {"-dt"}, {"-dt"}, {"-id"}, {"-it"}, {"-idt"}});
     perhaps(options.minimiser, 2,
@@ -48,17 +68,34 @@ trial::trial(unsigned seed, std::optional<int> spoiled) {
     options = random_options(subject, random);
     stimulus = random_stimulus(subject, random, spoiled);
     source = source_text(subject, stimulus.statements, random);
+    stages_before_conversion = random.below(3);
 }
 
 std::optional<std::string> trial::failure() const {
     files::write_file("trial.zbs", source);
-    test::tool_chain first(options);
-    if (!first.build("trial.zbs") || !first.simulate() || !first.convert("again.zbs"))
-        return source + first.transcript();
-    test::tool_chain second({.simulator = options.simulator});
-    if (!second.build("again.zbs") || !second.simulate())
-        return source + first.transcript() + second.transcript();
-    return std::nullopt;
+    test::tool_chain chain(options);
+    test::tool_chain plain({.simulator = options.simulator}); // a finished design has had its options
+    const auto passes_as_pla = [&] {
+        return chain.run("zoltmin", {"-tre2pla"}) && chain.run("zoltmin", {"-pla2tre", "-otre", "table"}) &&
+               chain.simulate({"table", "-s", "VORTEN2"});
+    };
+    const auto passes_from_earlier_tree = [&] {
+        chain.compile("trial.zbs");
+        for (int stage = 0; stage < stages_before_conversion; ++stage)
+            chain.run_next_stage();
+        return chain.convert("early.zbs") && chain.build("early.zbs") && chain.simulate();
+    };
+    const auto passes_from_finished_tree = [&] {
+        if (plain.build("again.zbs"))
+            return plain.simulate();
+        // Splitting can add more nodes than the device has, and a source cannot declare those.
+        return plain.transcript().find("More nodes are declared") != std::string::npos;
+    };
+
+    if (chain.build("trial.zbs") && chain.simulate() && chain.convert("again.zbs") && passes_as_pla() &&
+        passes_from_earlier_tree() && passes_from_finished_tree())
+        return std::nullopt;
+    return source + chain.transcript() + plain.transcript();
 }
 
 } // namespace zolt::chain

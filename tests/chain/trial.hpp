@@ -1,4 +1,5 @@
-// One seed's design on trial: from source to simulation, and from the finished tree through source and back again.
+// One seed's design on trial: from source to simulation, and then three more times, by way of a PLA file, of the source
+// that the finished tree converts to, and of the source that an earlier tree converts to.
 #pragma once
 
 #include "tests/chain/stimulus.hpp"
@@ -16,6 +17,7 @@ struct trial {
     chain::stimulus stimulus;
     std::string source;
     test::chain_options options;
+    int stages_before_conversion = 0;
 };
 
 } // namespace zolt::chain

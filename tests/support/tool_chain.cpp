@@ -49,8 +49,9 @@ bool tool_chain::build(const std::string& source_file) {
     return last_.status != support::exit_failure;
 }
 
-bool tool_chain::simulate() {
-    return run("zoltsimu", options_.simulator) && !last_.says("WARNING S1300");
+bool tool_chain::simulate(support::arguments files) {
+    files.insert(files.end(), options_.simulator.begin(), options_.simulator.end());
+    return run("zoltsimu", files) && !last_.says("WARNING S1300");
 }
 
 bool tool_chain::convert(const std::string& source_file) {

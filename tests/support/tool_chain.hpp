@@ -28,15 +28,14 @@ public:
     /// Compiles, and runs every stage that the design needs.
     bool build(const std::string& source_file);
     /// A check that clashes is a failure here, although it is only a warning to the simulator.
-    bool simulate();
+    bool simulate(support::arguments files = {});
     bool convert(const std::string& source_file);
+    bool run(std::string_view program, const support::arguments& words);
 
     /// Every command so far, each followed by what it printed.
     const std::string& transcript() const { return transcript_; }
 
 private:
-    bool run(std::string_view program, const support::arguments& words);
-
     chain_options options_;
     run_result last_;
     std::string transcript_;
