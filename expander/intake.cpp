@@ -283,7 +283,7 @@ private:
 
     state_index target(const node& name, const state& from) {
         if (!is_state(name))
-            log_.abandon(message::bad_branch);
+            log_.abandon(message::bad_branch, signal_name(name));
         const auto found = machine_.find_state(signal_name(name));
         if (!found)
             log_.fatal(message::unknown_next_state, from.name, signal_name(name));

@@ -74,12 +74,12 @@ simulation::simulation(tree::block& design, const support::device_record& device
       interpreter_(bench_) {}
 
 std::optional<jedec_copy> simulation::open_copy() {
-    const auto refuse = [&](message reason, const std::string& file) {
-        copy_refusal_.emplace(reason, file);
+    const auto refuse = [this](message reason, const auto&... file) {
+        copy_refusal_ = [this, reason, file...] { log_.warning(reason, file...); };
         return std::nullopt;
     };
     if (design_->sites.prevents_vectors())
-        return refuse(message::vectors_need_pin_numbers, {});
+        return refuse(message::vectors_need_pin_numbers);
     if (design_->device.family == series::zolt8 && !design_->sites.was_read())
         return refuse(message::vectors_need_placement, names_.jedec_copy);
     const auto fuse_map = files::read_file(names_.fuse_map);
@@ -111,7 +111,7 @@ void simulation::run() {
 
     vectors_.finish();
     if (copy_refusal_)
-        log_.warning(copy_refusal_->first, copy_refusal_->second);
+        copy_refusal_();
 }
 
 /// Only the statements of that tree are used; they drive the design that was loaded first.

@@ -45,7 +45,7 @@ private:
 
     std::unique_ptr<circuit> design_;
     /// Why there is no copy, and the file that it concerns. It is told at the end, where it will be seen.
-    std::optional<std::pair<message, std::string>> copy_refusal_;
+    std::function<void()> copy_refusal_; ///< tells, once the run is over, why there is no copy
     std::optional<jedec_copy> copy_;
     deferred_messages later_;
     engine engine_;

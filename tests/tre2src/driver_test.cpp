@@ -73,7 +73,7 @@ TEST(driver, a_failed_run_leaves_the_tree_and_an_existing_source_alone) {
 TEST(driver, reports_a_missing_device_table) {
     test::workspace folder;
     folder.write("VORTEN2.TRE", small_tree);
-    folder.write("dat/TREZB2.MSG", "9004 converting\n9014 no table\n");
+    folder.write("dat/TREZB2.MSG", "9004 converting %s to %s\n9014 no table\n");
     const auto result = folder.run("zolttpl2", {}, {.environment = {{"VORTEN", folder.path()}}});
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.says("no table")) << result.out;
