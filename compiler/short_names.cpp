@@ -12,7 +12,7 @@ constexpr std::size_t longest_vector_name = 9;
 
 std::string short_names::legal_name(const syntax_node& name, bool is_vector) {
     for (const char c : name.text)
-        if (!language::is_name_character(c))
+        if (!support::is_name_character(c))
             log_.error(message::illegal_character, name.at, {&c, 1});
 
     const auto room = is_vector ? longest_vector_name : longest_name;

@@ -31,9 +31,7 @@ bool is_vector_character(char c) {
 /// Takes white space and then the run of characters that pass `test` off the front of `text`.
 std::string_view take_run(std::string_view& text, bool (*test)(char)) {
     text = skip_separators(text);
-    const auto run = text.substr(0, std::ranges::find_if_not(text, test) - text.begin());
-    text.remove_prefix(run.size());
-    return run;
+    return support::take_while(text, test);
 }
 
 std::string without_separators(std::string_view text) {

@@ -14,23 +14,17 @@ constexpr std::string_view own_mark = "VORTEN";
 constexpr std::string_view foreign_mark = "ABEL";
 constexpr std::string_view simple_device_number = "24G";
 
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
 bool parts_words(char c) {
     return jedec::is_separator(c) || c == ':';
 }
 
 void skip_to_word(std::string_view& text) {
-    text.remove_prefix(std::ranges::find_if_not(text, parts_words) - text.begin());
+    support::take_while(text, parts_words);
 }
 
 std::string_view take_word(std::string_view& text) {
     skip_to_word(text);
-    const auto word = text.substr(0, std::ranges::find_if(text, parts_words) - text.begin());
-    text.remove_prefix(word.size());
-    return word;
+    return support::take_while(text, [](char c) { return !parts_words(c); });
 }
 
 header_texts texts_of(std::string_view header) {
@@ -64,7 +58,7 @@ bool is_value_note(std::string_view keyword, std::string_view data) {
 } // namespace
 
 void read_header(std::string_view header, std::string_view design_field, fuse_map& map) {
-    if (contains(header, own_mark)) {
+    if (support::contains(header, own_mark)) {
         map.origin = map_origin::own;
         map.header = texts_of(header);
     } else if (jedec::skip_separators(design_field).starts_with(foreign_mark)) {
@@ -83,8 +77,8 @@ void note_reader::read(std::string_view field) {
         map_.groups.push_back(group_of(field));
     else if (is_value_note(keyword, kind))
         map_.vectors.push_back({std::string(keyword), std::string(kind)});
-    else if (contains(kind, simple_device_number) && !std::exchange(seen_simple_device_, true))
-        map_.simple_device_resets = contains(field, " Y");
+    else if (support::contains(kind, simple_device_number) && !std::exchange(seen_simple_device_, true))
+        map_.simple_device_resets = support::contains(field, " Y");
 }
 
 void note_reader::read_names(std::string_view text, bool of_nodes) {

@@ -4,6 +4,7 @@
 #include "expander/kvr_description.hpp"
 #include "expander/macrocell_description.hpp"
 #include "expander/messages.hpp"
+#include "lib/support/text.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -155,7 +156,7 @@ bool target_device::has_clock_polarity() const {
 
 bool target_device::refuses_power_up_branch() const {
     return std::ranges::any_of(series_without_power_up_branch,
-                               [this](std::string_view series) { return name_.find(series) != std::string::npos; });
+                               [this](std::string_view series) { return support::contains(name_, series); });
 }
 
 } // namespace zolt::expander

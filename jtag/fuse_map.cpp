@@ -23,7 +23,7 @@ void check_device_name(const jedec_file& file) {
 
     auto words = support::to_lower(file.contents().design.text);
     std::ranges::replace_if(
-        words, [](char c) { return !support::is_letter(c) && !support::is_digit(c) && c != '_'; }, ' ');
+        words, [](char c) { return !support::is_name_character(c); }, ' ');
     for (const auto word : support::split_words(words)) {
         if (!word.starts_with(family))
             continue;

@@ -34,10 +34,6 @@ bool separates(char c) {
     return static_cast<unsigned char>(c) <= ' ' || c == '\x7F';
 }
 
-bool is_word_character(char c) {
-    return support::is_letter(c) || support::is_digit(c) || c == '_';
-}
-
 } // namespace
 
 lexer::lexer(std::string file_name, std::string_view text, dialect which)
@@ -75,7 +71,7 @@ void lexer::start_token() {
 
 const std::string& lexer::next() {
     start_token();
-    if (is_word_character(peek())) {
+    if (support::is_name_character(peek())) {
         read_word();
     } else {
         token_ = next_char();
@@ -86,7 +82,7 @@ const std::string& lexer::next() {
 
 void lexer::read_word() {
     const bool digit_first = support::is_digit(peek());
-    while (is_word_character(peek()) || (peek() == radix_mark && !digit_first))
+    while (support::is_name_character(peek()) || (peek() == radix_mark && !digit_first))
         ++position_;
     const bool marked = peek() == radix_mark;
     if (marked)

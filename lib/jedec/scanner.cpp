@@ -9,14 +9,6 @@
 namespace zolt::jedec {
 namespace {
 
-template <class Predicate>
-std::string_view take_while(std::string_view& text, Predicate belongs) {
-    const auto length = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), belongs) - text.begin());
-    const auto taken = text.substr(0, length);
-    text.remove_prefix(length);
-    return taken;
-}
-
 field take_field(std::string_view& text) {
     const auto end = text.find(field_end);
     const field taken{text.substr(0, end), end != std::string_view::npos};
@@ -45,19 +37,19 @@ std::optional<transmission> scan(std::string_view text) {
 
     const auto after = skip_separators(text.substr(file.body.size()));
     auto digits = after.substr(0, checksum_digits);
-    file.checksum = take_while(digits, [](char c) { return hex_digit_value(c).has_value(); });
+    file.checksum = support::take_while(digits, [](char c) { return hex_digit_value(c).has_value(); });
     file.trailer = after.substr(file.checksum.size());
     return file;
 }
 
 std::string_view skip_separators(std::string_view text) {
-    take_while(text, is_separator);
+    support::take_while(text, is_separator);
     return text;
 }
 
 std::optional<long> take_number(std::string_view& text) {
     text = skip_separators(text);
-    const auto digits = take_while(text, support::is_digit);
+    const auto digits = support::take_while(text, support::is_digit);
     if (digits.empty())
         return std::nullopt;
     return support::parse_number<long>(digits).value_or(std::numeric_limits<long>::max());

@@ -38,31 +38,23 @@ constexpr bool is_reserved(std::string_view upper_case_word) {
     return std::ranges::binary_search(reserved_words, upper_case_word);
 }
 
-constexpr bool is_one_of(char c, std::string_view set) {
-    return set.find(c) != std::string_view::npos;
-}
-
 /// A run of these is one symbol, however long.
 constexpr bool is_operator_character(char c) {
-    return is_one_of(c, "*+-:<=>");
+    return support::is_one_of(c, "*+-:<=>");
 }
 
 /// Each of these is a symbol by itself.
 constexpr bool is_punctuation(char c) {
-    return is_one_of(c, "()[]{}%/?',^~");
+    return support::is_one_of(c, "()[]{}%/?',^~");
 }
 
 constexpr bool is_radix_letter(char c) {
-    return is_one_of(support::to_upper(c), "BDHO");
-}
-
-constexpr bool is_name_character(char c) {
-    return support::is_letter(c) || support::is_digit(c) || c == '_';
+    return support::is_one_of(support::to_upper(c), "BDHO");
 }
 
 /// A word may hold an '@', so that the name with one is refused as a whole and not in pieces.
 constexpr bool is_word_character(char c) {
-    return is_name_character(c) || c == '@';
+    return support::is_name_character(c) || c == '@';
 }
 
 enum class lexeme_kind { symbol, sentence_keyword, word, digits, illegal_character };
@@ -75,7 +67,7 @@ struct lexeme {
 /// What a text begins with. It must not be empty, nor begin with a blank or a comment.
 inline lexeme first_lexeme(std::string_view text) {
     const auto run = [&](std::size_t from, auto belongs) {
-        return static_cast<std::size_t>(std::find_if_not(text.begin() + from, text.end(), belongs) - text.begin());
+        return from + support::run_length(text.substr(from), belongs);
     };
     const char first = text.front();
     const char second = text.size() > 1 ? text[1] : ' ';

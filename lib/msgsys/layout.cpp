@@ -1,6 +1,6 @@
 #include "lib/msgsys/layout.hpp"
 
-#include <algorithm>
+#include "lib/support/text.hpp"
 
 namespace zolt::msgsys {
 namespace {
@@ -10,12 +10,6 @@ constexpr std::string_view line_break = "~~";
 
 constexpr bool is_word_character(char c) {
     return c > ' ' && c <= '~';
-}
-
-std::string_view take_word_characters(std::string_view& text) {
-    const auto word = text.substr(0, std::ranges::find_if_not(text, is_word_character) - text.begin());
-    text.remove_prefix(word.size());
-    return word;
 }
 
 class paragraph {
@@ -34,7 +28,7 @@ public:
     void add_value(std::string value) {
         std::erase_if(value, [](char c) { return static_cast<unsigned char>(c) > 0x7f; });
         for (std::string_view rest = value; !rest.empty(); rest.remove_prefix(rest.empty() ? 0 : 1))
-            add_word(take_word_characters(rest));
+            add_word(support::take_while(rest, is_word_character));
     }
 
     std::string finished() const { return text_.empty() || text_.ends_with('\n') ? text_ : text_ + '\n'; }
@@ -68,7 +62,7 @@ private:
 std::string lay_out(std::string_view header, std::string_view text, std::span<const support::message_argument> values) {
     paragraph lines(header);
     for (;; text.remove_prefix(1)) {
-        lines.add_word(take_word_characters(text));
+        lines.add_word(support::take_while(text, is_word_character));
         if (text.starts_with(' '))
             continue;
         if (text.empty() || values.empty())

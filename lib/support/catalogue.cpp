@@ -8,13 +8,6 @@
 namespace zolt::support {
 namespace {
 
-std::string_view take_digits(std::string_view& text) {
-    const auto digits =
-        text.substr(0, static_cast<std::size_t>(std::ranges::find_if_not(text, is_digit) - text.begin()));
-    text.remove_prefix(digits.size());
-    return digits;
-}
-
 char unescape(char c) {
     switch (c) {
     case 'b': return '\b';
@@ -45,7 +38,7 @@ std::string replace_placeholders(std::string_view pattern, Fill text_for) {
     for (auto percent = pattern.find('%'); percent != std::string_view::npos; percent = pattern.find('%')) {
         text += pattern.substr(0, percent);
         pattern.remove_prefix(percent + 1);
-        const auto width = parse_number<unsigned char>(take_digits(pattern)).value_or(0);
+        const auto width = parse_number<unsigned char>(take_while(pattern, is_digit)).value_or(0);
         if (pattern.starts_with("ld"))
             pattern.remove_prefix(1);
         if (pattern.empty())
@@ -90,7 +83,8 @@ catalogue parse_catalogue(std::string_view file_text) {
         line = trim_left(line);
         if (line.empty())
             continue;
-        number = parse_number(take_digits(line)).value_or(number); // a line without a number goes on with the last
+        number =
+            parse_number(take_while(line, is_digit)).value_or(number); // a line without a number goes on with the last
         append_line(messages[number], line);
     }
     return messages;

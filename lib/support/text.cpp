@@ -46,9 +46,7 @@ std::string_view trim(std::string_view text) {
 
 std::string_view take_word(std::string_view& text) {
     text = trim_left(text);
-    const auto word = text.substr(0, static_cast<std::size_t>(std::ranges::find_if(text, is_space) - text.begin()));
-    text.remove_prefix(word.size());
-    return word;
+    return take_while(text, [](char c) { return !is_space(c); });
 }
 
 std::vector<std::string_view> split_words(std::string_view text) {

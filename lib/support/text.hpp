@@ -1,6 +1,7 @@
 // Small operations on ASCII text. None of them depends on the locale.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <concepts>
 #include <optional>
@@ -15,6 +16,10 @@ constexpr bool is_digit(char c) {
 }
 constexpr bool is_letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+/// A letter, a digit or '_'.
+constexpr bool is_name_character(char c) {
+    return is_letter(c) || is_digit(c) || c == '_';
 }
 /// A blank or a tab.
 constexpr bool is_blank(char c) {
@@ -37,6 +42,10 @@ constexpr char to_lower(char c) {
 std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);
 
+constexpr bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
 bool equal_nocase(std::string_view a, std::string_view b);
 bool starts_with_nocase(std::string_view text, std::string_view prefix);
 
@@ -44,6 +53,20 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix);
 std::string_view trim_left(std::string_view text);
 std::string_view trim_right(std::string_view text);
 std::string_view trim(std::string_view text);
+
+/// How many characters at the start of `text` pass a test.
+template <typename Test>
+constexpr std::size_t run_length(std::string_view text, Test belongs) {
+    return static_cast<std::size_t>(std::ranges::find_if_not(text, belongs) - text.begin());
+}
+
+/// Takes those characters off the front of `text`.
+template <typename Test>
+constexpr std::string_view take_while(std::string_view& text, Test belongs) {
+    const auto taken = text.substr(0, run_length(text, belongs));
+    text.remove_prefix(taken.size());
+    return taken;
+}
 
 /// Takes the next word, up to white space, off the front of `text`. Empty when none is left.
 std::string_view take_word(std::string_view& text);
