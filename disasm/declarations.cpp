@@ -1,21 +1,12 @@
 #include "disasm/declarations.hpp"
 
+#include "lib/support/banner.hpp"
 #include "lib/support/text.hpp"
-
-#include <ctime>
 
 namespace zolt::disasm {
 namespace {
 
 using support::format;
-
-std::string current_date() {
-    const auto now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    return {text, std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local)};
-}
 
 std::string header_lines(const header_texts& header, const job& run) {
     constexpr std::size_t long_title = 43;
@@ -25,8 +16,8 @@ std::string header_lines(const header_texts& header, const job& run) {
     return "TITLE    " + or_else(header.title, "FILE " + run.options.input) +
            (header.title.size() < long_title ? "   DIS-ASSEMBLED\n" : "\n") + "PATTERN  001\nREVISION 001\n" +
            "AUTHOR   " + header.author + "\nCOMPANY  " + or_else(header.company, "ZYL, TOLVANDER") + "\nDATE     " +
-           current_date() + "\n\nCHIP     " + or_else(header.chip, "UNSPECIFIED") + "   " + name_of(run.arch().id) +
-           "\n\n";
+           support::date_text() + "\n\nCHIP     " + or_else(header.chip, "UNSPECIFIED") + "   " +
+           name_of(run.arch().id) + "\n\n";
 }
 
 const char* storage_word(const cell& each) {

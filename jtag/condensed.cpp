@@ -1,7 +1,7 @@
 #include "jtag/condensed.hpp"
 
-#include "jtag/stamp.hpp"
 #include "lib/jedec/scanner.hpp"
+#include "lib/support/banner.hpp"
 #include "lib/support/text.hpp"
 
 #include <algorithm>
@@ -52,7 +52,7 @@ std::string condensed_text(const row_map& rows, console& out) {
 
 std::string genrad_text(const jtag_part& part, const row_map& rows, radix digits, console& out) {
     auto text = format("-- GenRad programmable device data format\n-- %s\nPROGRAM_NAME %s;\nDEVICE %s",
-                       date_text().c_str(), part.jedec_file.c_str(), part.part_name.c_str());
+                       support::date_text().c_str(), part.jedec_file.c_str(), part.part_name.c_str());
     for (const int fuse : part.security_fuses) {
         if (fuse != 1 && fuse != 2)
             throw fatal_error(format("SecFuse [%d]", fuse));

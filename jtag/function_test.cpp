@@ -3,8 +3,8 @@
 #include "jtag/boundary.hpp"
 #include "jtag/fuse_map.hpp"
 #include "jtag/reports.hpp"
-#include "jtag/stamp.hpp"
 #include "jtag/vector_report.hpp"
+#include "lib/support/banner.hpp"
 #include "lib/support/text.hpp"
 
 namespace zolt::jtag {
@@ -147,7 +147,7 @@ bool function_test(part_job& job, std::optional<jedec::fuse_image> fuses) {
     const auto& part = job.part;
     job.device.reset_chain();
     files::log_file results(part.results_file, files::log_file::mode::append);
-    results.write("* " + date_text() + '\n' + report_head(part, job.type().bsdl_name) +
+    results.write("* " + support::date_text() + '\n' + report_head(part, job.type().bsdl_name) +
                   "\n* Functional Verification using vectors in [" + part.jedec_file + "]\n");
 
     const auto text = read_input(part.jedec_file);

@@ -1,9 +1,10 @@
 #include "jtag/programmer.hpp"
 
 #include "jtag/actions.hpp"
+#include "jtag/banner.hpp"
 #include "jtag/interrupts.hpp"
-#include "jtag/stamp.hpp"
 #include "lib/files/path.hpp"
+#include "lib/support/banner.hpp"
 #include "lib/support/heap.hpp"
 #include "lib/support/text.hpp"
 
@@ -72,7 +73,7 @@ private:
         connect();
         out_.say(banner, framing::ends);
         start_ = steady_clock::now();
-        out_.detail(format("[Start: %s]", date_text().c_str()), framing::starts);
+        out_.detail(format("[Start: %s]", support::date_text().c_str()), framing::starts);
         tap_->reset();
 
         const auto chain = read_chain(asked_.chain_file, chain_text, settings_, inputs_, out_);
@@ -195,7 +196,7 @@ private:
     }
 
     void say_farewell() {
-        out_.detail(format("[End  : %s]", date_text().c_str()), framing::starts);
+        out_.detail(format("[End  : %s]", support::date_text().c_str()), framing::starts);
         if (!start_) {
             out_.note("");
             return;

@@ -1,6 +1,7 @@
 #include "jtag/reports.hpp"
 
-#include "jtag/stamp.hpp"
+#include "jtag/banner.hpp"
+#include "lib/support/banner.hpp"
 #include "lib/support/text.hpp"
 
 namespace zolt::jtag {
@@ -30,7 +31,7 @@ std::string bits_to_text(const bits& code, std::size_t group, const char* patter
 std::string code_report(part_job& job, const char* title, const bits& code) {
     const auto text = grouped_bits(code);
     job.out.detail(title + text, framing::continues);
-    return format("%s\n* %s\n\n  JTAG Design [%s]\n  Part [%s]\n\n%s\n=> %s", banner, date_text().c_str(),
+    return format("%s\n* %s\n\n  JTAG Design [%s]\n  Part [%s]\n\n%s\n=> %s", banner, support::date_text().c_str(),
                   job.part.design.c_str(), job.type().bsdl_name.c_str(), title, text.c_str());
 }
 
@@ -41,7 +42,7 @@ std::string report_head(const jtag_part& part, const std::string& part_label) {
 }
 
 std::string summary_text(long errors, long warnings, counts shown) {
-    const auto date = "\n* " + date_text();
+    const auto date = "\n* " + support::date_text();
     if (shown == counts::unless_zero && errors == 0 && warnings == 0)
         return date + format("\n [%s] No errors/warnings\n", program_name);
     return date + format("\n %%%% %s %%%% Error count: %6ld   Warning count: %6ld\n", program_name, errors, warnings);

@@ -1,6 +1,7 @@
 #include "jtag/svf_writer.hpp"
 
-#include "jtag/stamp.hpp"
+#include "jtag/banner.hpp"
+#include "lib/support/banner.hpp"
 #include "lib/support/text.hpp"
 
 namespace zolt::jtag {
@@ -17,7 +18,7 @@ constexpr const char* marker_texts[] = {"PROGRAM 50ms", "ERASE 100ms", "VERIFY O
 
 svf_writer::svf_writer(const options& asked)
     : on_(asked.svf != svf_mode::off), bits_per_digit_(asked.debug.has(debug::binary_svf) ? 1 : 4) {
-    line("// " + date_text());
+    line("// " + support::date_text());
     line(format("// %s", banner));
     line("// SVF file for JTAG chain file (" + asked.chain_file + ")");
     line("!Begin Test Program\nENDIR IDLE;\nENDDR IDLE;\nHDR    0;\nHIR    0;\nTDR    0;\nTIR    0;");
@@ -74,7 +75,7 @@ void svf_writer::data_string(std::string_view prefix, const bits& data) {
 }
 
 std::string svf_writer::finish() {
-    line("//==> " + date_text());
+    line("//==> " + support::date_text());
     line("!End Test Program\n");
     return std::move(text_);
 }

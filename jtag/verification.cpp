@@ -3,8 +3,8 @@
 #include "jtag/fuse_map.hpp"
 #include "jtag/programming.hpp"
 #include "jtag/reports.hpp"
-#include "jtag/stamp.hpp"
 #include "lib/jedec/checksum.hpp"
+#include "lib/support/banner.hpp"
 #include "lib/support/text.hpp"
 
 namespace zolt::jtag {
@@ -119,7 +119,7 @@ void compare_rows(part_job& job, const row_map& expected, const row_map& read, c
 /// The listing itself is written only when it has a difference to show.
 bool report_comparison(part_job& job, const comparison& result, const std::string& file) {
     job.out.detail("Comparing fuse/row data   ", framing::overwrites);
-    auto text = "* " + date_text() + '\n' + report_head(job.part, job.type().bsdl_name) + result.heading;
+    auto text = "* " + support::date_text() + '\n' + report_head(job.part, job.type().bsdl_name) + result.heading;
     if (result.differences > 0) {
         job.out.detail(format("(%ld) bit errors detected", result.differences), framing::overwrites);
         text += result.listing;
@@ -130,7 +130,7 @@ bool report_comparison(part_job& job, const comparison& result, const std::strin
 
 std::string jedec_text(part_job& job, const jedec::fuse_image& fuses) {
     const auto& type = job.type();
-    auto text = format("%c %s\n", jedec::stx, date_text().c_str()) + report_head(job.part, type.bsdl_name);
+    auto text = format("%c %s\n", jedec::stx, support::date_text().c_str()) + report_head(job.part, type.bsdl_name);
     text +=
         format("\n=> Get/Read JEDEC data from part*\n\nQF%ld*\nQP%d*\nF0*\n", type.jedec_fuse_count, type.jedec_pins);
     text += fuse_listing(job, "*", [&](long fuse) { return fuses[fuse] ? '1' : '0'; });
