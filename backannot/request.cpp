@@ -21,10 +21,6 @@ struct mode_option {
 constexpr mode_option result_options[] = {
     {"-pbk", mode::annotate}, {"-udo", mode::float_pins_and_nodes}, {"-udn", mode::float_nodes}};
 
-bool is_one_of(const std::string& path, std::initializer_list<std::string> others) {
-    return std::ranges::any_of(others, [&](const std::string& other) { return files::same_file(path, other); });
-}
-
 void name_inputs(request& asked, options::registry& options) {
     if (options.given("-in"))
         asked.source = files::resolve_input(options.value("-in", "vorten2", source_extension));
@@ -60,7 +56,7 @@ bool name_log(request& asked, options::registry& options) {
     if (asked.source.empty() && support::equal_nocase(files::extension_of(log), source_extension))
         return true;
     if (!options.value_unique("-log") || asked.is_input(log) ||
-        is_one_of(log, {asked.backup(), asked.partial_result()}))
+        files::is_among(log, {asked.backup(), asked.partial_result()}))
         return false;
     asked.log = log;
     return true;
@@ -83,7 +79,7 @@ std::string request::base_name() const {
 }
 
 bool request::is_input(const std::string& path) const {
-    return is_one_of(path, {source, placement, name_map, support::data_file_path(message_file)});
+    return files::is_among(path, {source, placement, name_map, support::data_file_path(message_file)});
 }
 
 request read_command_line(const support::arguments& words) {

@@ -98,8 +98,8 @@ private:
     }
 
     bool is_input(const std::string& path) const {
-        const auto same = [&](const std::string& input) { return files::same_file(path, input); };
-        return same(options_.input) || same(options_.placement) || std::ranges::any_of(command_.response_files, same);
+        return files::is_among(path, {options_.input, options_.placement}) ||
+               files::is_among(path, command_.response_files);
     }
 
     bool rewrites() const { return !options_.rewrite.empty(); }

@@ -58,7 +58,7 @@ public:
 
 private:
     std::optional<message> expand_file(const std::string& path) {
-        if (std::ranges::any_of(open_, [&](const std::string& other) { return files::same_file(path, other); }))
+        if (files::is_among(path, open_))
             return message::response_file_loop;
         if (std::error_code ignored; std::filesystem::is_character_file(path, ignored))
             return message::response_file_is_device;

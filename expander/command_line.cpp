@@ -15,13 +15,6 @@ constexpr std::string_view dt_option = "-dt";
 constexpr std::string_view one_item_option = "-1eqn"; // asks to save memory, and changes no result
 constexpr std::string_view options[] = {log_option, output_option, t_option, dt_option, one_item_option};
 
-/// A value that is empty or names a folder gets the default name, and one without an extension the default's.
-std::string make_file_name(const std::string& value, std::string_view default_name) {
-    if (value.empty() || value.ends_with('/'))
-        return value + std::string(default_name);
-    return files::with_default_extension(value, files::extension_of(default_name));
-}
-
 } // namespace
 
 command_line parse_command_line(const support::arguments& words) {
@@ -29,7 +22,7 @@ command_line parse_command_line(const support::arguments& words) {
     const auto take_value = [&] { return word != words.end() && !word->starts_with('-') ? *word++ : std::string(); };
 
     command_line command;
-    const auto input = make_file_name(take_value(), tree::default_tree_name);
+    const auto input = files::with_default_name(take_value(), tree::default_tree_name);
     std::map<std::string, std::string, std::less<>> given; // the first of each option counts
     while (word != words.end()) {
         const auto& written = *word++;
@@ -40,11 +33,11 @@ command_line parse_command_line(const support::arguments& words) {
             command.stray_word = written;
     }
 
-    const auto output = make_file_name(given[std::string(output_option)], tree::default_tree_name);
+    const auto output = files::with_default_name(given[std::string(output_option)], tree::default_tree_name);
     command.input = files::resolve_input(input);
     command.output = output == input ? command.input : output;
     if (const auto log = given.find(log_option); log != given.end())
-        command.log = make_file_name(log->second, std::string(program_name) + ".log");
+        command.log = files::with_default_name(log->second, std::string(program_name) + ".log");
     if (given.contains(dt_option))
         command.registers = register_choice::d_and_t;
     else if (given.contains(t_option))

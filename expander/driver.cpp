@@ -24,7 +24,7 @@ bool is_data_file(const std::string& path) {
 }
 
 bool is_tree_file(const std::string& path, const command_line& command) {
-    return files::same_file(path, command.input) || files::same_file(path, command.output);
+    return files::is_among(path, {command.input, command.output});
 }
 
 void start(const command_line& command, support::reporter& log) {
@@ -61,7 +61,7 @@ files::staged_file stage_state_table(const std::string& text, const std::string&
                                      const command_line& command, support::reporter& log) {
     const auto source = files::file_name(design_name);
     const auto path = files::with_extension(source, ".tbl");
-    if (is_tree_file(path, command) || files::same_file(path, command.log) || files::same_file(path, source))
+    if (is_tree_file(path, command) || files::is_among(path, {command.log, source}))
         log.fatal(message::cannot_write_state_table, path + ": the name is in use for another file");
     return write_or(message::cannot_write_state_table, log, [&] { return files::staged_file(path, text); });
 }

@@ -5,7 +5,6 @@
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
 
-#include <algorithm>
 #include <utility>
 
 namespace zolt::jtag {
@@ -33,7 +32,7 @@ std::string input_list::read(const std::string& path) {
 }
 
 bool input_list::holds(const std::string& path) const {
-    return std::ranges::any_of(paths_, [&](const auto& input) { return files::same_file(input, path); });
+    return files::is_among(path, paths_);
 }
 
 void input_list::check_output(const std::string& path) const {

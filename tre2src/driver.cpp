@@ -22,8 +22,8 @@ struct file_names {
     std::string log;                               ///< empty for the console
 
     bool is_input(const std::string& path) const {
-        return files::same_file(path, tree) || files::same_file(path, support::data_file_path(profile.message_file)) ||
-               files::same_file(path, support::data_file_path(support::device_table_file));
+        return files::is_among(path, {tree, support::data_file_path(profile.message_file),
+                                      support::data_file_path(support::device_table_file)});
     }
 };
 

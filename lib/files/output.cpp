@@ -121,6 +121,15 @@ void write_file(const std::string& path, std::string_view contents, durability h
     staged_file(path, contents, how).commit();
 }
 
+bool can_create(const std::string& path) {
+    try {
+        const staged_file trial(path, "");
+        return true;
+    } catch (const write_error&) {
+        return false;
+    }
+}
+
 log_file::log_file(std::string path, mode how) : path_(std::move(path)) {
     const int position = how == mode::append ? O_APPEND : O_TRUNC;
     descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | position, new_file_permissions);

@@ -59,6 +59,9 @@ private:
 /// Creates or replaces one file, all or nothing.
 void write_file(const std::string& path, std::string_view contents, durability how = durability::cached);
 
+/// Whether `write_file` would be let in. Nothing is changed by asking.
+bool can_create(const std::string& path);
+
 /// A file that grows in place while the run goes on: a log or a trace, which is of use even when cut short.
 class log_file {
 public:

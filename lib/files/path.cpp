@@ -1,5 +1,6 @@
 #include "lib/files/path.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <dirent.h>
 #include <memory>
@@ -73,6 +74,12 @@ std::string with_default_extension(std::string_view path, std::string_view exten
     return extension_start(path) == path.size() ? with_extension(path, extension) : std::string(path);
 }
 
+std::string with_default_name(std::string_view value, std::string_view default_name) {
+    if (value.empty() || value.ends_with('/'))
+        return join(value, default_name);
+    return with_default_extension(value, extension_of(default_name));
+}
+
 std::string join(std::string_view directory, std::string_view name) {
     std::string path(directory);
     if (!path.empty() && path.back() != '/')
@@ -112,6 +119,10 @@ bool same_file(const std::string& a, const std::string& b) {
     if (status_a && status_b)
         return same_inode(*status_a, *status_b) && !S_ISCHR(status_a->st_mode) && !S_ISFIFO(status_a->st_mode);
     return !status_a && !status_b && same_new_file(follow_links(a), follow_links(b));
+}
+
+bool is_among(const std::string& path, const std::vector<std::string>& others) {
+    return std::ranges::any_of(others, [&](const std::string& other) { return same_file(path, other); });
 }
 
 std::string follow_links(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zolt::files {
 
@@ -25,6 +26,10 @@ std::string with_extension(std::string_view path, std::string_view extension);
 /// `path` as it stands when it has an extension, else with `extension` added.
 std::string with_default_extension(std::string_view path, std::string_view extension);
 
+/// The file that the value of an option names. An empty value or a folder stands for `default_name` there; any other
+/// gets the extension of `default_name` when it has none.
+std::string with_default_name(std::string_view value, std::string_view default_name);
+
 /// `name` inside `directory`, which may be empty (the current one) or end in '/'.
 std::string join(std::string_view directory, std::string_view name);
 
@@ -39,6 +44,9 @@ std::string resolve_input(const std::string& path);
 /// Whether writing to one name would write to the other. Links and different spellings are seen through, also when
 /// the file does not exist yet. An empty name is no file, and devices such as /dev/null never clash.
 bool same_file(const std::string& a, const std::string& b);
+
+/// Whether `same_file` holds for `path` and one of `others`.
+bool is_among(const std::string& path, const std::vector<std::string>& others);
 
 /// The name that `path` leads to when its last component is a symbolic link, even a dangling one; else `path`.
 std::string follow_links(const std::string& path);
