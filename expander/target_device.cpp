@@ -12,14 +12,11 @@
 namespace zolt::expander {
 namespace {
 
-constexpr std::string_view zolt_prefix = "ZOLT";
-constexpr std::size_t simple_prefix_length = 3;
-
 /// The first prefix that fits holds.
 constexpr std::pair<std::string_view, device_family> family_prefixes[] = {
-    {"KVR30K", device_family::kvr30},   {"KVR30S", device_family::kvr30}, {"ZEB", device_family::zeb},
-    {"KVR", device_family::kvr},        {"HDX", device_family::hdx},      {"ULTRAPART", device_family::ultrapart},
-    {zolt_prefix, device_family::zolt},
+    {"KVR30K", device_family::kvr30}, {"KVR30S", device_family::kvr30}, {"ZEB", device_family::zeb},
+    {"KVR", device_family::kvr},      {"HDX", device_family::hdx},      {"ULTRAPART", device_family::ultrapart},
+    {"ZOLT", device_family::zolt},
 };
 
 // The description files have no place for these facts.
@@ -79,7 +76,7 @@ target_device::target_device(const support::device_record& record, register_choi
     const auto text = support::require_data_file(source.file);
     try {
         if (is_sequencer())
-            load_sequencer(text, console);
+            load_sequencer(text, record, console);
         else
             load_macrocells(text, record, console);
     } catch (const description_error& error) {
@@ -90,7 +87,7 @@ target_device::target_device(const support::device_record& record, register_choi
 void target_device::load_macrocells(std::string_view text, const support::device_record& record,
                                     std::ostream& console) {
     const bool is_zeb = family_ == device_family::zeb;
-    const auto described = read_macrocell_description(text, part_number(),
+    const auto described = read_macrocell_description(text, record.part_number(),
                                                       is_zeb ? macrocell_format::zeb : macrocell_format::zolt, console);
     for (const auto& pin : described.records) {
         cells_[pin.position] = {.exists = true,
@@ -105,8 +102,8 @@ void target_device::load_macrocells(std::string_view text, const support::device
         reset_node_ = described.pin_count + 1;
 }
 
-void target_device::load_sequencer(std::string_view text, std::ostream& console) {
-    const auto described = read_kvr_description(text, part_number(), console);
+void target_device::load_sequencer(std::string_view text, const support::device_record& record, std::ostream& console) {
+    const auto described = read_kvr_description(text, record.part_number(), console);
     default_branch_signals_ = described.default_branch_signals;
     for (const auto& macrocell : described.macrocells) {
         for (const int position : {macrocell.position, macrocell.alternate_position}) {
@@ -123,10 +120,6 @@ void target_device::load_sequencer(std::string_view text, std::ostream& console)
     if (family_ == device_family::kvr && !described.auxiliary_inputs.empty())
         auxiliary_input_ = described.auxiliary_inputs.front();
     required_signal_count_ = static_cast<long long>(described.pin_count) + described.node_count;
-}
-
-std::string_view target_device::part_number() const {
-    return std::string_view(name_).substr(family_ == device_family::zolt ? zolt_prefix.size() : simple_prefix_length);
 }
 
 const cell& target_device::cell_of(const signal& driven) const {

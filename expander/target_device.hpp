@@ -75,8 +75,7 @@ public:
 
 private:
     void load_macrocells(std::string_view text, const support::device_record& record, std::ostream& console);
-    void load_sequencer(std::string_view text, std::ostream& console);
-    std::string_view part_number() const;
+    void load_sequencer(std::string_view text, const support::device_record& record, std::ostream& console);
 
     std::string name_;
     device_family family_;

@@ -164,8 +164,8 @@ std::vector<simulator_rule> rules_of(const description& device) {
 class attribute_writer {
 public:
     void add(const description& device) {
-        section_starts_.emplace_back(device.part_number(), sections_.size());
-        sections_ += device.part_number() + "\n";
+        section_starts_.emplace_back(device.record.part_number(), sections_.size());
+        sections_ += device.record.part_number() + "\n";
 
         // A property that is only a switch needs a value other than 0.
         std::string line = "#";

@@ -199,7 +199,7 @@ bool names_only_its_own_sites(const description& device) {
 
 /// The simulator finds a device by its name without the family, so it would take the other's section.
 bool is_simulated_as(const description& device, const description& other) {
-    return device.is_simulated() && other.is_simulated() && device.part_number() == other.part_number();
+    return device.is_simulated() && other.is_simulated() && device.record.part_number() == other.record.part_number();
 }
 
 void check(const description& device, const std::vector<description>& others) {
@@ -230,11 +230,6 @@ void check(const description& device, const std::vector<description>& others) {
 }
 
 } // namespace
-
-std::string description::part_number() const {
-    constexpr std::size_t simple_prefix = 3;
-    return record.name.substr(architecture ? device::family_name.size() : simple_prefix);
-}
 
 std::vector<description> read_descriptions(const std::map<std::string, std::string>& texts) {
     std::vector<description> devices;

@@ -71,8 +71,6 @@ struct description {
     device::model_tables tables;
     std::vector<int> routing_offsets; ///< for each routing choice: from a pin's own macrocell to the one that drives it
 
-    /// The name without its family's prefix: "510", "20R".
-    std::string part_number() const;
     bool is_simulated() const { return record.can_simulate && record.section == chip_section; }
 };
 

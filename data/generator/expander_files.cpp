@@ -75,7 +75,7 @@ part_text macrocell_part(const description& device) {
     }
     const auto header = format("%d 0 0\n0\n", device.record.pin_count) + counted_list(positions) + "0\n0\n1\n" +
                         counted_list(types) + (device.architecture ? "" : counted_list({}));
-    return {device.part_number(), header, "0\n0\n0\n" + records};
+    return {device.record.part_number(), header, "0\n0\n0\n" + records};
 }
 
 int sequencer_flags(std::optional<register_kind> storage) {
@@ -109,7 +109,7 @@ part_text sequencer_part(const description& device) {
     const int default_signal = device.default_branch_node == 0 ? 0 : record.pin_count + device.default_branch_node;
     const auto header = format("%d 0 %d\n", record.pin_count, record.node_count) + pins + macrocells + "0\n0\n0\n" +
                         auxiliary + format("0\n1\n%d 0 0\n", default_signal) + counted_list(flag_words);
-    return {device.part_number(), header, data + "0\n0\n0\n0 0 0 0 0 0 0 0 0\n-9\n"};
+    return {device.record.part_number(), header, data + "0\n0\n0\n0 0 0 0 0 0 0 0 0\n-9\n"};
 }
 
 std::string indexed_file(std::vector<part_text> parts) {

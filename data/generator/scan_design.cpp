@@ -64,7 +64,8 @@ std::string cell_list(const std::vector<scan_pin>& pins) {
 } // namespace
 
 std::array<std::string, 4> idcode_fields(const description& device) {
-    const auto digits = *support::parse_number<unsigned>(device.part_number(), 16); // they read as the name in hex
+    const auto digits =
+        *support::parse_number<unsigned>(device.record.part_number(), 16); // they read as the name in hex
     return {"0000", std::bitset<16>(digits).to_string(), "11111010101", "1"};
 }
 

@@ -96,6 +96,12 @@ const device_record* first_record(const std::vector<device_record>& records, Tes
 
 } // namespace
 
+std::string device_record::part_number() const {
+    constexpr std::string_view long_prefix = "ZOLT";
+    constexpr std::size_t other_prefix_length = 3;
+    return name.substr(std::min(name.starts_with(long_prefix) ? long_prefix.size() : other_prefix_length, name.size()));
+}
+
 int device_record::pair_lookup(int first) const {
     for (const auto& pair : pairs)
         if (pair.first == first && pair.second != 0)

@@ -42,6 +42,9 @@ struct device_record {
     std::vector<pin_map_entry> pin_map;     ///< word 14 counts them
     std::vector<std::pair<int, int>> pairs; ///< word 15 counts them
 
+    /// The name without the letters of its family, by which the other data files list a device: "845", "24G".
+    std::string part_number() const;
+
     /// The second number of the first pair that begins with `first` and does not end with 0; else 0.
     int pair_lookup(int first) const;
 };
