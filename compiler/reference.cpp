@@ -21,10 +21,6 @@ uninverted strip_inversions(const syntax_node& node, diagnostics& log) {
     return {*operand, count % 2 != 0};
 }
 
-tree::node inverted_if(bool inverted, tree::node operand) {
-    return inverted ? tree::make_node(token::not_op, std::move(operand)) : std::move(operand);
-}
-
 reference::reference(const syntax_node& node, context& shared)
     : node_(node), shared_(shared), inverted_(strip_inversions(is_indexed() ? node[0] : node, shared.log).inverted),
       legal_name_(shared.names.legal_name(node.first_leaf(), is_indexed())) {

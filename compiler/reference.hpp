@@ -21,8 +21,6 @@ struct uninverted {
 /// Warns when there is more than one inversion.
 uninverted strip_inversions(const syntax_node& node, diagnostics& log);
 
-tree::node inverted_if(bool inverted, tree::node operand);
-
 class reference {
 public:
     reference(const syntax_node& node, context& shared);

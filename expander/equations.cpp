@@ -215,7 +215,7 @@ void name_auxiliary_input(expansion& work) {
     if (!position || (!work.machine.master_reset && !work.machine.output_enable))
         return;
     work.auxiliary_input = work.signals.at_position(*position);
-    if (!work.auxiliary_input || work.auxiliary_input->name != tree::nc_name)
+    if (!work.auxiliary_input || !work.auxiliary_input->is_unused())
         return;
     std::string name = work.machine.master_reset ? "PR" : "OE";
     while (work.signals.is_taken(name))

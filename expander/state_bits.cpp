@@ -21,11 +21,11 @@ std::optional<signal> used_partner(const signal& candidate, const expansion& wor
     if (!pair)
         return std::nullopt;
     auto partner = work.signals.at_position(pair->first == candidate.number ? pair->second : pair->first);
-    return partner && partner->name != tree::nc_name ? partner : std::nullopt;
+    return partner && !partner->is_unused() ? partner : std::nullopt;
 }
 
 bool is_free_register(const signal& candidate, const expansion& work) {
-    if (candidate.name != tree::nc_name || !work.device.cell_of(candidate).takes_state_bit)
+    if (!candidate.is_unused() || !work.device.cell_of(candidate).takes_state_bit)
         return false;
     const auto partner = used_partner(candidate, work);
     return !partner || (partner->storage != tree::token::registered && partner->storage != tree::token::latched &&

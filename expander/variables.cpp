@@ -43,7 +43,7 @@ tree::node variable_table::expression(const cover& terms) const {
     products.reserve(terms.size());
     for (const cube term : terms)
         products.push_back(product(term));
-    return products.empty() ? leaf(token::gnd) : chain(token::or_op, std::move(products));
+    return sum_of(std::move(products));
 }
 
 tree::node variable_table::product(cube term) const {
@@ -52,7 +52,7 @@ tree::node variable_table::product(cube term) const {
     for (std::size_t i = 0; i < variables_.size(); ++i)
         if (is_level(term[i]))
             literals.push_back(term[i] == field::high ? variables_[i] : negated(variables_[i]));
-    return literals.empty() ? leaf(token::vcc) : chain(token::and_op, std::move(literals));
+    return product_of(std::move(literals));
 }
 
 } // namespace zolt::expander

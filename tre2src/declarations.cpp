@@ -26,14 +26,6 @@ struct site {
 constexpr site pin_site{"PIN ", "IPAIR "};
 constexpr site node_site{"NODE ", "OPAIR "};
 
-bool is_unconnected(const declaration& declared) {
-    return declared.name == tree::nc_name;
-}
-
-bool is_supply(const declaration& declared) {
-    return !declared.is_signal() && !is_unconnected(declared);
-}
-
 std::string_view device_name(const tree::block& block, const support::device_table& devices) {
     if (block.device_code == 0)
         return block.type_name;
@@ -45,7 +37,7 @@ std::string_view device_name(const tree::block& block, const support::device_tab
 }
 
 void write_declaration(page& sheet, const declaration& declared, const site& where, const std::string& number) {
-    if (is_unconnected(declared))
+    if (declared.is_unused())
         return;
     sheet.write(std::string(where.keyword) + number + (declared.inverted ? " /" : " ") + declared.name + " ");
     if (declared.is_signal()) {
@@ -61,7 +53,7 @@ void write_declaration(page& sheet, const declaration& declared, const site& whe
 /// A LOGIC macro has as many positions as it names, and a MACREF must match them one for one. Only a list after the
 /// MACRO statement can say that the last is unconnected.
 bool needs_pin_list(const tree::block& block) {
-    return block.is_macro && block.pin_count == 0 && !block.positions.empty() && is_unconnected(block.positions.back());
+    return block.is_macro && block.pin_count == 0 && !block.positions.empty() && block.positions.back().is_unused();
 }
 
 void write_pin_list(page& sheet, const tree::block& block) {
@@ -89,7 +81,7 @@ void write_positions(page& sheet, const tree::block& block) {
 void write_floating(page& sheet, const std::vector<declaration>& list, const site& where) {
     sheet.write("\n");
     for (const auto& declared : list)
-        write_declaration(sheet, declared, is_supply(declared) ? pin_site : where, "? ");
+        write_declaration(sheet, declared, declared.is_supply() ? pin_site : where, "? ");
 }
 
 void write_groups(page& sheet, const std::vector<tree::group>& groups) {

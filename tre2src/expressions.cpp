@@ -22,7 +22,7 @@ bool is_one_of(token kind, std::initializer_list<token> kinds) {
 }
 
 bool is_suffix(token kind) {
-    return tree::is_register_input(kind) || tree::is_control_suffix(kind) || kind == token::outf;
+    return tree::is_target_suffix(kind) || kind == token::outf;
 }
 
 /// In an index expression, "/" between two operands divides.

@@ -32,8 +32,9 @@ struct declaration {
     token output = token::none;  ///< `two_state`, `three_state`, or not given
     std::string pair;            ///< the partner's name; empty when not paired
 
-    /// False for a place that is unused or tied to a supply.
-    bool is_signal() const { return name != nc_name && name != vcc_name && name != gnd_name; }
+    bool is_unused() const { return name == nc_name; }
+    bool is_supply() const { return name == vcc_name || name == gnd_name; }
+    bool is_signal() const { return !is_unused() && !is_supply(); }
 
     friend bool operator==(const declaration&, const declaration&) = default;
 };

@@ -60,7 +60,7 @@ equation_target target_of(const node& target) {
     for (;; part = &part->children.at(0)) {
         if (part->token == token::not_op)
             result.inverted = !result.inverted;
-        else if (is_register_input(part->token) || is_control_suffix(part->token))
+        else if (is_target_suffix(part->token))
             result.suffix = part->token;
         else
             break;

@@ -69,8 +69,7 @@ std::optional<vector_element> split_element_name(std::string_view name) {
 }
 
 std::string signal_name(const node& name) {
-    if (name.token == token::nc || name.token == token::vcc || name.token == token::gnd ||
-        name.token == token::power_up)
+    if (name.token == token::nc || is_supply(name.token) || name.token == token::power_up)
         return std::string(keyword_of(name.token));
     const auto index = single_index(name);
     return index ? element_name(name.text, *index) : name.text;

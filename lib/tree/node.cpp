@@ -25,6 +25,14 @@ node chain(token joint, std::vector<node> operands) {
     return result;
 }
 
+node sum_of(std::vector<node> terms) {
+    return terms.empty() ? leaf(token::gnd) : chain(token::or_op, std::move(terms));
+}
+
+node product_of(std::vector<node> factors) {
+    return factors.empty() ? leaf(token::vcc) : chain(token::and_op, std::move(factors));
+}
+
 std::vector<const node*> operands_of(const node& root, token joint) {
     std::vector<const node*> operands;
     collect_operands(root, joint, operands);

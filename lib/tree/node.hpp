@@ -35,8 +35,16 @@ node make_node(token kind, Nodes&&... operands) {
     return parent;
 }
 
+inline node inverted_if(bool inverted, node operand) {
+    return inverted ? make_node(token::not_op, std::move(operand)) : std::move(operand);
+}
+
 /// Joins operands as the language groups them, to the right: a + (b + c). One operand stands alone; there must be one.
 node chain(token joint, std::vector<node> operands);
+
+/// Chains that may be empty: a sum of nothing is GND, and a product of nothing VCC.
+node sum_of(std::vector<node> terms);
+node product_of(std::vector<node> factors);
 
 /// The operands of a sum, product or comma list, from left to right, however it is nested. Any other node is its
 /// own only operand.

@@ -32,7 +32,7 @@ std::size_t operands_needed(token kind) {
     }
     if (is_assignment(kind) || is_relation(kind))
         return 2;
-    return is_radix(kind) || is_register_input(kind) || is_control_suffix(kind);
+    return is_radix(kind) || is_target_suffix(kind);
 }
 
 bool is_loop_head(const node& head) {

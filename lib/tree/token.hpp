@@ -170,4 +170,14 @@ constexpr bool is_control_suffix(token kind) {
     return (kind >= token::setf && kind <= token::trst) || kind == token::prld || kind == token::turbo;
 }
 
+/// Either of the two: what may stand over the name on the left side of an equation.
+constexpr bool is_target_suffix(token kind) {
+    return is_register_input(kind) || is_control_suffix(kind);
+}
+
+/// VCC or GND.
+constexpr bool is_supply(token kind) {
+    return kind == token::vcc || kind == token::gnd;
+}
+
 } // namespace zolt::tree
