@@ -142,7 +142,7 @@ constexpr summary_messages renumbering_summary{message::renumbered, message::ren
 } // namespace
 
 int run(const support::arguments& words, std::ostream& console) {
-    const auto asked = read_command_line(words);
+    const auto asked = parse_command_line(words);
     reporter log(profile, console);
     const bool finished = log.guard([&] { carry_out(asked, log); });
 

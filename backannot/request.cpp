@@ -82,7 +82,7 @@ bool request::is_input(const std::string& path) const {
     return files::is_among(path, {source, placement, name_map, support::data_file_path(message_file)});
 }
 
-request read_command_line(const support::arguments& words) {
+request parse_command_line(const support::arguments& words) {
     options::registry options({"-in", "-log", "-pbk", "-udo", "-plc", "-tnc", "-xlt", "-udn"});
     options.parse(words);
 

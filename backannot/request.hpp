@@ -38,6 +38,6 @@ struct request {
     bool is_input(const std::string& path) const;
 };
 
-request read_command_line(const support::arguments& words);
+request parse_command_line(const support::arguments& words);
 
 } // namespace zolt::backannot

@@ -60,7 +60,7 @@ public:
     driver(const support::arguments& words, std::ostream& console)
         : console_(console), messages_(console), command_(expand_response_files(words)) {
         if (!command_.words.empty())
-            options_ = parse_options(command_.words);
+            options_ = parse_command_line(command_.words);
     }
 
     int run() {

@@ -5,7 +5,7 @@
 
 namespace zolt::disasm {
 
-options parse_options(const support::arguments& words) {
+options parse_command_line(const support::arguments& words) {
     options chosen;
     chosen.input = files::resolve_input(files::with_default_extension(words.front(), ".jed"));
     chosen.source = files::with_extension(words.front(), ".zb2");

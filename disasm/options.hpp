@@ -19,6 +19,6 @@ struct options {
 };
 
 /// `words` has its response files expanded, and is not empty. Unknown words are passed over.
-options parse_options(const support::arguments& words);
+options parse_command_line(const support::arguments& words);
 
 } // namespace zolt::disasm

@@ -79,7 +79,7 @@ std::string options::svf_file() const {
     return files::with_extension(chain_file, ".svf");
 }
 
-options parse_options(std::span<const std::string> arguments) {
+options parse_command_line(std::span<const std::string> arguments) {
     return option_parser(arguments).parse();
 }
 

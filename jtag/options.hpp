@@ -58,7 +58,7 @@ struct option_error : std::runtime_error {
 };
 
 /// Throws `option_error`, or `fatal_error` for a missing file name.
-options parse_options(std::span<const std::string> arguments);
+options parse_command_line(std::span<const std::string> arguments);
 
 std::string usage_text();
 

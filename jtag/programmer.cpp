@@ -238,12 +238,12 @@ private:
     unsigned long memory_at_start_ = free_memory();
 };
 
-std::optional<options> read_command_line(const support::arguments& words, const terminal& streams) {
+std::optional<options> options_or_usage(const support::arguments& words, const terminal& streams) {
     held_log no_log;
     console out(streams, debug_bits(), no_log);
     std::optional<options> asked;
     try {
-        reporting_errors(out, [&] { asked = parse_options(words); });
+        reporting_errors(out, [&] { asked = parse_command_line(words); });
     } catch (const option_error& mistake) {
         streams.err << mistake.what() << '\n';
     }
@@ -254,7 +254,7 @@ std::optional<options> read_command_line(const support::arguments& words, const 
 } // namespace
 
 int run_programmer(const support::arguments& words, const host& machine) {
-    const auto asked = read_command_line(words, machine.streams);
+    const auto asked = options_or_usage(words, machine.streams);
     if (!asked)
         return support::exit_failure;
     if (asked->asks_for_usage()) {

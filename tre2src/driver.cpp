@@ -29,7 +29,7 @@ struct file_names {
 
 /// An option takes whatever word follows it. All other words are passed over; "-1eqn" among them, since a tree always
 /// fits in memory whole.
-file_names read_command_line(const support::arguments& words) {
+file_names parse_command_line(const support::arguments& words) {
     file_names names;
     if (!words.empty() && !words.front().starts_with('-'))
         names.tree = words.front();
@@ -80,7 +80,7 @@ void convert(const std::string& tree_name, const std::string& output, reporter& 
 } // namespace
 
 int run(const support::arguments& words, std::ostream& console) {
-    const auto names = read_command_line(words);
+    const auto names = parse_command_line(words);
     reporter log(profile, console);
     log.guard([&] {
         open_log(names, log);
