@@ -116,10 +116,6 @@ void reporter::progress_dot() {
     ++progress_column_;
 }
 
-void reporter::mark_line_open() {
-    progress_column_ = 1;
-}
-
 void reporter::end_progress_line() {
     if (progress_column_ != 0)
         write("\n");

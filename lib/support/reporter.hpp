@@ -143,8 +143,6 @@ public:
     void write(std::string_view text);
 
     void progress_dot();
-    /// Tells that the caller has left a line unfinished, so that the next message begins a new one.
-    void mark_line_open();
     void end_progress_line();
 
     /// Writes the memory figure and the counts.
