@@ -112,14 +112,14 @@ private:
             cell.port_name += in_.token();
         cell.function = read_function();
         in_.expect(",");
-        cell.safe_value = read_value();
+        skip_value(); // the safe value
         if (cell.function == cell_function::output) {
             in_.expect(",");
-            cell.control_cell = in_.read_number();
+            in_.read_number(); // the control cell, which the part data name too
             in_.expect(",");
             cell.disable_value = as_bit(in_.read_number());
             in_.expect(",");
-            cell.disable_result = read_value();
+            skip_value(); // what the pin is when disabled
         }
         in_.expect(")");
         return cell;
@@ -136,15 +136,12 @@ private:
         throw in_.error("Must be INPUT,OUTPUTx,CONTROL");
     }
 
-    cell_value read_value() {
+    void skip_value() {
         const auto& word = in_.next();
         if (in_.kind() == token_kind::number)
-            return as_bit(in_.number_here()) ? cell_value::high : cell_value::low;
-        if (word == "x")
-            return cell_value::unknown;
-        if (word == "z")
-            return cell_value::floating;
-        throw in_.error("Must be X,Z,0,1");
+            as_bit(in_.number_here());
+        else if (word != "x" && word != "z")
+            throw in_.error("Must be X,Z,0,1");
     }
 
     bool as_bit(int value) const {

@@ -59,15 +59,11 @@ struct preload_cell {
 };
 
 enum class cell_function { undescribed, input, output, control };
-enum class cell_value { low, high, unknown, floating };
 
 struct bsr_cell {
     std::string port_name = "<none>";
     cell_function function = cell_function::undescribed;
-    cell_value safe_value = cell_value::unknown;
-    int control_cell = 0;
     bool disable_value = false; ///< the level of the control cell that turns this output off
-    cell_value disable_result = cell_value::unknown;
 };
 
 /// Where one pin of a converted test vector gets its symbol.
