@@ -11,7 +11,7 @@ void flatten_case(benchmark::State& state) {
         source += std::to_string(label) + ": BEGIN Q[31..0] = D[31..0] * D[" + std::to_string(label % 32) + "] END\n";
     const zolt::test::workspace folder;
     folder.write("case.zbs", source + "OTHERWISE: BEGIN Q[31..0] = GND END END\n");
-    folder.run("zoltpar", {"case.zbs", "-tre", "case.tre"});
+    folder.must_run("zoltpar", {"case.zbs", "-tre", "case.tre"});
     for (auto _ : state)
         if (folder.run("zoltbpp", {"case.tre"}).status != 0)
             state.SkipWithError("the post-processor failed");

@@ -23,8 +23,8 @@ std::string machine_source(int states) {
 void expand(benchmark::State& state) {
     const zolt::test::workspace folder;
     folder.write("bench.zbs", machine_source(static_cast<int>(state.range(0))));
-    folder.run("zoltpar", {"bench.zbs"});
-    folder.run("zoltbpp");
+    folder.must_run("zoltpar", {"bench.zbs"});
+    folder.must_run("zoltbpp");
     zolt::test::run_result result;
     for (auto _ : state)
         result = folder.run("zoltexp", {"-tre", "expanded"});

@@ -6,6 +6,7 @@
 #include "tests/disasm/every_device.hpp"
 #include "tests/support/fuse_map/evaluator.hpp"
 #include "tests/support/fuse_map/random_design.hpp"
+#include "tests/support/tool_chain.hpp"
 
 #include <random>
 
@@ -97,11 +98,8 @@ void name_declared_signals(placed_design& design, const std::string& source) {
 }
 
 run_result simulate(const workspace& folder, const std::string& source, std::vector<std::string> options = {}) {
-    for (const auto& [program, words] :
-         {std::pair<std::string, std::vector<std::string>>{"zoltpar", {source}}, {"zoltbpp", {}}, {"zoltmin", {}}}) {
-        const auto result = folder.run(program, words);
-        EXPECT_NE(result.status, 1) << result.output();
-    }
+    tool_chain chain;
+    EXPECT_TRUE(chain.build(source)) << chain.transcript();
     options.insert(options.end(), {"-in", "VORTEN2.TRE", "-jed", "d.jed", "-plc", "d.plc", "-jdc", "copy.jdc"});
     return folder.run("zoltsimu", options);
 }

@@ -1,7 +1,6 @@
 #include "tests/expander/expansion_run.hpp"
 
 #include "lib/files/input.hpp"
-#include "lib/support/program.hpp"
 #include "lib/tree/reader.hpp"
 #include "lib/tree/writer.hpp"
 #include "tests/support/equation_text.hpp"
@@ -27,7 +26,7 @@ std::string statement_text(const tree::node& statement) {
 
 expansion_run::expansion_run(const std::string& source) {
     folder.write("DESIGN.ZBS", source);
-    run_stage("zoltpar", {"DESIGN.ZBS"});
+    folder.must_run("zoltpar", {"DESIGN.ZBS"});
     post_process_if_pending();
 }
 
@@ -38,7 +37,7 @@ expansion_run& expansion_run::expand(const std::vector<std::string>& arguments) 
 
 void expansion_run::minimise() {
     post_process_if_pending();
-    run_stage("zoltmin");
+    folder.must_run("zoltmin");
 }
 
 tree::design expansion_run::design() const {
@@ -74,15 +73,9 @@ lines expansion_run::simulation() const {
     return texts;
 }
 
-void expansion_run::run_stage(const std::string& program, const std::vector<std::string>& arguments) const {
-    const auto outcome = folder.run(program, arguments);
-    if (outcome.status != support::exit_success && outcome.status != support::exit_warnings)
-        throw std::runtime_error(program + " failed:\n" + outcome.output());
-}
-
 void expansion_run::post_process_if_pending() const {
     if (design().header.flags.pending(tree::stage::bpp))
-        run_stage("zoltbpp");
+        folder.must_run("zoltbpp");
 }
 
 } // namespace zolt::expander

@@ -33,7 +33,6 @@ public:
     test::run_result result;
 
 private:
-    void run_stage(const std::string& program, const std::vector<std::string>& arguments = {}) const;
     void post_process_if_pending() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
+#include "tests/support/tool_chain.hpp"
 
 namespace zolt::test {
 namespace {
@@ -11,11 +12,6 @@ const std::string header = "TITLE Counter\nPATTERN 1\nREVISION 1\nAUTHOR A\nCOMP
 /// Where the last three stage flags stand in a tree.
 std::size_t stage_flags_at(const std::string& tree) {
     return tree.find('\n') - 3;
-}
-
-void require(const run_result& result) {
-    if (result.status == 1 || result.status > 2)
-        throw std::runtime_error(result.output());
 }
 
 } // namespace
@@ -40,10 +36,8 @@ void project::compile(const std::string& source, const std::string& tree) const 
 
 void project::compile_and_minimise(const std::string& source) const {
     write("d.zbs", header + source + "\n");
-    require(run("zoltpar", {"d.zbs"}));
-    if (const auto tree = read("VORTEN2.TRE"); tree[stage_flags_at(tree)] == 'X')
-        require(run("zoltbpp"));
-    require(run("zoltmin"));
+    if (tool_chain chain; !chain.build("d.zbs"))
+        throw std::runtime_error(chain.transcript());
 }
 
 const run_result& project::simulate(const std::vector<std::string>& arguments) {

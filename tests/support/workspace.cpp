@@ -1,5 +1,7 @@
 #include "tests/support/workspace.hpp"
 
+#include "lib/support/program.hpp"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -162,6 +164,12 @@ run_result workspace::run(const std::string& program, const std::vector<std::str
     ::waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : status_of_signal + WTERMSIG(status), std::move(out.text),
             std::move(err.text)};
+}
+
+void workspace::must_run(const std::string& program, const std::vector<std::string>& arguments) const {
+    const auto result = run(program, arguments);
+    if (result.status != support::exit_success && result.status != support::exit_warnings)
+        throw std::runtime_error(program + " failed:\n" + result.output());
 }
 
 } // namespace zolt::test

@@ -53,6 +53,8 @@ public:
     /// and a program that does not end by itself is killed.
     run_result run(const std::string& program, const std::vector<std::string>& arguments = {},
                    const run_options& options = {}) const;
+    /// For a step that only prepares a test: throws with the program's output unless it succeeds, warnings or not.
+    void must_run(const std::string& program, const std::vector<std::string>& arguments = {}) const;
 
 private:
     std::string root_;

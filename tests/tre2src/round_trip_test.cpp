@@ -4,6 +4,7 @@
 #include "lib/tree/reader.hpp"
 #include "lib/tree/writer.hpp"
 #include "tests/support/equation_text.hpp"
+#include "tests/support/tool_chain.hpp"
 #include "tests/support/tree_evaluator.hpp"
 #include "tests/support/workspace.hpp"
 
@@ -174,22 +175,15 @@ std::string essence_of(const std::string& tree_file) {
 
 class round_trip : public testing::Test {
 protected:
-    void run(const std::string& program, const std::vector<std::string>& arguments = {}) {
-        const auto result = folder.run(program, arguments);
-        if (result.status != 0 && result.status != 2)
-            throw std::runtime_error(program + ": " + result.output() +
-                                     (folder.has("out.zbs") ? folder.read("out.zbs") : ""));
-    }
-
     void compile(const std::string& source) {
         folder.write("design.zbs", source);
-        run("zoltpar", {"design.zbs"});
+        folder.must_run("zoltpar", {"design.zbs"});
     }
 
     /// From VORTEN2.TRE to again.tre.
     void convert_and_compile() {
-        run("zolttpl2");
-        run("zoltpar", {"out.zbs", "-tre", "again.tre"});
+        folder.must_run("zolttpl2");
+        folder.must_run("zoltpar", {"out.zbs", "-tre", "again.tre"});
     }
 
     void expect_same_design() {
@@ -218,19 +212,12 @@ TEST_F(round_trip, a_group_of_signals_that_only_a_macref_declares) {
 }
 
 TEST_F(round_trip, the_tree_after_each_later_stage) {
-    const std::pair<tree::stage, const char*> stages[] = {
-        {tree::stage::bpp, "zoltbpp"},
-        {tree::stage::expand, "zoltexp"},
-        {tree::stage::bpp, "zoltbpp"}, // the expander may ask for it again
-        {tree::stage::minimize, "zoltmin"},
-    };
     for (const auto* source : {equations_source, moore_source, declarations_source}) {
         compile(source);
-        for (const auto& [stage, program] : stages) {
-            if (!tree::read_design("VORTEN2.TRE").header.flags.pending(stage))
-                continue;
-            SCOPED_TRACE(program);
-            run(program);
+        test::tool_chain chain;
+        while (tree::read_design("VORTEN2.TRE").header.flags.check_finished()) {
+            ASSERT_TRUE(chain.run_next_stage()) << chain.transcript();
+            SCOPED_TRACE(chain.transcript());
             expect_same_design();
         }
     }
