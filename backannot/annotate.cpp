@@ -79,7 +79,7 @@ std::string list_text(const std::vector<int>& numbers) {
 }
 
 std::string name_text(const signal_name& name, const line_of_elements& line) {
-    const auto text = name.inversions + std::string(name.base);
+    auto text = name.inversions + std::string(name.base);
     if (!name.is_vector())
         return text;
     std::vector<int> subscripts;
