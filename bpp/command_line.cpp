@@ -10,7 +10,6 @@ namespace zolt::bpp {
 namespace {
 
 constexpr std::string_view default_log_name = "BPP.LOG";
-constexpr std::string_view log_extension = ".LOG";
 constexpr std::string_view spare_log_name = "VORTEN2.LOG";
 
 using switch_entry = std::pair<std::string_view, bool options::*>;
@@ -62,16 +61,9 @@ request read_words(const support::arguments& words) {
     return asked;
 }
 
-std::string log_file_name(const std::string& value) {
-    if (value.empty() || value.ends_with('/'))
-        return files::join(value, default_log_name);
-    return files::with_default_extension(value, log_extension);
-}
-
 void keep_log_clear(options& chosen, support::reporter& log) {
     const auto is_input = [&] {
-        return files::same_file(chosen.log, chosen.input) ||
-               files::same_file(chosen.log, files::resolve_input(std::string(tree::default_tree_name)));
+        return files::is_among(chosen.log, {chosen.input, files::resolve_input(std::string(tree::default_tree_name))});
     };
     const auto is_result = [&] { return files::same_file(chosen.log, chosen.result); };
     if (!is_input() && !is_result())
@@ -102,7 +94,7 @@ std::optional<options> parse_command_line(const support::arguments& words, suppo
     if (files::same_file(files::resolve_input(chosen.result), chosen.input))
         chosen.result = files::resolve_input(chosen.result);
     if (asked.log) {
-        chosen.log = log_file_name(*asked.log);
+        chosen.log = files::with_default_name(*asked.log, default_log_name);
         keep_log_clear(chosen, log);
     }
     return chosen;

@@ -24,6 +24,6 @@ struct command_line {
     std::vector<complaint> ignored_words;
 };
 
-command_line read_command_line(const support::arguments& words);
+command_line parse_command_line(const support::arguments& words);
 
 } // namespace zolt::compiler

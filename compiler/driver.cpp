@@ -11,7 +11,6 @@
 #include "lib/tree/file_format.hpp"
 #include "lib/tree/writer.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <iostream>
 
@@ -20,15 +19,6 @@ namespace {
 
 constexpr int exit_abnormal = 2;
 constexpr std::string_view program_name = "PARSER";
-
-bool can_create(const std::string& path) {
-    try {
-        const files::staged_file probe(path, {});
-        return true;
-    } catch (const files::write_error&) {
-        return false;
-    }
-}
 
 class driver {
 public:
@@ -65,9 +55,7 @@ private:
         return support::exit_failure;
     }
 
-    bool is_taken(const std::string& path) const {
-        return std::ranges::any_of(taken_, [&](const std::string& other) { return files::same_file(path, other); });
-    }
+    bool is_taken(const std::string& path) const { return files::is_among(path, taken_); }
 
     /// Takes a file for one purpose, if it serves no other and `open` succeeds.
     template <typename Open>
@@ -90,7 +78,7 @@ private:
              [&](const std::string& path) { return out_.open_listing(path); });
         take(command_.log, message::log_name_taken, message::cannot_open_log,
              [&](const std::string& path) { return out_.open_log(path); });
-        if (take(command_.tree, message::tree_name_taken, message::cannot_create_tree, can_create))
+        if (take(command_.tree, message::tree_name_taken, message::cannot_create_tree, files::can_create))
             tree_ = command_.tree;
         else if (!default_is_input)
             tree_ = taken_.emplace_back(default_tree);
@@ -161,7 +149,7 @@ private:
             if (tree_)
                 files::write_file(*tree_, std::string(tree::error_line) + '\n');
         } catch (const files::write_error&) {
-            if (can_create(*tree_))
+            if (files::can_create(*tree_))
                 files::remove_file(*tree_);
         }
     }
@@ -193,7 +181,7 @@ private:
 } // namespace
 
 int run(const support::arguments& words, std::ostream& console) {
-    return driver(read_command_line(words), console).run();
+    return driver(parse_command_line(words), console).run();
 }
 
 } // namespace zolt::compiler

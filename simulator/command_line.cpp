@@ -14,7 +14,7 @@ constexpr int highest_vector_limit = 32000;
 
 bool any_overwritten(std::vector<std::string> others, const std::vector<std::string>& outputs) {
     for (const auto& output : outputs) {
-        if (std::ranges::any_of(others, [&](const std::string& other) { return files::same_file(output, other); }))
+        if (files::is_among(output, others))
             return true;
         others.push_back(output);
     }

@@ -76,7 +76,7 @@ private:
         if (!record)
             log_.fatal(message::unknown_device);
         if (!record->can_simulate)
-            log_.fatal(message::device_not_simulated, part_number(*record));
+            log_.fatal(message::device_not_simulated, record->part_number());
         device_ = *record;
     }
 

@@ -11,7 +11,7 @@ namespace {
 
 device_profile load_profile(const support::device_record& device, support::reporter& log) {
     try {
-        return parse_device_profile(support::require_data_file(attribute_file_name), part_number(device));
+        return parse_device_profile(support::require_data_file(attribute_file_name), device.part_number());
     } catch (const oversized_attribute_set&) {
         log.fatal(message::attribute_set_too_large);
     } catch (const bad_attribute_file& fault) {
@@ -42,23 +42,7 @@ std::unique_ptr<circuit> build_circuit(tree::block& source, const support::devic
     return design;
 }
 
-bool can_create(const std::string& path) {
-    try {
-        const files::staged_file trial(path, "");
-        return true;
-    } catch (const files::write_error&) {
-        return false;
-    }
-}
-
 } // namespace
-
-std::string part_number(const support::device_record& device) {
-    constexpr std::string_view family = "ZOLT";
-    constexpr std::size_t other_prefix = 3;
-    return device.name.substr(
-        std::min(device.name.starts_with(family) ? family.size() : other_prefix, device.name.size()));
-}
 
 void refuse_tree(const tree::read_error& failure, const std::string& path, support::reporter& log) {
     log.fatal({message{tree_message_base}, failure.code()}, path);
@@ -85,7 +69,7 @@ std::optional<jedec_copy> simulation::open_copy() {
     const auto fuse_map = files::read_file(names_.fuse_map);
     if (!fuse_map)
         return refuse(message::no_fuse_map, names_.fuse_map);
-    if (!can_create(names_.jedec_copy))
+    if (!files::can_create(names_.jedec_copy))
         return refuse(message::cannot_create_jedec_copy, names_.jedec_copy);
     auto copy = jedec_copy::of(*fuse_map);
     if (!copy || copy->pin_count() != design_->signals.physical_pins())

@@ -10,9 +10,6 @@
 
 namespace zolt::simulator {
 
-/// The device's name without its family: "510", "20R".
-std::string part_number(const support::device_record& device);
-
 struct simulation_options {
     logic initial_value = logic::applied_low;
     bool full_history = false;

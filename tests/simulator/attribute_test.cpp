@@ -56,7 +56,7 @@ TEST(attribute_file, serves_every_device_that_can_be_simulated) {
         if (!record.can_simulate || record.section != "ZEBS")
             continue;
         SCOPED_TRACE(record.name);
-        const auto device = parse_device_profile(text, part_number(record));
+        const auto device = parse_device_profile(text, record.part_number());
         EXPECT_EQ(device.physical_pins, record.pin_count);
         if (!record.name.starts_with("ZOLT"))
             continue;

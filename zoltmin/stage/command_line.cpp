@@ -14,16 +14,15 @@ namespace {
 /// A kind of file, with the options that name it.
 struct file_kind {
     std::string_view default_name;
-    std::string_view extension;
     std::string_view option;
     std::string_view input_option;
     std::string_view output_option;
 };
 
-constexpr file_kind tree_file{tree::default_tree_name, tree::tree_extension, "-tre", "-itre", "-otre"};
-constexpr file_kind pla_file{"vorten2.pla", ".pla", "-pla", "-ipla", "-opla"};
-constexpr file_kind blif_file{"vorten2.blf", ".blf"};
-constexpr file_kind log_file{"vorten2.log", ".log"};
+constexpr file_kind tree_file{tree::default_tree_name, "-tre", "-itre", "-otre"};
+constexpr file_kind pla_file{"vorten2.pla", "-pla", "-ipla", "-opla"};
+constexpr file_kind blif_file{"vorten2.blf"};
+constexpr file_kind log_file{"vorten2.log"};
 constexpr std::string_view stand_in_tree = "vorten2.aux";
 
 struct mode_row {
@@ -78,12 +77,6 @@ const file_kind* kind_named_by(std::string_view word) {
         if (word == kind->option || word == kind->input_option || word == kind->output_option)
             return kind;
     return nullptr;
-}
-
-std::string build_file_name(const std::string& name, const file_kind& kind) {
-    if (name.empty() || name.ends_with('/'))
-        return name + std::string(kind.default_name);
-    return files::with_default_extension(name, kind.extension);
 }
 
 class command_line_reader {
@@ -141,7 +134,7 @@ private:
 
     /// Without a name, an option that is repeated keeps the one it had.
     const std::string& read_file_name(std::string& name, const file_kind& kind) {
-        return name = build_file_name(value_follows() ? words_[next_++] : name, kind);
+        return name = files::with_default_name(value_follows() ? words_[next_++] : name, kind.default_name);
     }
 
     /// Each name that is left out is the one before it, and before the first comes that of -opla.
