@@ -22,7 +22,7 @@ node join(token joint, bool deciding, node x, node y) {
 std::optional<bool> constant_level(const node& expression) {
     const bool inverted = expression.token == token::not_op;
     const auto kind = inverted ? expression.children.front().token : expression.token;
-    if (kind != token::vcc && kind != token::gnd)
+    if (!tree::is_supply(kind))
         return std::nullopt;
     return (kind == token::vcc) != inverted;
 }

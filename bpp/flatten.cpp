@@ -196,7 +196,7 @@ private:
         if (branches_.empty())
             return store(std::move(flat));
 
-        const bool is_constant = flat.expression.token == token::vcc || flat.expression.token == token::gnd;
+        const bool is_constant = tree::is_supply(flat.expression.token);
         if (!is_constant)
             branches_.back().complements.push_back(conditioned(complement_of(flat)));
         if (constant_level(flat.expression) == false && !flat.is_control()) {

@@ -27,7 +27,7 @@ const pin_record& pin_table::at(int position) const {
 
 bool pin_table::is_free(int position) const {
     const auto& record = at(position);
-    return record.name == tree::nc_name && (record.place == signal_place::pin || record.place == signal_place::node);
+    return record.is_unused() && (record.place == signal_place::pin || record.place == signal_place::node);
 }
 
 int pin_table::nodes_paired_with(const std::string& partner) const {

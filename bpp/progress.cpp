@@ -65,8 +65,7 @@ void progress::announce(const tree::equation_item& statement) {
 }
 
 const node& name_in(const node& target) {
-    const bool is_wrapper =
-        target.token == token::not_op || tree::is_register_input(target.token) || tree::is_control_suffix(target.token);
+    const bool is_wrapper = target.token == token::not_op || tree::is_target_suffix(target.token);
     return is_wrapper ? name_in(target.children.front()) : target;
 }
 

@@ -19,7 +19,7 @@ public:
     void add(const syntax_node& argument) {
         if (argument.shape != form::word)
             return add_signal(reference(argument, shared_));
-        if (argument.code == token::nc && next_formal() && next_formal()->name != tree::nc_name)
+        if (argument.code == token::nc && next_formal() && !next_formal()->is_unused())
             shared_.log.error(message::nc_on_used_macro_pin, argument.at);
         nodes_.push_back(tree::leaf(argument.code));
     }
@@ -36,7 +36,7 @@ private:
         if (!declare(signal) && (!formals_ || is_group))
             shared_.log.error(message::name_taken, signal.at(), signal.name());
         for (auto& name : signal.element_names()) {
-            if (next_formal() && next_formal()->name == tree::nc_name)
+            if (next_formal() && next_formal()->is_unused())
                 shared_.log.warning(message::signal_on_unused_macro_pin, signal.at());
             nodes_.push_back(tree::identifier(std::move(name)));
         }

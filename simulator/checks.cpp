@@ -112,7 +112,7 @@ void warn_of_unknown_controls(const test_bench& bench) {
         warn_if_unknown(*storage, port::reset, message::reset_unknown);
     }
     const int default_clock = design.device.default_clock;
-    if (default_clock != 0 && design.signals[default_clock].name != tree::nc_name)
+    if (default_clock != 0 && !design.signals[default_clock].is_unused())
         for (const node* storage : registers)
             warn_if_unknown(*storage, port::clock, message::clock_unknown);
 }

@@ -123,7 +123,7 @@ private:
             source.opposite_polarity = words.active_low;
         auto kind = words.kind;
         if (words.input_register) {
-            const bool unused = design_.signals[target_].name == tree::nc_name;
+            const bool unused = design_.signals[target_].is_unused();
             if (unused || design_.has_register(target_) || design_.is_combinatorial(target_))
                 return;
             kind = declared_storage().has_value() ? declared_storage() : kind;
@@ -158,7 +158,7 @@ private:
         if (design_.reset_wins(pin()) != design_.reset_wins(target_))
             kind = other_of_set_and_reset(kind);
         const bool takes_it = design_.sites[target_].s9 && !target_has(kind) && !design_.is_combinatorial(target_) &&
-                              design_.signals[target_].name != tree::nc_name;
+                              !design_.signals[target_].is_unused();
         return takes_it ? std::optional(kind) : std::nullopt;
     }
 
@@ -228,7 +228,7 @@ private:
 void release_routed_cells(signal_table& signals) {
     for (int pin = 1; pin <= signals.physical_pins(); ++pin) {
         auto& members = signals[pin].cell_nodes;
-        if (!members.empty() && signals[members.front()].name != tree::nc_name) {
+        if (!members.empty() && !signals[members.front()].is_unused()) {
             signals[members.front()].cell_pin = 0;
             members.clear();
         }
@@ -265,7 +265,7 @@ void clock_floating_registers(circuit& design) {
 }
 
 void name_supply(circuit& design, int pin, std::string_view name) {
-    if (auto& supply = design.signals[pin]; supply.name == tree::nc_name) {
+    if (auto& supply = design.signals[pin]; supply.is_unused()) {
         supply.name = name;
         supply.inverted = false;
     }

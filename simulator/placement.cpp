@@ -101,7 +101,7 @@ bool report_unplaced(const tree::block_head& design, const std::vector<std::stri
     bool any = false;
     for (const auto* list : {&design.floating_pins, &design.floating_nodes}) {
         for (const auto& each : *list) {
-            if (each.name == tree::nc_name || std::ranges::count(unused, each.name) != 0)
+            if (each.is_unused() || std::ranges::count(unused, each.name) != 0)
                 continue;
             log.warning(message::signal_unplaced, each.name);
             any = true;

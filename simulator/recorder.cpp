@@ -11,7 +11,7 @@ std::vector<waveform::row> history_rows(const circuit& design) {
     for (int number = 1; number <= design.signals.last_named(); ++number) {
         const auto& each = design.signals[number];
         const int shown = each.is_supply() ? first_supply_pins.emplace(each.name, number).first->second : number;
-        if (each.name != tree::nc_name)
+        if (!each.is_unused())
             rows.push_back({each.written_name(), &design.nodes.pin(shown), false, design.is_complemented(shown)});
     }
     return rows;

@@ -5,7 +5,7 @@
 namespace zolt::simulator {
 namespace {
 
-bool is_supply(const circuit& design, int number) {
+bool is_power_pin(const circuit& design, int number) {
     return design.signals[number].is_supply() || number == design.device.vcc_pin || number == design.device.gnd_pin;
 }
 
@@ -43,7 +43,7 @@ bool may_set(const test_bench& bench, const operand& named) {
         return bench.network.level(device.global_pin) == logic::preload ||
                is_open(design.nodes.pin(named.signal).value) ||
                refuse(message::setf_of_output, {"SETF", "output", named.name});
-    if (is_supply(design, named.signal))
+    if (is_power_pin(design, named.signal))
         return refuse(message::setf_of_supply, {"SETF", named.name});
 
     if (!is_sensed(design, named.signal))
@@ -180,7 +180,7 @@ void power_up(const test_bench& bench, logic initial) {
     std::vector<int> inputs;
     for (int number = 1; number <= design.signals.last_floating_pin(); ++number)
         if (design.signals.is_pin(number) && design.signals[number].direction != direction::output &&
-            !is_supply(design, number) && is_sensed(design, number))
+            !is_power_pin(design, number) && is_sensed(design, number))
             inputs.push_back(number);
     bench.network.power_up(inputs, initial);
 }

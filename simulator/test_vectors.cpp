@@ -74,7 +74,7 @@ char test_vectors::level_character(int signal, bool high, vector_kind kind) cons
     const bool inverting = design_.inverted_at_pin(signal);
     if (is_output && (device.preload_model_2 || (device.preload_model_3 && inverting)))
         return digit_for(!high);
-    return own.name == tree::nc_name ? 'X' : digit_for(high != (kind == vector_kind::buried_preload && inverting));
+    return own.is_unused() ? 'X' : digit_for(high != (kind == vector_kind::buried_preload && inverting));
 }
 
 void test_vectors::build_current(vector_kind kind) {

@@ -23,8 +23,7 @@ int clock_owner(const circuit& design, const node& storage) {
     const node* clock = design.nodes.find(node_kind::clkf, storage.signal);
     const bool shares_clock = storage.kind == node_kind::d_register || storage.kind == node_kind::latch;
     const int pin = design.macrocell_of(storage.signal).pin;
-    const bool follows_pin =
-        shares_clock && (!clock || clock->implied) && pin != 0 && design.signals[pin].name != tree::nc_name;
+    const bool follows_pin = shares_clock && (!clock || clock->implied) && pin != 0 && !design.signals[pin].is_unused();
     return follows_pin ? pin : storage.signal;
 }
 
@@ -34,7 +33,7 @@ void resolve_clock(const circuit& design, node& storage) {
     bool turned = owner.clock_inverted;
     if (storage.kind == node_kind::latch && device.family != series::zolt8)
         turned = !turned && !device.latch_ignores_polarity; // these latches are open while their enable is low
-    storage.traits.never_clocked = owner.name == tree::nc_name;
+    storage.traits.never_clocked = owner.is_unused();
     storage.traits.clock_inverted = device.clock_polarity && turned && !storage.traits.never_clocked;
 }
 

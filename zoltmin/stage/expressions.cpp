@@ -27,7 +27,7 @@ struct multiplier {
     design_signals& signals;
 
     term_list terms_of(const tree::node& expression) {
-        if (expression.token == token::vcc || expression.token == token::gnd)
+        if (tree::is_supply(expression.token))
             return constant_terms(expression.token == token::vcc);
         if (expression.token == token::identifier)
             return literal_of(expression, true);
@@ -57,10 +57,9 @@ tree::node term_to_expression(product_term term, const input_table& inputs, cons
         if (term.at(position) == literal::any)
             continue;
         auto name = tree::name_node(signals.name(inputs.signal_at(position)));
-        factors.push_back(term.at(position) == literal::one ? std::move(name)
-                                                            : make_node(token::not_op, std::move(name)));
+        factors.push_back(inverted_if(term.at(position) != literal::one, std::move(name)));
     }
-    return factors.empty() ? tree::leaf(token::vcc) : tree::chain(token::and_op, std::move(factors));
+    return tree::product_of(std::move(factors));
 }
 
 } // namespace
@@ -82,7 +81,7 @@ tree::node terms_to_expression(const term_list& terms, const input_table& inputs
     products.reserve(terms.size());
     for (const auto term : terms)
         products.push_back(term_to_expression(term, inputs, signals));
-    return products.empty() ? tree::leaf(token::gnd) : tree::chain(token::or_op, std::move(products));
+    return tree::sum_of(std::move(products));
 }
 
 } // namespace zolt::minimiser

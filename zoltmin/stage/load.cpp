@@ -17,10 +17,9 @@ bool is_exclusive_or(const tree::node& expression) {
 
 /// Whether a target names one signal, under any '/' and suffix.
 bool is_flat_target(const tree::node& target) {
-    if (target.token == token::not_op || is_register_input(target.token) || is_control_suffix(target.token))
+    if (target.token == token::not_op || tree::is_target_suffix(target.token))
         return is_flat_target(target.children.front());
-    return is_signal_name(target) || target.token == token::nc || target.token == token::vcc ||
-           target.token == token::gnd;
+    return is_signal_name(target) || target.token == token::nc || tree::is_supply(target.token);
 }
 
 bool names_no_signal(const std::string& name) {
@@ -112,7 +111,7 @@ void equation_loader::read_one_form(const statement& given, equation& eq) const 
     const bool can_use_gate = context_.device.has_xor && (eq.suffix == token::none || eq.suffix == token::t_input);
     const tree::node* rest = &given.expression;
     if (can_use_gate && is_exclusive_or(*rest)) {
-        if (const auto first = rest->children.front().token; first == token::vcc || first == token::gnd) {
+        if (const auto first = rest->children.front().token; tree::is_supply(first)) {
             eq.inverter = (first == token::vcc) == (rest->token == token::xor_op);
             rest = &rest->children.back();
         }

@@ -16,7 +16,7 @@ public:
     void declare(pla_declaration entry) {
         if (tree::declaration reserved{.name = support::to_upper(entry.signal.name)}; !reserved.is_signal())
             entry.signal.name = std::move(reserved.name);
-        if (entry.signal.name == tree::nc_name)
+        if (entry.signal.is_unused())
             return;
         if (index_of_.emplace(entry.signal.name, entries_.size()).second || !entry.signal.is_signal())
             entries_.push_back(std::move(entry));
@@ -50,7 +50,7 @@ public:
             }
             const bool exists = number <= (is_pin ? device_.pin_count : device_.node_count);
             auto* place = exists ? &top.positions[(is_pin ? 0 : device_.pin_count) + number - 1] : nullptr;
-            if (!place || (place->name != tree::nc_name && place->name != signal.name))
+            if (!place || (!place->is_unused() && place->name != signal.name))
                 log_.fatal(message::bad_position, signal.name, number);
             *place = signal;
         }

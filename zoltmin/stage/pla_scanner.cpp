@@ -10,6 +10,9 @@
 namespace zolt::minimiser {
 namespace {
 
+using support::is_name_character;
+using support::run_length;
+
 using kind = pla_token_kind;
 
 constexpr std::string_view keywords[] = {"type", "i", "o", "ilb", "ob", "phase", "p", "e"};
@@ -34,21 +37,12 @@ constexpr key_alias foreign_title_keys[] = {
     {"Revision", "REVISION"}, {"Designer", "AUTHOR"}, {"Company", "COMPANY"}, {"Date", "DATE"}, {"MODULE", "CHIP"}};
 
 template <typename Test>
-std::size_t run_length(std::string_view text, Test belongs) {
-    return static_cast<std::size_t>(std::ranges::find_if_not(text, belongs) - text.begin());
-}
-
-template <typename Test>
 std::size_t longest_word(std::span<const std::string_view> words, Test matches) {
     std::size_t length = 0;
     for (const auto word : words)
         if (matches(word))
             length = std::max(length, word.size());
     return length;
-}
-
-bool is_name_character(char c) {
-    return support::is_letter(c) || support::is_digit(c) || c == '_';
 }
 
 /// A name has a letter, and after that may have brackets too.
@@ -60,7 +54,7 @@ std::size_t name_length(std::string_view text) {
 }
 
 bool is_cube_character(char c) {
-    return std::string_view("-01?~").find(c) != std::string_view::npos;
+    return support::is_one_of(c, "-01?~");
 }
 
 bool is_plain_ascii(char c) {
@@ -101,7 +95,7 @@ pla_scanner::maybe_token pla_scanner::scan_normal() {
     const auto name = name_length(rest());
     if (const auto length = std::max({cube, digits, name}); length > 0)
         return token(length == cube ? kind::cube : length == digits ? kind::number : kind::name, take(length));
-    if (std::string_view(":/@%+-").find(c) != std::string_view::npos)
+    if (support::is_one_of(c, ":/@%+-"))
         return token(kind::punctuation, take(1));
     if (is_plain_ascii(c))
         refuse_character();
