@@ -69,7 +69,7 @@ void declare_pin_list(const syntax_node& head, pin_table& pins, context& shared)
     const auto& device = pins.device();
     if (device.code == device_code::logic)
         return;
-    const auto places = static_cast<std::size_t>(device.pin_count + device.node_count);
+    const auto places = static_cast<std::size_t>(device.pin_count) + static_cast<std::size_t>(device.node_count);
     if (listed > places)
         shared.log.error(message::long_pin_list, head[1].at);
     else if (listed < places && device.code != device_code::with_open_pin_list)

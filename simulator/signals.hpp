@@ -38,7 +38,6 @@ struct signal : tree::declaration {
     int cell_pin = 0;            ///< of a macrocell: its I/O pin
     bool cell_from_pair = false; ///< an output pair says so, which holds even while signals are floating
 
-    bool is_supply() const { return name == tree::vcc_name || name == tree::gnd_name; }
     bool clock_only() const { return in_clock_equation && !used_otherwise; }
     /// Whether its equation is written in the other polarity than its declaration.
     bool opposite_polarity() const { return inverted != equation_inverted; }

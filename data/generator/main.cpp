@@ -4,6 +4,7 @@
 #include "lib/files/input.hpp"
 #include "lib/files/output.hpp"
 #include "lib/files/path.hpp"
+#include "lib/support/program.hpp"
 
 #include <filesystem>
 #include <iostream>
@@ -45,14 +46,14 @@ data_files generate(const std::string& sources) {
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: zolt_generate <source folder> <output folder>\n";
-        return 1;
+        return zolt::support::exit_failure;
     }
     try {
         for (const auto& [name, contents] : zolt::generator::generate(argv[1]))
             zolt::files::write_file(zolt::files::join(argv[2], name), contents);
     } catch (const std::exception& fault) {
         std::cerr << fault.what() << '\n';
-        return 1;
+        return zolt::support::exit_failure;
     }
     return 0;
 }

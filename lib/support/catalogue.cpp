@@ -83,8 +83,8 @@ catalogue parse_catalogue(std::string_view file_text) {
         line = trim_left(line);
         if (line.empty())
             continue;
-        number =
-            parse_number(take_while(line, is_digit)).value_or(number); // a line without a number goes on with the last
+        // A line without a number goes on with the last.
+        number = parse_number(take_while(line, is_digit)).value_or(number);
         append_line(messages[number], line);
     }
     return messages;
