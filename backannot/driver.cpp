@@ -1,8 +1,8 @@
 #include "backannot/driver.hpp"
 
 #include "backannot/annotate.hpp"
+#include "backannot/command_line.hpp"
 #include "backannot/renumber.hpp"
-#include "backannot/request.hpp"
 #include "lib/files/input.hpp"
 #include "lib/files/path.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "disasm/command_line.hpp"
 #include "disasm/messages.hpp"
-#include "disasm/options.hpp"
 #include "lib/device/model.hpp"
 
 namespace zolt::disasm {

@@ -1,8 +1,8 @@
 // What the operator sees and is asked, and its copy in the log.
 #pragma once
 
+#include "jtag/command_line.hpp"
 #include "jtag/diagnostics.hpp"
-#include "jtag/options.hpp"
 #include "jtag/run_files.hpp"
 
 #include <iosfwd>

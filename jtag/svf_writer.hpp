@@ -4,7 +4,7 @@
 #pragma once
 
 #include "jtag/bits.hpp"
-#include "jtag/options.hpp"
+#include "jtag/command_line.hpp"
 
 #include <string_view>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "jtag/bits.hpp"
-#include "jtag/options.hpp"
+#include "jtag/command_line.hpp"
 #include "jtag/parallel_port.hpp"
 #include "jtag/run_files.hpp"
 

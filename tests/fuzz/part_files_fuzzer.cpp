@@ -1,6 +1,6 @@
 // Runs the programmer's actions on a part data file, a BSDL file, a JEDEC map and a condensed map, separated by zero
 // bytes. An empty piece stands for a sound file. The cable answers with noise.
-#include "jtag/programmer.hpp"
+#include "jtag/driver.hpp"
 #include "tests/jtag/tiny_part.hpp"
 #include "tests/support/workspace.hpp"
 

@@ -1,8 +1,8 @@
 // Feeds the back-annotator a placement file, a name map and a design source, separated by zero bytes. Whatever it
 // writes, it must be able to read again.
 #include "backannot/annotate.hpp"
+#include "backannot/command_line.hpp"
 #include "backannot/renumber.hpp"
-#include "backannot/request.hpp"
 #include "tests/support/workspace.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "tests/jtag/board.hpp"
 
-#include "jtag/programmer.hpp"
+#include "jtag/driver.hpp"
 #include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
 

@@ -1,4 +1,4 @@
-#include "backannot/request.hpp"
+#include "backannot/command_line.hpp"
 
 #include "lib/files/path.hpp"
 #include "lib/options/registry.hpp"

@@ -1,4 +1,4 @@
-#include "jtag/options.hpp"
+#include "jtag/command_line.hpp"
 
 #include "jtag/diagnostics.hpp"
 #include "lib/files/path.hpp"

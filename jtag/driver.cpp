@@ -1,4 +1,4 @@
-#include "jtag/programmer.hpp"
+#include "jtag/driver.hpp"
 
 #include "jtag/actions.hpp"
 #include "jtag/banner.hpp"

@@ -1,4 +1,4 @@
-#include "disasm/options.hpp"
+#include "disasm/command_line.hpp"
 
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
