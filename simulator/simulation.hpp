@@ -41,8 +41,8 @@ private:
     support::reporter& log_;
 
     std::unique_ptr<circuit> design_;
-    /// Why there is no copy, and the file that it concerns. It is told at the end, where it will be seen.
-    std::function<void()> copy_refusal_; ///< tells, once the run is over, why there is no copy
+    /// Tells why there is no copy. That waits until the end, where it will be seen.
+    std::function<void()> copy_refusal_;
     std::optional<jedec_copy> copy_;
     deferred_messages later_;
     engine engine_;

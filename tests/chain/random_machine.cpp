@@ -70,6 +70,8 @@ void fill_outputs(machine& table, const std::vector<signal>& signals, random_log
             table.states[i].outputs.otherwise = levels();
         else
             table.states[i].outputs = random_table(levels, logic, random);
+        if (i == names_all) // its branches may never hold, and an output that nothing gives is not driven
+            table.states[i].outputs.otherwise = levels();
     }
 }
 
