@@ -145,6 +145,8 @@ private:
     void flatten_assignment(const equation_item& statement) {
         const auto target = resolved(statement.subject);
         const auto& name = name_in(target);
+        if (!tree::is_name(name.token) && !name.children.empty())
+            log_.fatal(message::unknown_statement);
         equation model{statement.token, tree::target_of(target), resolved(statement.expression), statement.minimize};
         const bool is_vector = !name_in(statement.subject).children.empty();
         const bool has_braces = contains(model.expression, token::open_brace);

@@ -48,6 +48,8 @@ TEST_F(driver, every_failure_gives_status_1_and_changes_no_file) {
     folder.write("VORTEN2.TRE", "earlier");
     folder.write("failed.tre", "ERROR\n");
     folder.write("cut.tre", input.substr(0, input.rfind("-5 -5")));
+    folder.write("sum-as-target.tre",
+                 input.substr(0, input.rfind("-5 -5")) + "3 24\n4 16\n5 1 A\n5 1 A\n4 74\n-5 -5\n-9 -9\n");
     for (const char* name : {"bpp.msg", "parse.msg", "ZOLTFITR.MSG"})
         folder.write(std::string("no-model/dat/") + name, *files::read_file(test::build_directory() + "/dat/" + name));
     const auto files_before = folder.listing();
@@ -63,6 +65,7 @@ TEST_F(driver, every_failure_gives_status_1_and_changes_no_file) {
         {{"missing.tre"}, "P1002"},
         {{"failed.tre"}, "P1052"},
         {{"cut.tre"}, "P10005"},
+        {{"sum-as-target.tre"}, "P1019"},
         {{"In.tre"}, "P1001", {.file_size_limit = 100}},
         {{"In.tre"}, "Z3", {.environment = {{"VORTEN", "nowhere"}}}},
         {{"In.tre"}, "4502", {.environment = {{"VORTEN", "no-model"}}}},

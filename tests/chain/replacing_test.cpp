@@ -17,9 +17,9 @@ const std::string failed_tree = "ERROR\n";
 
 /// It needs every stage, and a map of shortened names.
 std::string machine_source(const std::string& output) {
-    return "CHIP M ZOLT610  PIN ? CLK  PIN ? GO  PIN ? " + output + " COMB\n" +
+    return "CHIP M ZOLT610  PIN ? CLK  PIN ? GO  PIN ? V[0..1]  PIN ? " + output + " COMB\n" +
            "STATE  CLKF = CLK  OFF := GO -> ON +-> OFF  ON := VCC -> OFF  ON.OUTF = " + output + "  OFF.OUTF = /" +
-           output + "\nSIMULATION  TRACE_ON GO  SETF GO /CLK  CLOCKF CLK  CHECK ON  TRACE_OFF\n";
+           output + "\nSIMULATION  TRACE_ON GO V[0..1]  SETF GO /CLK  CLOCKF CLK  CHECK ON  TRACE_OFF\n";
 }
 
 /// Each with the rest of its line, so that the results of two runs can be compared.
@@ -82,7 +82,7 @@ protected:
         ASSERT_NE(run.status, support::exit_failure) << run.output();
         after = results();
         for (const auto& name : GetParam().results)
-            ASSERT_NE(before[name], after[name]) << name;
+            ASSERT_TRUE(after[name] && after[name] != before[name]) << name;
     }
 
     test::run_result shell(const std::string& commands, std::optional<std::size_t> room = {}) const {

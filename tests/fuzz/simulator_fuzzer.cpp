@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         });
     } catch (const simulator::bad_attribute_file&) {
     }
-    const bool broke_invariant = console.str().find("INTERNAL_ERROR") != std::string::npos;
+    const bool broke_invariant = console.str().find("\n|> INTERNAL_ERROR") != std::string::npos;
     if (broke_invariant || (copy && !simulator::jedec_copy::of(copy->text())))
         std::abort();
     return 0;
