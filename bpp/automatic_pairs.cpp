@@ -116,7 +116,7 @@ private:
 
     bool fits_input_cell(const std::string& pin, const equation& copy) const {
         const auto& node = copy.target.signal;
-        if (copy.target.suffix == token::t_input || pins_.pins_paired_with(node) > 0)
+        if (!may_be_input_cell(node) || copy.target.suffix == token::t_input || pins_.pins_paired_with(node) > 0)
             return false;
         // What would end a declared pair must prevent this one, or the next run would take it back.
         if ((context_.inputs_lack_reset() && context_.has_set_or_reset(node)) || !context_.clock_acceptable(node))

@@ -97,13 +97,13 @@ private:
         log_.note(message::at_equations_section);
         const auto items = tree::equation_items(std::exchange(section.items, {}), marks_read_);
         auto equations = flatten_equations(items, groups, pins, progress_, log_);
+        // Before pairing: two signals that can be one while they have don't-cares may differ once those are fixed.
+        if (options_.dc0_mode)
+            equations = without_off_sets(std::move(equations).release(), options_.ah_mode, pins, log_);
         if (pairs)
             pairs->apply(equations);
 
-        auto flat = std::move(equations).release();
-        if (options_.dc0_mode)
-            drop_off_sets(flat, options_.ah_mode, pins, log_);
-        for (auto& each : flat) {
+        for (auto& each : std::move(equations).release()) {
             auto statement = tree::make_node(each.op, tree::target_node(each.target), std::move(each.expression));
             tree::append_equation(section, std::move(statement), each.minimize, marks_written_);
         }

@@ -7,7 +7,8 @@
 
 namespace zolt::bpp {
 
-void drop_off_sets(std::vector<equation>& equations, bool prefer_true, const pin_table& pins, support::reporter& log) {
+equation_set without_off_sets(std::vector<equation> equations, bool prefer_true, const pin_table& pins,
+                              support::reporter& log) {
     std::map<std::pair<std::string, tree::token>, std::size_t> places;
     std::vector<bool> dropped(equations.size());
     std::set<std::pair<int, std::string>> one_when_uncovered; // in the order of the declarations
@@ -24,16 +25,16 @@ void drop_off_sets(std::vector<equation>& equations, bool prefer_true, const pin
             one_when_uncovered.emplace(pins.position_of(target.signal), target.signal);
     }
 
-    std::vector<equation> kept;
+    equation_set kept;
     for (std::size_t i = 0; i < equations.size(); ++i)
         if (!dropped[i])
-            kept.push_back(std::move(equations[i]));
-    equations = std::move(kept);
+            kept.store(std::move(equations[i]), log);
 
     if (!one_when_uncovered.empty())
         log.warning(message::uncovered_is_one);
     for (const auto& listed : one_when_uncovered)
         log.print(message::listed_signal, listed.second);
+    return kept;
 }
 
 } // namespace zolt::bpp

@@ -102,11 +102,18 @@ TEST(pairing, further_pairs_are_found_only_where_the_equations_allow_them) {
         {"PIN ? P NODE 5 N LAT", "N = P", "pin 3 P>N, node 5 N"},
         {"PIN 2 P NODE 3 N REG", "N := /P", "pin 2 P, node 3 N"},
         {"PIN ? P NODE ? N REG", "N := P", "? P, ? N"},
+        {"PIN ? P NODE ? N REG NODE 4 M REG", "N := P M := P", "? P, ? N"},
         {"PIN ? P NODE ? N REG", "N := P", "? P>N, ? N", 0, "-IPAIR"},
         {"PIN ? P NODE ? N COMB", "N = P", "? P, ? N", 0, "-IPAIR"},
     };
     for (const auto& c : cases)
         expect_pairing(c);
+}
+
+TEST(pairing, complements_are_no_pair_once_their_dont_cares_are_zero) {
+    const auto source = design_on("ZOLT610", "PIN ? P NODE ? N", "N = A * B  /N = A * /B  P = A * /B  /P = A * B");
+    EXPECT_EQ(places_of(processed(source, {"-PAIR"}).design.top()), "? P, ? N>P");
+    EXPECT_EQ(places_of(processed(source, {"-PAIR", "-DC0"}).design.top()), "? P, ? N");
 }
 
 TEST(pairing, partners_get_the_equations_that_the_pair_implies) {

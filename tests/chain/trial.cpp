@@ -79,21 +79,20 @@ std::optional<std::string> trial::failure() const {
         return chain.run("zoltmin", {"-tre2pla"}) && chain.run("zoltmin", {"-pla2tre", "-otre", "table"}) &&
                chain.simulate({"table", "-s", "VORTEN2"});
     };
+    const auto passes_from = [](test::tool_chain& stages, const std::string& converted) {
+        if (stages.build(converted))
+            return stages.simulate();
+        // Splitting can add more nodes than the device has, and a source cannot declare those.
+        return stages.transcript().find("More nodes are declared") != std::string::npos;
+    };
     const auto passes_from_earlier_tree = [&] {
         chain.compile("trial.zbs");
         for (int stage = 0; stage < stages_before_conversion; ++stage)
             chain.run_next_stage();
-        return chain.convert("early.zbs") && chain.build("early.zbs") && chain.simulate();
+        return chain.convert("early.zbs") && passes_from(chain, "early.zbs");
     };
-    const auto passes_from_finished_tree = [&] {
-        if (plain.build("again.zbs"))
-            return plain.simulate();
-        // Splitting can add more nodes than the device has, and a source cannot declare those.
-        return plain.transcript().find("More nodes are declared") != std::string::npos;
-    };
-
     if (chain.build("trial.zbs") && chain.simulate() && chain.convert("again.zbs") && passes_as_pla() &&
-        passes_from_earlier_tree() && passes_from_finished_tree())
+        passes_from_earlier_tree() && passes_from(plain, "again.zbs"))
         return std::nullopt;
     return source + chain.transcript() + plain.transcript();
 }
