@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         minimiser::run({"-tre2pla", "-opla", "again"}, console);
         minimiser::run({"-dt", "-ao", "-p", "8", "-th", "12"}, console);
     }
-    if (console.str().find("INTERNAL_ERROR Z9") != std::string::npos)
+    if (console.str().find("\n|> INTERNAL_ERROR Z9") != std::string::npos)
         std::abort();
     return 0;
 }

@@ -52,7 +52,7 @@ int try_tree(std::string_view text) {
         if (words.front() == "zoltsimu" && skips_simulation)
             continue;
         const auto run = test::run_in_process(words.front(), {words.begin() + 1, words.end()});
-        if (run.says("INTERNAL_ERROR Z9") || run.says("SYSTEM ERROR Z5")) {
+        if (run.says("\n|> INTERNAL_ERROR Z9") || run.says("\n|> SYSTEM ERROR Z5")) {
             std::cerr << run.out;
             std::abort();
         }
