@@ -89,7 +89,9 @@ std::optional<std::string> trial::failure() const {
         chain.compile("trial.zbs");
         for (int stage = 0; stage < stages_before_conversion; ++stage)
             chain.run_next_stage();
-        return chain.convert("early.zbs") && passes_from(chain, "early.zbs");
+        // Minimised equations are often equal by chance, so a tree that is finished already gets no pairing options.
+        const bool minimised = chain.transcript().rfind("$ zoltmin") > chain.transcript().rfind("$ zoltpar");
+        return chain.convert("early.zbs") && passes_from(minimised ? plain : chain, "early.zbs");
     };
     if (chain.build("trial.zbs") && chain.simulate() && chain.convert("again.zbs") && passes_as_pla() &&
         passes_from_earlier_tree() && passes_from(plain, "again.zbs"))
