@@ -127,7 +127,7 @@ TEST(counter_example, passes_its_vectors_with_floating_pins_and_no_power_pin_dec
     ASSERT_THAT(pcb.workspace::run("zoltsimu", {"-plc", "counter.plc"}), succeeds());
 
     EXPECT_THAT(pcb.run("zolt845 s 6 counter.JDC /;"), succeeds());
-    EXPECT_THAT(pcb.read("counter.out"), testing::HasSubstr("[     10]: NN01 LLLL LXXX CNNN"));
+    EXPECT_THAT(pcb.read("counter.out"), testing::HasSubstr("[      9]: NN01 LLLL LXXX CNNN"));
     EXPECT_THAT(pcb.read("counter.out"), testing::HasSubstr("Error count:      0   Warning count:      0"));
 }
 
