@@ -13,10 +13,11 @@ logic expected_value(const operand& named) {
     }
 }
 
-/// Where polarity is chosen ahead of the register, a buried cell holds the right side of its equation, however the node
-/// is declared and whichever form the minimiser chose. A CHECK is about the signal, as its readers see it.
+/// Where polarity is chosen ahead of the register, a buried node may hold the complement of its signal, depending on
+/// its declaration, its pin's, and the form that the minimiser chose. A CHECK is about the signal, as its readers see
+/// it; the expected value is turned instead of the actual one, so that a clash report agrees with the listing.
 logic expected_at_pin(const test_bench& bench, const operand& named) {
-    return inverted_if(bench.signal_of(named).feedback_inverted, expected_value(named));
+    return inverted_if(bench.design.holds_complement(named.signal), expected_value(named));
 }
 
 /// Nothing, and a queued message, for a signal that the design does not drive.

@@ -36,6 +36,10 @@ public:
     bool is_complemented(int signal) const;
     /// Whether the equations do.
     bool feeds_back_complement(int signal) const;
+    /// Whether the node of a signal holds the complement of what its readers see.
+    bool holds_complement(int signal) const {
+        return signals[signal].feedback_inverted && device.family == series::zolt8;
+    }
     bool enabled_by_pin(const node& output_enable) const;
     /// Whether the signal has an output enable, and that is known to be off just now.
     bool is_disabled(int signal) const;

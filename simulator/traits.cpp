@@ -14,8 +14,7 @@ void resolve_pin(const circuit& design, node& pin) {
     pin.traits.feeds_back_level = is_input || named_apart;
     pin.traits.three_state = own.direction == direction::three_state;
     pin.traits.combinatorial = design.is_combinatorial(number);
-    const bool feedback_inverted = own.feedback_inverted && design.device.family == series::zolt8;
-    pin.traits.inverts = (own.inverted != feedback_inverted) != design.feeds_back_complement(number);
+    pin.traits.inverts = (own.inverted != design.holds_complement(number)) != design.feeds_back_complement(number);
 }
 
 /// A buried register without a clock equation of its own has the clock polarity of its I/O pin.
