@@ -20,26 +20,39 @@ logic expected_at_pin(const test_bench& bench, const operand& named) {
     return inverted_if(bench.design.holds_complement(named.signal), expected_value(named));
 }
 
-/// Nothing, and a queued message, for a signal that the design does not drive.
-std::optional<logic> pin_value(const test_bench& bench, const operand& named) {
-    if (bench.signal_of(named).direction == direction::input) {
+/// False, and a queued message, for an input, and for a disabled output while SETF drives it.
+bool is_driven_by_design(const test_bench& bench, const operand& named) {
+    const auto& own = bench.signal_of(named);
+    const auto value = bench.design.nodes.pin(named.signal).value;
+    const bool applied = value == logic::applied_high || value == logic::applied_low;
+    if (own.direction == direction::input || (own.direction == direction::three_state && applied)) {
         bench.later.queue(message::check_of_input, {"CHECK", named.name, "CHECK"});
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<logic> pin_value(const test_bench& bench, const operand& named) {
+    if (!is_driven_by_design(bench, named))
+        return std::nullopt;
     return inverted_if(bench.design.is_complemented(named.signal), bench.network.level(named.signal));
 }
 
 /// Nothing, and a queued message, for a signal that is no register.
 std::optional<logic> register_value(const test_bench& bench, const operand& named, const char* keyword) {
-    const node* storage = bench.design.storage_of(named.signal);
-    const bool is_input = bench.signal_of(named).direction == direction::input;
-    if (is_input)
-        bench.later.queue(message::check_of_input, {"CHECK", named.name, "CHECK"});
-    else if (!storage || bench.design.is_combinatorial(named.signal))
+    const auto refuse = [&] {
         bench.later.queue(message::check_of_combinatorial, {keyword, named.name, keyword});
-    else
-        return strong(storage->held);
-    return std::nullopt;
+        return std::nullopt;
+    };
+    bench.signal_of(named); // a name that is no signal stops the run
+    if (bench.design.is_combinatorial(named.signal))
+        return refuse();
+    if (!is_driven_by_design(bench, named))
+        return std::nullopt;
+    const node* storage = bench.design.storage_of(named.signal);
+    if (!storage)
+        return refuse();
+    return strong(storage->held);
 }
 
 /// Reports and marks the mismatches, adds their step, and gives them. `register_keyword` is null to compare pins.

@@ -36,6 +36,8 @@ TEST(statements, check_pins_and_registers) {
          {{"Q", "ZZZ?ZZZL"}}},
         {"the register behind a disabled pin", bus + "CLOCKF  CHECKQ Q  TESTF Q  CHECKQ /Q  TESTF /Q", "1300 1300"},
         {"an input, and what is no register", bus + "CHECK D /Y  CHECKQ Y", "1300 3180 3460"},
+        {"a disabled output while SETF drives it", bus + "SETF IO Q  CHECK IO /Q Y  CHECKQ Q  SETF EN  CHECK /IO /Q",
+         "2100 3180 3180 3180"},
     });
 }
 
