@@ -136,6 +136,13 @@ TEST(family, has_its_clocks_latches_and_global_controls) {
         {"a node and its active-low pin wake up as one register, also without a placement",
          R"(CHIP C ZOLT835  PIN 3 /P REG  NODE 2 N REG PAIR P  EQUATIONS  P.T := VCC  N.T := VCC
             SIMULATION  CHECK P N  CLOCKF  CHECK /P /N)"},
+        {"but not when the placement does not pair them",
+         R"(CHIP C ZOLT835  PIN 3 /P REG  NODE 2 N REG PAIR P  EQUATIONS  P.T := VCC  N.T := VCC
+            SIMULATION  CHECK P /N  CLOCKF  CHECK /P N)",
+         "",
+         {"-plc"},
+         {},
+         {{"d.plc", "PIN 3 /P S6=1\nNODE 2 N S6=1\n"}}},
         {"a register that enables its own output",
          R"(CHIP C ZOLT510  PIN 2 Q  EQUATIONS  Q := /Q  Q.TRST = Q  SIMULATION  CHECK ^Q  CLOCKF  CHECK Q)"},
         {"pairs of plain sums, which no minimiser completes",
