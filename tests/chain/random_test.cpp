@@ -31,14 +31,24 @@ TEST_P(random_designs, do_what_the_reference_does_and_so_does_their_converted_so
 
 INSTANTIATE_TEST_SUITE_P(batch, random_designs, testing::Range(0U, 4U));
 
-TEST(spoiled_check, clashes_wherever_it_stands) {
+int occurrences(const std::string& text, const std::string& part) {
+    int found = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
+/// After the chain, by way of a PLA file, and from the sources that the earlier and the final tree convert to: a
+/// conversion that lost a check would pass without it.
+TEST(spoiled_check, clashes_wherever_it_stands_in_every_simulation) {
     const test::workspace folder;
     for (unsigned seed = 1; seed <= 60; ++seed) {
         const int checked = trial(seed).stimulus.checked;
         if (checked == 0)
             continue;
-        const auto failure = trial(seed, dice(seed).below(checked)).failure();
-        EXPECT_THAT(failure.value_or(""), testing::HasSubstr("Check clash 1,")) << "seed " << seed;
+        const auto failure = trial(seed, dice(seed).below(checked)).failure().value_or("");
+        EXPECT_EQ(occurrences(failure, "\n$ zoltsimu"), 4) << "seed " << seed;
+        EXPECT_EQ(occurrences(failure, "Check clash 1,"), 4) << "seed " << seed << "\n" << failure;
     }
 }
 

@@ -83,7 +83,7 @@ std::optional<std::string> trial::failure() const {
         if (stages.build(converted))
             return stages.simulate();
         // Splitting can add more nodes than the device has, and a source cannot declare those.
-        return stages.transcript().find("More nodes are declared") != std::string::npos;
+        return stages.last_run().says("More nodes are declared");
     };
     const auto passes_from_earlier_tree = [&] {
         chain.compile("trial.zbs");
@@ -93,10 +93,18 @@ std::optional<std::string> trial::failure() const {
         const bool minimised = chain.transcript().rfind("$ zoltmin") > chain.transcript().rfind("$ zoltpar");
         return chain.convert("early.zbs") && passes_from(minimised ? plain : chain, "early.zbs");
     };
-    if (chain.build("trial.zbs") && chain.simulate() && chain.convert("again.zbs") && passes_as_pla() &&
-        passes_from_earlier_tree() && passes_from(plain, "again.zbs"))
+    const auto transcript = [&] { return source + chain.transcript() + plain.transcript(); };
+    if (!chain.build("trial.zbs"))
+        return transcript();
+    // Each way is taken even when one before has failed, so that a check that fails shows in all of them.
+    const bool simulated = chain.simulate();
+    const bool converted = chain.convert("again.zbs");
+    const bool as_pla = passes_as_pla();
+    const bool from_earlier_tree = passes_from_earlier_tree();
+    const bool from_final_tree = converted && passes_from(plain, "again.zbs");
+    if (simulated && as_pla && from_earlier_tree && from_final_tree)
         return std::nullopt;
-    return source + chain.transcript() + plain.transcript();
+    return transcript();
 }
 
 } // namespace zolt::chain

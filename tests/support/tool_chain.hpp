@@ -34,6 +34,7 @@ public:
 
     /// Every command so far, each followed by what it printed.
     const std::string& transcript() const { return transcript_; }
+    const run_result& last_run() const { return last_; }
 
 private:
     chain_options options_;
