@@ -59,7 +59,9 @@ expression random_logic::formula(int depth, std::size_t width) {
         const auto op = random_.pick({all, all, all, any, any, any, differ, differ, agree, invert});
         if (op == invert) {
             auto inner = formula(depth, width);
-            return inner.op == constant ? inner : inverse_of(std::move(inner)); // the manual has no word on /(VCC)
+            // Under a condition a constant side gives one form only, and the manual has no word on whether /(VCC)
+            // counts as a constant there.
+            return inner.op == constant && nesting_ != 0 ? inner : inverse_of(std::move(inner));
         }
         return {op, {formula(depth - 1, width), formula(depth - 1, width)}};
     }
