@@ -61,6 +61,7 @@ const replacement replacements[] = {
     {"listings", expanded + "; zoltmin", "zoltsimu", {"m.HST", "m.TRF", "m.TRV"}, true},
     {"test_vectors", fitted, "zoltsimu -plc counter.plc", {"counter.JDC"}, true},
     {"back_annotator", ":", "zoltbak counter", {"counter.zbs", "counter.bak"}},
+    {"named_annotation", ":", "zoltbak counter -pbk annotated.zbs", {"annotated.zbs"}},
     {"disassembler", ":", "zoltjed counter", {"counter.zb2"}},
     {"checksums", ":", "zoltjed counter -jdm", {"counter.jdm"}},
     {"programmer", "printf 'o\\no\\no\\n' >answers", "zoltpro -i board.wch -s A <answers", {"board.svf"}},
