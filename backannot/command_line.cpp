@@ -62,13 +62,15 @@ bool name_log(request& asked, options::registry& options) {
     return true;
 }
 
-std::optional<message> first_mistake(const options::registry& options) {
+using mistake = support::message_taking<"">;
+
+std::optional<mistake> first_mistake(const options::registry& options) {
     if (options.saw_unknown_option())
-        return message::unknown_option;
+        return mistake(message::unknown_option);
     if (!options.given("-in"))
-        return message::source_not_named;
+        return mistake(message::source_not_named);
     if (!options.given("-xlt") && options.given("-pbk") && (options.given("-udo") || options.given("-udn")))
-        return message::conflicting_modes;
+        return mistake(message::conflicting_modes);
     return std::nullopt;
 }
 
@@ -89,7 +91,7 @@ request parse_command_line(const support::arguments& words) {
     request asked;
     name_inputs(asked, options);
     choose_mode(asked, options);
-    asked.mistake = name_log(asked, options) ? first_mistake(options) : message::log_name_taken;
+    asked.mistake = name_log(asked, options) ? first_mistake(options) : mistake(message::log_name_taken);
     return asked;
 }
 

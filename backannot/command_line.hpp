@@ -27,7 +27,7 @@ struct request {
     std::string result; ///< empty when the result is to replace the source
     std::string log;    ///< empty for the console; never one of the other files
 
-    std::optional<message> mistake; ///< what is wrong with the command line
+    std::optional<support::message_taking<"">> mistake; ///< what is wrong with the command line
 
     std::string base_name() const;
     std::string backup() const { return base_name() + ".bak"; }

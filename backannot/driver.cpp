@@ -15,7 +15,7 @@ using support::reporter;
 
 constexpr support::program_profile profile{.name = "ZOLTBAK", .message_file = message_file};
 
-std::string read_input(const std::string& path, message when_unreadable, reporter& log) {
+std::string read_input(const std::string& path, support::message_taking<"s"> when_unreadable, reporter& log) {
     auto bytes = files::read_file(path);
     if (!bytes)
         log.fatal(when_unreadable, path);
@@ -53,8 +53,9 @@ void replace_source(std::string_view old_text, std::string_view new_text, const 
         backup.commit();
         log.print(message::backup_kept, asked.base_name());
         source.commit();
-        log.print(asked.task == mode::translate_nodes ? message::source_translated : message::source_replaced,
-                  asked.source);
+        log.print(
+            support::either<message::source_translated, message::source_replaced>(asked.task == mode::translate_nodes),
+            asked.source);
     } catch (const files::write_error& failure) {
         log.error(message::source_not_replaced, failure.what());
     }
@@ -131,7 +132,8 @@ void carry_out(const request& asked, reporter& log) {
 }
 
 struct summary_messages {
-    message success, failure, counts;
+    support::message_taking<"s"> success, failure;
+    support::message_taking<"dd"> counts;
 };
 
 constexpr summary_messages annotation_summary{message::annotated, message::annotation_failed,

@@ -1,6 +1,10 @@
 // The numbers of the texts in ZOLTBAK.MSG.
 #pragma once
 
+#include "message_places/backannot.hpp"
+
+#include <span>
+
 namespace zolt::backannot {
 
 enum class message {
@@ -41,5 +45,10 @@ enum class message {
     source_not_named = 530,
     usage = 600,
 };
+
+/// The places that the build's texts have for values, against which each call is compiled.
+constexpr std::span<const support::message_places> places_of(message) {
+    return message_places::backannot;
+}
 
 } // namespace zolt::backannot

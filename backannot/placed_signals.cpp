@@ -38,7 +38,8 @@ void placed_signals::add(placement::site_kind kind, const std::string& name, std
     if (number && *number < 0)
         number.reset();
     if (number.value_or(0) == 0) {
-        log_.warning(number ? message::placed_at_zero : message::placed_nowhere, name, file_name_);
+        log_.warning(support::either<message::placed_at_zero, message::placed_nowhere>(number.has_value()), name,
+                     file_name_);
         bad_number_ = true;
     }
     numbers_.emplace(std::pair(kind, support::to_upper(name)), number); // the first line for a name wins

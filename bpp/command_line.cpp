@@ -68,7 +68,7 @@ void keep_log_clear(options& chosen, support::reporter& log) {
     const auto is_result = [&] { return files::same_file(chosen.log, chosen.result); };
     if (!is_input() && !is_result())
         return;
-    log.warning(is_input() ? message::log_is_input : message::log_is_result, chosen.log);
+    log.warning(support::either<message::log_is_input, message::log_is_result>(is_input()), chosen.log);
     chosen.log = spare_log_name;
     if (is_input() || is_result())
         chosen.log.clear();

@@ -8,7 +8,7 @@
 namespace zolt::bpp {
 namespace {
 
-void drop(const pairing_context& context, const pin_record& record, message reason) {
+void drop(const pairing_context& context, const pin_record& record, support::message_taking<"ss"> reason) {
     context.log.warning(reason, record.name, record.pair);
     context.pins.drop_pair(record.name);
 }
@@ -50,7 +50,8 @@ void check_input_pair_with_floating_node(const pairing_context& context, const p
         return;
     const int node = context.device.pin_buried_node(context.pins.position_of(pin.name));
     if (node == 0)
-        drop(context, pin, has_no_input_registers(context) ? message::no_input_pairs : message::pin_has_no_input_node);
+        drop(context, pin,
+             support::either<message::no_input_pairs, message::pin_has_no_input_node>(has_no_input_registers(context)));
     else if (context.free_node({node}) == 0)
         context.log.abandon(message::no_free_position, pin.name);
 }

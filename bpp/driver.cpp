@@ -27,12 +27,12 @@ tree::design read_input(const std::string& path, support::reporter& log) {
     } catch (const tree::read_error& error) {
         if (error.code() == tree::result::cannot_open)
             log.fatal(message::cannot_open_tree, path);
-        log.fatal(error.code() == tree::result::unusable ? message::unusable_tree : message::bad_header);
+        log.fatal(support::either<message::unusable_tree, message::bad_header>(error.code() == tree::result::unusable));
     }
 }
 
 void write_result(const tree::design& design, const std::string& path, support::reporter& log) {
-    auto failure = message::cannot_write_result;
+    support::message_taking<""> failure = message::cannot_write_result;
     try {
         files::staged_file result(path, tree::design_text(design, tree::bpp_style));
         failure = message::cannot_replace_result;

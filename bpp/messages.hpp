@@ -1,6 +1,10 @@
 // The messages of bpp.msg.
 #pragma once
 
+#include "message_places/bpp.hpp"
+
+#include <span>
+
 namespace zolt::bpp {
 
 enum class message {
@@ -87,5 +91,10 @@ enum class message {
     pair_equation_added = 1062,
     unusable_tree = 10005,
 };
+
+/// The places that the build's texts have for values, against which each call is compiled.
+constexpr std::span<const support::message_places> places_of(message) {
+    return message_places::bpp;
+}
 
 } // namespace zolt::bpp

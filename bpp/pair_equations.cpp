@@ -10,6 +10,8 @@ namespace zolt::bpp {
 namespace {
 
 using tree::token;
+/// Why a pair is dropped; it names the two partners.
+using reason = support::message_taking<"ss">;
 
 bool mentions(const tree::node& expression, const std::string& signal) {
     return expression.text == signal ||
@@ -90,14 +92,14 @@ private:
         }
     }
 
-    std::optional<message> obstacle_to_input_register(const std::vector<const equation*>& copies) const {
+    std::optional<reason> obstacle_to_input_register(const std::vector<const equation*>& copies) const {
         if (!context_.clock_acceptable(partner_.name))
-            return message::input_clock_unfit;
+            return reason(message::input_clock_unfit);
         if (context_.inputs_lack_reset() && context_.has_set_or_reset(partner_.name))
-            return message::input_cannot_reset;
+            return reason(message::input_cannot_reset);
         const auto toggles = [](const equation* each) { return each->target.suffix == token::t_input; };
         if (context_.device.routes_outputs() && std::ranges::any_of(copies, toggles))
-            return message::input_cannot_toggle;
+            return reason(message::input_cannot_toggle);
         return std::nullopt;
     }
 
@@ -122,8 +124,8 @@ private:
             log_);
     }
 
-    void drop(message reason) const {
-        log_.warning(reason, self_.name, partner_.name);
+    void drop(reason why) const {
+        log_.warning(why, self_.name, partner_.name);
         context_.pins.drop_pair(self_.name);
     }
 

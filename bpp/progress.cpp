@@ -10,23 +10,34 @@ namespace {
 using tree::node;
 using tree::token;
 
-using announcement = std::pair<token, message>;
-constexpr announcement announcements[] = {
-    {token::setf, message::at_setf},         {token::cmbf, message::at_cmbf},
-    {token::clkf, message::at_clkf},         {token::rstf, message::at_rstf},
-    {token::setup, message::at_setup},       {token::trst, message::at_trst},
-    {token::prld, message::at_prld},         {token::turbo, message::at_turbo},
-    {token::j_input, message::at_j},         {token::k_input, message::at_k},
-    {token::r_input, message::at_r},         {token::s_input, message::at_s},
-    {token::t1_input, message::at_t1},       {token::t2_input, message::at_t2},
-    {token::d_input, message::at_d},         {token::t_input, message::at_t},
-    {token::if_statement, message::at_if},   {token::case_statement, message::at_case},
+/// An equation is announced with its target, by the suffix of the target.
+struct target_announcement {
+    token suffix;
+    support::message_taking<"s"> what;
+};
+constexpr target_announcement target_announcements[] = {
+    {token::setf, message::at_setf},   {token::cmbf, message::at_cmbf},   {token::clkf, message::at_clkf},
+    {token::rstf, message::at_rstf},   {token::setup, message::at_setup}, {token::trst, message::at_trst},
+    {token::prld, message::at_prld},   {token::turbo, message::at_turbo}, {token::j_input, message::at_j},
+    {token::k_input, message::at_k},   {token::r_input, message::at_r},   {token::s_input, message::at_s},
+    {token::t1_input, message::at_t1}, {token::t2_input, message::at_t2}, {token::d_input, message::at_d},
+    {token::t_input, message::at_t},
+};
+
+/// Any other statement by its kind alone.
+struct statement_announcement {
+    token kind;
+    support::message_taking<""> what;
+};
+constexpr statement_announcement statement_announcements[] = {
+    {token::if_statement, message::at_if},
+    {token::case_statement, message::at_case},
     {token::for_statement, message::at_for},
 };
 
-message announcement_of(token kind) {
-    const auto* found = std::ranges::find(announcements, kind, &announcement::first);
-    return found == std::end(announcements) ? message::at_equation : found->second;
+support::message_taking<"s"> announcement_of_target(token suffix) {
+    const auto* found = std::ranges::find(target_announcements, suffix, &target_announcement::suffix);
+    return found == std::end(target_announcements) ? message::at_equation : found->what;
 }
 
 /// An index as the source has it, as far as it fits on a line.
@@ -58,10 +69,11 @@ void progress::announce(const tree::equation_item& statement) {
         log_.progress_dot();
     if (dots_ && statement.token != token::case_statement)
         return;
+    const auto* other = std::ranges::find(statement_announcements, statement.token, &statement_announcement::kind);
     if (tree::is_assignment(statement.token))
-        log_.note(announcement_of(tree::target_of(statement.subject).suffix), written_target(statement.subject));
-    else
-        log_.note(announcement_of(statement.token));
+        log_.note(announcement_of_target(tree::target_of(statement.subject).suffix), written_target(statement.subject));
+    else if (other != std::end(statement_announcements))
+        log_.note(other->what);
 }
 
 const node& name_in(const node& target) {

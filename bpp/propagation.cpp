@@ -11,8 +11,8 @@ using tree::token;
 
 struct shared_control {
     token suffix;
-    message copied_in_output_pair;
-    message copied_in_input_pair;
+    support::message_taking<"s"> copied_in_output_pair;
+    support::message_taking<"s"> copied_in_input_pair;
 };
 
 constexpr shared_control shared_controls[] = {

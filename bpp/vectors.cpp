@@ -91,7 +91,8 @@ std::vector<node> elements_of(const node& name) {
     return elements;
 }
 
-std::uint32_t value_for(const node& literal, std::size_t width, support::message_id too_wide, support::reporter& log) {
+std::uint32_t value_for(const node& literal, std::size_t width, support::message_taking<""> too_wide,
+                        support::reporter& log) {
     if (!tree::is_literal(literal.token))
         log.abandon(message::not_a_number);
     const auto value = tree::literal_value(literal);

@@ -32,7 +32,7 @@ std::vector<tree::node> elements_of(const tree::node& name);
 
 /// The value of a literal that is to be spread over `width` signals. Anything else abandons the statement, a value
 /// that needs more bits with `too_wide`.
-std::uint32_t value_for(const tree::node& literal, std::size_t width, support::message_id too_wide,
+std::uint32_t value_for(const tree::node& literal, std::size_t width, support::message_taking<""> too_wide,
                         support::reporter& log);
 
 /// The bit of `value` that falls to one of `width` signals. The first signal is the most significant.

@@ -44,7 +44,8 @@ void block_builder::set_value(const syntax_node& statement) {
     const bool is_signature = statement.code == token::signature;
     auto& value = is_signature ? block_.signature : block_.collector;
     if (value)
-        shared_.log.warning(is_signature ? message::second_signature : message::second_collector, statement.at);
+        shared_.log.warning(support::either<message::second_signature, message::second_collector>(is_signature),
+                            statement.at);
     auto text = support::trim_left(statement[0].text);
     if (text.starts_with('='))
         text = support::trim_left(text.substr(1));

@@ -16,7 +16,7 @@ void list_word(const syntax_node& item, pin_table::slot* place, bool is_chip, pi
     if (!is_chip || !pins.has_pins_for(item.code))
         pins.tie(place, item.code);
     else if (place && place->supply != item.code)
-        log.error(item.code == token::vcc ? message::misplaced_vcc : message::misplaced_gnd, item.at);
+        log.error(support::either<message::misplaced_vcc, message::misplaced_gnd>(item.code == token::vcc), item.at);
 }
 
 /// Gives the number of places that the signal or vector takes.
@@ -49,7 +49,7 @@ const support::device_record& device_of_head(const syntax_node& head, context& s
     const auto find = is_chip ? find_chip : find_macro_type;
     if (const auto* device = word.shape == form::name ? find(shared.devices, word.text) : nullptr)
         return *device;
-    shared.log.error(is_chip ? message::unknown_device : message::unknown_macro_type, word.at,
+    shared.log.error(support::either<message::unknown_device, message::unknown_macro_type>(is_chip), word.at,
                      word.shape == form::word ? tree::keyword_of(word.code) : word.first_leaf().text);
     return stand_in;
 }

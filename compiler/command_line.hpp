@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/messages.hpp"
+#include "lib/support/message_check.hpp"
 #include "lib/support/program.hpp"
 
 #include <optional>
@@ -11,7 +12,7 @@ namespace zolt::compiler {
 
 /// A warning about the command line, which waits until there is a log to print it in.
 struct complaint {
-    message what;
+    support::message_taking<"s"> what;
     std::string subject;
 };
 

@@ -11,8 +11,8 @@ namespace {
 
 struct header_item {
     token keyword;
-    message if_missing;
-    message if_repeated;
+    support::message_taking<""> if_missing;
+    support::message_taking<""> if_repeated;
 };
 
 constexpr header_item header_items[] = {
@@ -120,7 +120,7 @@ void compilation::finish_design() {
 
     log_.flush();
     if (design_.top().device_code == device_code::with_caution && has_equations(design_.top()))
-        log_.long_warning_now(message::device_caution_first, message::device_caution_last);
+        log_.long_warning_now(support::message_run<message::device_caution_first, message::device_caution_last>::all);
 }
 
 } // namespace zolt::compiler

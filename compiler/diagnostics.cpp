@@ -34,11 +34,15 @@ std::string marker(std::string severity, const source_line& line, position at) {
 
 } // namespace
 
-void diagnostics::error(message what, position at, std::string_view argument) {
+void diagnostics::error(plain what, position at) {
+    queue_error(at, texts_.text(what));
+}
+
+void diagnostics::error(naming what, position at, std::string_view argument) {
     queue_error(at, texts_.text(what, argument));
 }
 
-void diagnostics::syntax_error(message what, position at, std::string_view token, message repair,
+void diagnostics::syntax_error(naming what, position at, std::string_view token, naming repair,
                                std::string_view subject) {
     queue_error(at, texts_.text(what, token) + '\n' + texts_.text(repair, subject));
 }
@@ -51,10 +55,18 @@ void diagnostics::queue_error(position at, std::string text) {
         fatal(message::too_many_errors);
 }
 
-void diagnostics::warning(message what, position at, std::string_view argument) {
+void diagnostics::warning(plain what, position at) {
+    queue_warning(at, texts_.text(what));
+}
+
+void diagnostics::warning(naming what, position at, std::string_view argument) {
+    queue_warning(at, texts_.text(what, argument));
+}
+
+void diagnostics::queue_warning(position at, std::string text) {
     if (!at.is_in_source())
         return;
-    queue({message::warning_word, at, texts_.text(what, argument)});
+    queue({message::warning_word, at, std::move(text)});
     ++warnings_;
 }
 
@@ -65,27 +77,47 @@ void diagnostics::queue(queued entry) {
     queue_.emplace_hint(leads ? queue_.begin() : queue_.upper_bound(place), place, std::move(entry));
 }
 
-void diagnostics::error_now(message what, std::string_view argument) {
+void diagnostics::error_now(plain what) {
     ++errors_;
-    note_now(what, argument);
+    print_now(texts_.text(what));
 }
 
-void diagnostics::warning_now(message what, std::string_view argument) {
+void diagnostics::error_now(naming what, std::string_view argument) {
+    ++errors_;
+    print_now(texts_.text(what, argument));
+}
+
+void diagnostics::warning_now(plain what) {
     ++warnings_;
-    note_now(what, argument);
+    print_now(texts_.text(what));
 }
 
-void diagnostics::note_now(message what, std::string_view argument) {
-    out_.to_both(texts_.text(what, argument) + '\n');
+void diagnostics::warning_now(naming what, std::string_view argument) {
+    ++warnings_;
+    print_now(texts_.text(what, argument));
 }
 
-void diagnostics::long_warning_now(message first, message last) {
-    warning_now(first);
-    for (int number = static_cast<int>(first) + 1; number <= static_cast<int>(last); ++number)
-        out_.to_both(texts_.text(message{number}));
+void diagnostics::note_now(naming what, std::string_view argument) {
+    print_now(texts_.text(what, argument));
 }
 
-void diagnostics::fatal(message what, std::string_view argument) {
+void diagnostics::print_now(const std::string& text) {
+    out_.to_both(text + '\n');
+}
+
+void diagnostics::long_warning_now(std::span<const support::message_taking<"">> lines) {
+    warning_now(lines.front());
+    for (const auto line : lines.subspan(1))
+        out_.to_both(texts_.text(line));
+}
+
+void diagnostics::fatal(plain what) {
+    flush();
+    error_now(what);
+    throw compilation_stopped();
+}
+
+void diagnostics::fatal(naming what, std::string_view argument) {
     flush();
     error_now(what, argument);
     throw compilation_stopped();

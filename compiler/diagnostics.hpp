@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,21 +33,30 @@ class diagnostics {
 public:
     diagnostics(const message_texts& texts, transcript& out) : texts_(texts), out_(out) {}
 
+    /// A message without a value, and one with a name at its "%S".
+    using plain = support::checked_message<>;
+    using naming = support::checked_message<std::string_view>;
+
     // Queued. One at a token that a repair made up would only echo the syntax error, and is dropped.
-    void error(message what, position at, std::string_view argument = {});
-    void warning(message what, position at, std::string_view argument = {});
+    void error(plain what, position at);
+    void error(naming what, position at, std::string_view argument);
+    void warning(plain what, position at);
+    void warning(naming what, position at, std::string_view argument);
     /// An error with a second line, which tells how the parser went on.
-    void syntax_error(message what, position at, std::string_view token, message repair, std::string_view subject);
+    void syntax_error(naming what, position at, std::string_view token, naming repair, std::string_view subject);
 
     // Printed at once.
-    void error_now(message what, std::string_view argument = {});
-    void warning_now(message what, std::string_view argument = {});
-    void note_now(message what, std::string_view argument = {});
-    /// A warning whose text runs from one message to another.
-    void long_warning_now(message first, message last);
+    void error_now(plain what);
+    void error_now(naming what, std::string_view argument);
+    void warning_now(plain what);
+    void warning_now(naming what, std::string_view argument);
+    void note_now(naming what, std::string_view argument);
+    /// A warning whose text runs over several messages.
+    void long_warning_now(std::span<const support::message_taking<"">> lines);
 
     /// Prints all that waits and then the message, and throws `compilation_stopped`.
-    [[noreturn]] void fatal(message what, std::string_view argument = {});
+    [[noreturn]] void fatal(plain what);
+    [[noreturn]] void fatal(naming what, std::string_view argument);
 
     bool failed() const { return errors_ > 0; }
     int errors() const { return errors_; }
@@ -64,13 +74,15 @@ public:
 
 private:
     struct queued {
-        message severity;
+        support::message_taking<""> severity;
         position at;
         std::string text;
     };
 
     void queue_error(position at, std::string text);
+    void queue_warning(position at, std::string text);
     void queue(queued entry);
+    void print_now(const std::string& text);
     void print_first_queued();
 
     const message_texts& texts_;

@@ -49,8 +49,8 @@ private:
 
     int show_usage() {
         out_.to_log("");
-        for (int line = static_cast<int>(message::usage_first); line <= static_cast<int>(message::usage_last); ++line)
-            out_.to_log(texts_.text(message{line}));
+        for (const auto line : support::message_run<message::usage_first, message::usage_last>::all)
+            out_.to_log(texts_.text(line));
         out_.to_log("");
         return support::exit_failure;
     }
@@ -59,7 +59,8 @@ private:
 
     /// Takes a file for one purpose, if it serves no other and `open` succeeds.
     template <typename Open>
-    bool take(const std::optional<std::string>& path, message if_taken, message if_closed, Open open) {
+    bool take(const std::optional<std::string>& path, support::message_taking<"s"> if_taken,
+              support::message_taking<"s"> if_closed, Open open) {
         if (!path)
             return false;
         if (is_taken(*path) || !open(*path)) {
@@ -160,7 +161,8 @@ private:
         out_.to_both(log_.errors() + log_.warnings() == 0
                          ? texts_.text(message::clean_summary)
                          : texts_.text(message::summary, log_.errors(), log_.warnings()));
-        out_.to_both(texts_.text(succeeded ? message::processed : message::terminated, files::file_name(source())));
+        out_.to_both(texts_.text(support::either<message::processed, message::terminated>(succeeded),
+                                 files::file_name(source())));
         if (const auto damaged = out_.close()) {
             log_.error_now(message::cannot_close, *damaged);
             return finish(false);

@@ -10,7 +10,7 @@ namespace {
 struct storage_clash {
     token declared;
     token written;
-    message warning;
+    support::message_taking<""> warning;
 };
 
 /// A plain "=" suits every kind of storage; so does ":=" a register and "*=" a latch.
@@ -116,8 +116,8 @@ void equations::count_equation(const tree::node& target, position at) {
     const auto& positive = inverted ? target.children.front() : target;
     const bool has_suffix = positive.token != token::identifier;
     const token kind = inverted && !has_suffix ? token::not_op : positive.token;
-    const auto repeated = tree::is_control_suffix(kind) && kind != token::clkf ? message::second_control_equation
-                                                                               : message::second_equation;
+    const auto repeated = support::either<message::second_control_equation, message::second_equation>(
+        tree::is_control_suffix(kind) && kind != token::clkf);
 
     const auto names = tree::element_names(has_suffix ? positive.children.front() : positive);
     for (const auto& name : names.value_or(std::vector<std::string>())) {

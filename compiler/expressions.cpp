@@ -167,7 +167,7 @@ token expressions::resolve(const reference& subject, access use) const {
     if (place_ == place::simulation)
         return resolve_in_simulation(subject);
 
-    const auto refuse = [&](message why) { shared_.log.error(why, subject.name_at(), name); };
+    const auto refuse = [&](support::message_taking<"s"> why) { shared_.log.error(why, subject.name_at(), name); };
     if (place_ != place::equations && known.states.contains(name))
         refuse(message::state_as_signal);
     else if (place_ != place::equations && known.conditions.contains(name))

@@ -20,21 +20,25 @@ message_texts::message_texts(std::optional<std::string_view> file) {
         lines_ = files::split_lines(*file);
 }
 
-std::string message_texts::text(message which, std::string_view argument) const {
-    return filled(pattern(which), "%S", argument);
+std::string message_texts::text(support::checked_message<> which) const {
+    return pattern(which.number);
 }
 
-std::string message_texts::text(message which, int first, int second) const {
-    return filled(filled(pattern(which), "%I", std::to_string(first)), "%I", std::to_string(second));
+std::string message_texts::text(support::checked_message<std::string_view> which, std::string_view argument) const {
+    return filled(pattern(which.number), "%S", argument);
 }
 
-std::string message_texts::pattern(message which) const {
+std::string message_texts::text(support::checked_message<int, int> which, int first, int second) const {
+    return filled(filled(pattern(which.number), "%I", std::to_string(first)), "%I", std::to_string(second));
+}
+
+std::string message_texts::pattern(int number) const {
     if (!lines_)
         throw unusable_texts(">> ERROR: fail to open VORTEN message file. aborting !!!");
-    const auto number = static_cast<std::size_t>(which);
-    if (number > lines_->size())
+    const auto line = static_cast<std::size_t>(number);
+    if (line > lines_->size())
         throw unusable_texts("**SYSTEM: fail to find error message line! aborting !!!!");
-    std::string text((*lines_)[number - 1]);
+    std::string text((*lines_)[line - 1]);
     std::ranges::replace(text, line_break, '\n');
     return text;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "compiler/messages.hpp"
+#include "lib/support/message_check.hpp"
 
 #include <optional>
 #include <stdexcept>
@@ -22,14 +23,17 @@ public:
     /// `file` is the text of parse.msg, which must outlive this; nothing when it could not be read.
     explicit message_texts(std::optional<std::string_view> file);
 
-    /// A message with its line breaks, and with `argument` at its "%S" or else at its end. Throws `unusable_texts`.
-    std::string text(message which, std::string_view argument = {}) const;
+    /// A message with its line breaks. Throws `unusable_texts`.
+    std::string text(support::checked_message<> which) const;
 
-    /// A message with two numbers, each at a "%I" or else at its end.
-    std::string text(message which, int first, int second) const;
+    /// A message with `argument` at its "%S".
+    std::string text(support::checked_message<std::string_view> which, std::string_view argument) const;
+
+    /// A message with two numbers, each at a "%I".
+    std::string text(support::checked_message<int, int> which, int first, int second) const;
 
 private:
-    std::string pattern(message which) const;
+    std::string pattern(int number) const;
 
     std::optional<std::vector<std::string_view>> lines_;
 };

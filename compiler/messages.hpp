@@ -1,6 +1,10 @@
 // The compiler's messages. Message n is line n of parse.msg, which is made from data/messages/compiler.msg.
 #pragma once
 
+#include "message_places/compiler.hpp"
+
+#include <span>
+
 namespace zolt::compiler {
 
 enum class message {
@@ -138,5 +142,10 @@ enum class message {
     short_name = 181,
     number_too_long = 182,
 };
+
+/// The places that the build's texts have for values, against which each call is compiled.
+constexpr std::span<const support::message_places> places_of(message) {
+    return message_places::compiler;
+}
 
 } // namespace zolt::compiler

@@ -26,7 +26,7 @@ constexpr std::size_t deepest_parse_tree = 100'000; // what the recursive walks 
 /// What the parser knows of each class of tokens.
 struct class_facts {
     token_class kind;
-    message complaint;
+    support::message_taking<"s"> complaint;
     std::string_view terminal_name; ///< for the classes whose tokens become leaves
 };
 
@@ -52,8 +52,11 @@ source_token made_up(std::string_view terminal_name) {
                                       : source_token{found->kind, "Dummy_Symbol_Name"};
 }
 
+/// The line that says what a repair did.
+using repair_kind = support::message_taking<"s">;
+
 struct repair {
-    message kind;
+    repair_kind kind;
     std::optional<automaton::named_terminal> added;
 
     bool drops_token() const { return kind != message::token_inserted; }
@@ -146,7 +149,7 @@ private:
         };
         consider({message::token_deleted});
         const auto expected = automaton_.expected();
-        for (const auto kind : {message::token_inserted, message::token_replaced})
+        for (const auto kind : {repair_kind(message::token_inserted), repair_kind(message::token_replaced)})
             for (const auto& added : expected)
                 consider({kind, added});
         return best;

@@ -93,8 +93,9 @@ void pin_table::assign(const reference& signal, std::span<slot* const> slots, to
 void pin_table::check_not_supply(std::span<slot* const> slots, position at) const {
     for (const auto* place : slots)
         if (place && place->supply != token::none)
-            shared_.log.error(place->supply == token::vcc ? message::signal_on_vcc_pin : message::signal_on_gnd_pin,
-                              at);
+            shared_.log.error(
+                support::either<message::signal_on_vcc_pin, message::signal_on_gnd_pin>(place->supply == token::vcc),
+                at);
 }
 
 void pin_table::clear(slot& place) {
@@ -157,8 +158,9 @@ void pin_table::check_pairs(const tree::block_head& head) const {
         if (partner == sites.end())
             shared_.log.error_now(message::unknown_partner, each.pair);
         else if (partner->second == kind)
-            shared_.log.error_now(kind == site::pin ? message::pin_paired_with_pin : message::node_paired_with_node,
-                                  each.name);
+            shared_.log.error_now(
+                support::either<message::pin_paired_with_pin, message::node_paired_with_node>(kind == site::pin),
+                each.name);
     });
 }
 

@@ -72,7 +72,8 @@ private:
         for (const auto number : numbers) {
             slots.push_back(pins_.numbered(kind_, number));
             if (!slots.back()) {
-                log_.error(kind_ == site::pin ? message::no_such_pin : message::no_such_node, numbers_.at);
+                log_.error(support::either<message::no_such_pin, message::no_such_node>(kind_ == site::pin),
+                           numbers_.at);
                 return {};
             }
         }
@@ -135,7 +136,7 @@ private:
     }
 
     void declare_supply(token supply) {
-        const auto misplaced = supply == token::vcc ? message::misplaced_vcc : message::misplaced_gnd;
+        const auto misplaced = support::either<message::misplaced_vcc, message::misplaced_gnd>(supply == token::vcc);
         if (kind_ == site::node)
             return log_.error(misplaced, numbers_.at);
 

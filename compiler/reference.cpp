@@ -55,8 +55,8 @@ bool reference::is_declared() const {
 
 void reference::check_elements() const {
     if (!is_declared())
-        shared_.log.error(shared_.known.vectors.contains(name()) ? message::no_such_element
-                                                                 : message::undeclared_vector,
+        shared_.log.error(support::either<message::no_such_element, message::undeclared_vector>(
+                              shared_.known.vectors.contains(name())),
                           at(), name());
 }
 

@@ -19,7 +19,7 @@ bool lacks_state_name(const syntax_node& statement) {
 }
 
 /// One warning for the names, or several when they are many.
-void report_states(const std::vector<std::string>& names, message warning, diagnostics& log) {
+void report_states(const std::vector<std::string>& names, support::message_taking<"s"> warning, diagnostics& log) {
     constexpr std::size_t longest_list = 100;
     std::string list;
     for (const auto& name : names) {
@@ -190,8 +190,8 @@ bool state_machine::check_single(const reference& name) const {
     return !name.has_index_list() && name.check_constant_index();
 }
 
-void state_machine::note(const reference& name, mention how, mentioned_names& table, message if_signal,
-                         message if_second) {
+void state_machine::note(const reference& name, mention how, mentioned_names& table,
+                         support::message_taking<"s"> if_signal, support::message_taking<"s"> if_second) {
     if (name.is_declared()) {
         if (how != mention::use)
             shared_.log.error(if_signal, name.name_at(), name.name());

@@ -36,7 +36,8 @@ private:
     tree::node state(const syntax_node& node, mention how);
     tree::node condition(const syntax_node& node);
     bool check_single(const reference& name) const;
-    void note(const reference& name, mention how, mentioned_names& table, message if_signal, message if_second);
+    void note(const reference& name, mention how, mentioned_names& table, support::message_taking<"s"> if_signal,
+              support::message_taking<"s"> if_second);
 
     context& shared_;
     int device_code_;

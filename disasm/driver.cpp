@@ -185,7 +185,7 @@ private:
                 messages_.fatal(message::cannot_open, output());
             return messages_.issue_as(msgsys::severity::error, message::cannot_write_map, output());
         }
-        messages_.issue(rewrites() ? message::map_written : message::source_written, output());
+        messages_.issue(support::either<message::map_written, message::source_written>(rewrites()), output());
     }
 
     int finish(int errors) {

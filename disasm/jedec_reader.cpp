@@ -104,7 +104,7 @@ private:
     }
 
     template <typename... Values>
-    bool report(message id, const Values&... values) {
+    bool report(support::message_for<Values...> id, const Values&... values) {
         messages_.issue(id, values...);
         return true;
     }

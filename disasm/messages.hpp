@@ -1,6 +1,10 @@
 // The disassembler's messages. Their texts and severities are in data/messages/zoltfitr.txt.
 #pragma once
 
+#include "message_places/zoltfitr.hpp"
+
+#include <span>
+
 namespace zolt::disasm {
 
 enum class message {
@@ -48,5 +52,10 @@ enum class message {
     response_file_open_quote = 6042,
     response_file_is_device = 6043,
 };
+
+/// The places that the build's texts have for values, against which each call is compiled.
+constexpr std::span<const support::message_places> places_of(message) {
+    return message_places::zoltfitr;
+}
 
 } // namespace zolt::disasm

@@ -57,18 +57,18 @@ public:
     }
 
 private:
-    std::optional<message> expand_file(const std::string& path) {
+    std::optional<failure_reason> expand_file(const std::string& path) {
         if (files::is_among(path, open_))
-            return message::response_file_loop;
+            return failure_reason(message::response_file_loop);
         if (std::error_code ignored; std::filesystem::is_character_file(path, ignored))
-            return message::response_file_is_device;
+            return failure_reason(message::response_file_is_device);
         const auto text = files::read_file(path);
         if (!text)
-            return message::cannot_open;
+            return failure_reason(message::cannot_open);
         result.response_files.push_back(path);
         const auto words = split_response_text(*text);
         if (!words)
-            return message::response_file_open_quote;
+            return failure_reason(message::response_file_open_quote);
         open_.push_back(path);
         expand(*words);
         open_.pop_back();

@@ -8,8 +8,11 @@
 
 namespace zolt::disasm {
 
+/// Why a response file cannot be read; the message names the file.
+using failure_reason = support::message_taking<"s">;
+
 struct response_failure {
-    message reason;
+    failure_reason reason;
     std::string file;
 };
 

@@ -48,7 +48,7 @@ tree::design read_tree(const std::string& path, support::reporter& log) {
 
 /// Runs one step of writing, whose failure is the fatal message `failure`.
 template <typename Step>
-auto write_or(message failure, support::reporter& log, const Step& step) {
+auto write_or(support::message_taking<"s"> failure, support::reporter& log, const Step& step) {
     try {
         return step();
     } catch (const files::write_error& error) {

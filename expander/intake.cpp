@@ -274,7 +274,7 @@ private:
             log_.abandon(message::second_condition, signal_name(name));
     }
 
-    state_index state_named(const node& name, message when_unknown) {
+    state_index state_named(const node& name, support::message_taking<"s"> when_unknown) {
         const auto found = is_state(name) ? machine_.find_state(signal_name(name)) : std::nullopt;
         if (!found)
             log_.fatal(when_unknown, signal_name(name));
@@ -298,7 +298,7 @@ private:
     }
 
     /// An expression that is plain logic over signals, conditions and states. A comparison is `refusal`.
-    const node& checked(const node& expression, message refusal) {
+    const node& checked(const node& expression, support::message_taking<""> refusal) {
         switch (expression.token) {
         case token::vcc:
         case token::gnd:
@@ -328,7 +328,7 @@ private:
         return operand.token == token::not_op && operand.children[0].children.size() > 1;
     }
 
-    listed_signal listed_signal_of(const node& element, message refusal) {
+    listed_signal listed_signal_of(const node& element, support::message_taking<"s"> refusal) {
         const bool marked =
             element.token == token::not_op || element.token == token::percent || element.token == token::caret;
         const auto& name = marked ? element.children[0] : element;

@@ -1,6 +1,10 @@
 // The numbers of the texts in data/messages/EXPAND.MSG.
 #pragma once
 
+#include "message_places/expander.hpp"
+
+#include <span>
+
 namespace zolt::expander {
 
 enum class message {
@@ -102,5 +106,10 @@ enum class message {
     no_state_machines = 10000,
     post_processor_pending = 10001,
 };
+
+/// The places that the build's texts have for values, against which each call is compiled.
+constexpr std::span<const support::message_places> places_of(message) {
+    return message_places::expander;
+}
 
 } // namespace zolt::expander

@@ -26,8 +26,8 @@ constexpr std::string_view series_without_power_up_branch[] = {"ZOLT7", "ZOLT8"}
 
 struct description_source {
     std::string_view file;
-    message not_listed;
-    message bad_data;
+    support::message_taking<"s"> not_listed;
+    support::message_taking<"s"> bad_data;
 };
 
 description_source source_of(device_family family) {

@@ -26,7 +26,7 @@ bool is_driven_by_design(const test_bench& bench, const operand& named) {
     const auto value = bench.design.nodes.pin(named.signal).value;
     const bool applied = value == logic::applied_high || value == logic::applied_low;
     if (own.direction == direction::input || (own.direction == direction::three_state && applied)) {
-        bench.later.queue(message::check_of_input, {"CHECK", named.name, "CHECK"});
+        bench.later.queue(message::check_of_input, "CHECK", named.name, "CHECK");
         return false;
     }
     return true;
@@ -41,7 +41,7 @@ std::optional<logic> pin_value(const test_bench& bench, const operand& named) {
 /// Nothing, and a queued message, for a signal that is no register.
 std::optional<logic> register_value(const test_bench& bench, const operand& named, const char* keyword) {
     const auto refuse = [&] {
-        bench.later.queue(message::check_of_combinatorial, {keyword, named.name, keyword});
+        bench.later.queue(message::check_of_combinatorial, keyword, named.name, keyword);
         return std::nullopt;
     };
     bench.signal_of(named); // a name that is no signal stops the run
@@ -112,7 +112,7 @@ void run_testf(const test_bench& bench, operand_list signals) {
 
 void warn_of_unknown_controls(const test_bench& bench) {
     const auto& design = bench.design;
-    const auto warn_if_unknown = [&](const node& controlled, port input, message id) {
+    const auto warn_if_unknown = [&](const node& controlled, port input, support::message_taking<"s"> id) {
         if (controlled.level(input) == logic::unknown)
             bench.log.warning(id, design.signals[controlled.signal].name);
     };

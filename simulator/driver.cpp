@@ -10,6 +10,9 @@
 namespace zolt::simulator {
 namespace {
 
+// A tree that a stage must see first is refused with the message of the same number.
+static_assert(support::all_have_places<"">(message{0}, tree::stage_results));
+
 constexpr support::program_profile profile{
     .name = program_name, .message_file = message_file_name, .memory = support::memory_figure::requested};
 
@@ -61,7 +64,7 @@ private:
         if (failure)
             refuse_tree(*failure, tree_file, log_);
         if (const auto pending = design_.header.flags.check_finished())
-            log_.fatal(*pending);
+            log_.fatal(support::chosen(message{0}, *pending)); // the messages have the numbers of the results
         find_device();
         if (design_.header.flags.third_flag())
             log_.fatal(message::tree_not_for_simulation);
@@ -126,7 +129,8 @@ private:
     }
 
     /// Writes an output and says so, or deletes what an earlier run left under its name.
-    void deliver(const std::string& path, message written, bool wanted, const files::text_source& contents) {
+    void deliver(const std::string& path, support::message_taking<"s"> written, bool wanted,
+                 const files::text_source& contents) {
         if (!wanted) {
             files::remove_file(path);
             return;

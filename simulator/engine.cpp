@@ -180,7 +180,7 @@ bool engine::evaluate_global(node& equation, logic value) {
 
     auto& pin = design_.nodes.pin(equation.signal);
     if (reaction.conflict)
-        context_.later.queue(message::global_set_and_reset, {design_.signals[pin.signal].name});
+        context_.later.queue(message::global_set_and_reset, design_.signals[pin.signal].name);
     if (reaction.broadcast)
         broadcast(*reaction.shown);
     if (reaction.shown && pin.fanout.empty()) {

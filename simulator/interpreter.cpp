@@ -7,7 +7,7 @@ using tree::token;
 
 struct statement_kind {
     token keyword;
-    message echo;
+    support::message_taking<"dd"> echo;
     bool follows_its_vector = false; ///< its echo names the last vector, not the next
     bool is_stimulus = false;
 };
@@ -76,7 +76,7 @@ void interpreter::act(const statement& next) {
     case token::checkq: return run_checkq(bench_, next.operands);
     case token::testf: return test_registers(next);
     case token::preload: return run_preload(bench_, next.operands);
-    case token::prldf: return bench_.later.queue(message::prldf_not_simulated, {"PRLDF"});
+    case token::prldf: return bench_.later.queue(message::prldf_not_simulated, "PRLDF");
     case token::trace_on: return start_trace(next);
     case token::trace_off: return stop_trace();
     case token::for_statement: return run_for(next);
@@ -126,7 +126,7 @@ void interpreter::start_trace(const statement& next) {
         bench_.log.warning(message::trace_still_on);
     }
     if (next.traced.empty())
-        bench_.later.queue(message::empty_signal_list, {"TRACE_ON"});
+        bench_.later.queue(message::empty_signal_list, "TRACE_ON");
     else
         bench_.steps.start_trace(next.traced);
 }

@@ -6,7 +6,8 @@
 
 namespace zolt::simulator {
 
-void warn_with_names(support::reporter& log, message id, const std::vector<std::string>& names, int indent) {
+void warn_with_names(support::reporter& log, support::message_taking<""> id, const std::vector<std::string>& names,
+                     int indent) {
     constexpr std::size_t names_per_line = 4;
     if (names.empty())
         return;
@@ -19,17 +20,14 @@ void warn_with_names(support::reporter& log, message id, const std::vector<std::
     log.write("\n\n");
 }
 
-void deferred_messages::queue(message id, std::vector<std::string> arguments) {
-    std::pair entry{id, std::move(arguments)};
-    if (std::ranges::find(entries_, entry) == entries_.end())
-        entries_.push_back(std::move(entry));
+void deferred_messages::queue(const support::held_message& trouble) {
+    if (std::ranges::find(entries_, trouble) == entries_.end())
+        entries_.push_back(trouble);
 }
 
 void deferred_messages::flush(support::reporter& log) {
-    for (const auto& [id, arguments] : entries_) {
-        const std::vector<support::message_argument> values(arguments.begin(), arguments.end());
-        log.issue(is_error(id) ? support::severity::error : support::severity::warning, id, values);
-    }
+    for (const auto& trouble : entries_)
+        log.issue(is_error(message{trouble.number()}) ? support::severity::error : support::severity::warning, trouble);
     clear();
 }
 

@@ -12,13 +12,17 @@ namespace zolt::simulator {
 constexpr int name_table_indent = 6;
 
 /// Gives the warning and lists the names under it, four to a line. Does nothing without names.
-void warn_with_names(support::reporter& log, message id, const std::vector<std::string>& names,
+void warn_with_names(support::reporter& log, support::message_taking<""> id, const std::vector<std::string>& names,
                      int indent = name_table_indent);
 
 /// While the network settles, a model may meet the same trouble many times. It is told once, after the statement.
 class deferred_messages {
 public:
-    void queue(message id, std::vector<std::string> arguments = {});
+    template <typename... Texts>
+    void queue(support::message_for<Texts...> id, const Texts&... texts) {
+        queue(support::held_message(id, texts...));
+    }
+    void queue(const support::held_message& trouble);
 
     /// Issues the messages in the order of their arrival, each as the warning or error that its number makes it.
     void flush(support::reporter& log);
@@ -26,7 +30,7 @@ public:
     void clear() { entries_.clear(); }
 
 private:
-    std::vector<std::pair<message, std::vector<std::string>>> entries_;
+    std::vector<support::held_message> entries_;
 };
 
 } // namespace zolt::simulator

@@ -1,6 +1,9 @@
 // The numbers of the texts in ORVALE.MSG: notes from 1000, warnings from 2000, errors from 3000.
 #pragma once
 
+#include "message_places/simulator.hpp"
+
+#include <span>
 #include <string_view>
 
 namespace zolt::simulator {
@@ -131,6 +134,11 @@ enum class message {
     expand_pending = 10002,
     minimize_pending = 10003,
 };
+
+/// The places that the build's texts have for values, against which each call is compiled.
+constexpr std::span<const support::message_places> places_of(message) {
+    return message_places::simulator;
+}
 
 /// A tree reader's result code plus this is the number of its message.
 constexpr int tree_message_base = 5000;

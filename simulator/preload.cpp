@@ -18,7 +18,7 @@ void check_pairs(const test_bench& bench, operand_list signals) {
             const auto& node_name = design.signals[node].name;
             if (signals[i].prefix != other.prefix)
                 bench.log.abandon(message::pair_preloaded_differently, pin_name, node_name);
-            bench.later.queue(message::pair_preloaded_twice, {pin_name, node_name});
+            bench.later.queue(message::pair_preloaded_twice, pin_name, node_name);
         }
     }
 }
@@ -49,9 +49,9 @@ bool may_preload(const test_bench& bench, const operand& named) {
     const bool bypassed = design.device.register_bypass && pin == named.signal &&
                           (!own_register || own_register->level(port::select) == logic::high);
     if (!has_storage || bypassed)
-        bench.later.queue(message::nothing_to_preload, {"PRELOAD", named.name});
+        bench.later.queue(message::nothing_to_preload, "PRELOAD", named.name);
     else if (enable && !is_definite(enable->value))
-        bench.later.queue(message::preload_with_unknown_enable, {"PRELOAD", named.name});
+        bench.later.queue(message::preload_with_unknown_enable, "PRELOAD", named.name);
     else
         return true;
     return false;

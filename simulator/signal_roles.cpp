@@ -16,7 +16,8 @@ void warn_of_ties(const circuit& design, node_kind kind, std::string_view word, 
         const auto constant = equation->function.sole_constant();
         if (!constant)
             continue;
-        log.warning(constant == truth::yes ? message::control_tied_high : message::control_tied_low, name, word);
+        log.warning(support::either<message::control_tied_high, message::control_tied_low>(constant == truth::yes),
+                    name, word);
         if (equation->signal == design.device.global_pin)
             return;
     }

@@ -45,7 +45,8 @@ std::unique_ptr<circuit> build_circuit(tree::block& source, const support::devic
 } // namespace
 
 void refuse_tree(const tree::read_error& failure, const std::string& path, support::reporter& log) {
-    log.fatal({message{tree_message_base}, failure.code()}, path);
+    static_assert(support::all_have_places<"s">(message{tree_message_base}, tree::read_results));
+    log.fatal(support::chosen(message{tree_message_base}, failure.code()), path);
 }
 
 simulation::simulation(tree::block& design, const support::device_record& device, const file_names& names,
@@ -58,22 +59,22 @@ simulation::simulation(tree::block& design, const support::device_record& device
       interpreter_(bench_) {}
 
 std::optional<jedec_copy> simulation::open_copy() {
-    const auto refuse = [this](message reason, const auto&... file) {
-        copy_refusal_ = [this, reason, file...] { log_.warning(reason, file...); };
+    const auto refuse = [this](const support::held_message& reason) {
+        copy_refusal_ = [this, reason] { log_.issue(support::severity::warning, reason); };
         return std::nullopt;
     };
     if (design_->sites.prevents_vectors())
-        return refuse(message::vectors_need_pin_numbers);
+        return refuse({message::vectors_need_pin_numbers});
     if (design_->device.family == series::zolt8 && !design_->sites.was_read())
-        return refuse(message::vectors_need_placement, names_.jedec_copy);
+        return refuse({message::vectors_need_placement, names_.jedec_copy});
     const auto fuse_map = files::read_file(names_.fuse_map);
     if (!fuse_map)
-        return refuse(message::no_fuse_map, names_.fuse_map);
+        return refuse({message::no_fuse_map, names_.fuse_map});
     if (!files::can_create(names_.jedec_copy))
-        return refuse(message::cannot_create_jedec_copy, names_.jedec_copy);
+        return refuse({message::cannot_create_jedec_copy, names_.jedec_copy});
     auto copy = jedec_copy::of(*fuse_map);
     if (!copy || copy->pin_count() != design_->signals.physical_pins())
-        return refuse(message::unusable_fuse_map, names_.fuse_map);
+        return refuse({message::unusable_fuse_map, names_.fuse_map});
 
     if (is_definite(options_.initial_value))
         copy->add_default_level(strong(options_.initial_value) == logic::high);

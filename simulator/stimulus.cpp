@@ -30,26 +30,26 @@ bool may_set(const test_bench& bench, const operand& named) {
     const auto& design = bench.design;
     const auto& device = design.device;
     const auto& own = design.signals[named.signal];
-    const auto refuse = [&](message id, std::vector<std::string> arguments) {
-        bench.later.queue(id, std::move(arguments));
+    const auto refuse = [&](const support::held_message& why) {
+        bench.later.queue(why);
         return false;
     };
 
     if (named.prefix == prefix::unknown || named.prefix == prefix::floating)
-        return refuse(message::setf_without_level, {named.name});
+        return refuse({message::setf_without_level, named.name});
     if (design.signals.is_declared_node(named.signal))
-        return refuse(message::setf_of_node, {"SETF", named.name});
+        return refuse({message::setf_of_node, "SETF", named.name});
     if (own.direction == direction::output)
         return bench.network.level(device.global_pin) == logic::preload ||
                is_open(design.nodes.pin(named.signal).value) ||
-               refuse(message::setf_of_output, {"SETF", "output", named.name});
+               refuse({message::setf_of_output, "SETF", "output", named.name});
     if (is_power_pin(design, named.signal))
-        return refuse(message::setf_of_supply, {"SETF", named.name});
+        return refuse({message::setf_of_supply, "SETF", named.name});
 
     if (!is_sensed(design, named.signal))
-        bench.later.queue(message::nothing_reads_pin, {"SETF", named.name});
+        bench.later.queue(message::nothing_reads_pin, "SETF", named.name);
     else if (lacks_pin_feedback(design, named.signal) && !own.paired && !device.twin_feedback && !device.dual_feedback)
-        bench.later.queue(message::setf_without_pin_feedback, {named.name});
+        bench.later.queue(message::setf_without_pin_feedback, named.name);
     return true;
 }
 
@@ -61,16 +61,16 @@ bool may_force(const test_bench& bench, const operand& named) {
     const bool registered = design.has_register(named.signal) && !design.is_combinatorial(named.signal);
 
     if (registered && device.family != series::simple && !own.paired)
-        bench.later.queue(message::nothing_reads_pin, {"SETF", named.name});
+        bench.later.queue(message::nothing_reads_pin, "SETF", named.name);
     if (bench.network.global_preload())
         return true;
     if (registered && lacks_pin_feedback(design, named.signal) && !own.pin_with_partner && !device.registered_io &&
         !device.set_and_reset_pass_data) {
-        bench.later.queue(message::setf_of_output, {"SETF", "output", named.name});
+        bench.later.queue(message::setf_of_output, "SETF", "output", named.name);
         return false;
     }
     if (!design.is_disabled(named.signal)) {
-        bench.later.queue(message::output_is_enabled, {"SETF", named.name});
+        bench.later.queue(message::output_is_enabled, "SETF", named.name);
         return false;
     }
     return true;
@@ -130,11 +130,11 @@ bool may_pulse(const test_bench& bench, const pulse& clock) {
     const bool buried_clock = own.is_clock && clock.signal > bench.design.signals.physical_pins();
 
     if (clock.positive && level == logic::high)
-        bench.later.queue(message::clock_already_high, {own.name, "CLOCKF"});
+        bench.later.queue(message::clock_already_high, own.name, "CLOCKF");
     else if (clock.falls_first && level == logic::low)
-        bench.later.queue(message::clock_already_low, {own.name, "CLOCKF"});
+        bench.later.queue(message::clock_already_low, own.name, "CLOCKF");
     else if (!bench.design.device.product_term_clocks && !own.dedicated_clock && !buried_clock)
-        bench.later.queue(message::not_a_clock, {own.name});
+        bench.later.queue(message::not_a_clock, own.name);
     else
         return true;
     return false;

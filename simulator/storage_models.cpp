@@ -33,18 +33,19 @@ const std::string& name_of(const node& storage, const model_context& context) {
     return context.design.signals[storage.signal].name;
 }
 
-logic conflict(const model_context& context, message id, std::vector<std::string> arguments) {
+logic conflict(const model_context& context, const support::held_message& trouble) {
     if (context.phase == run_phase::running)
-        context.later.queue(id, std::move(arguments));
+        context.later.queue(trouble);
     return unknown;
 }
 
-logic preload_conflict(const node& storage, const model_context& context, message id, const char* element) {
-    return conflict(context, id, {element, name_of(storage, context)});
+logic preload_conflict(const node& storage, const model_context& context, support::message_taking<"ss"> id,
+                       const char* element) {
+    return conflict(context, {id, element, name_of(storage, context)});
 }
 
 logic set_and_reset_conflict(const node& storage, const model_context& context, const char* type) {
-    return conflict(context, message::set_and_reset_together, {name_of(storage, context), type});
+    return conflict(context, {message::set_and_reset_together, name_of(storage, context), type});
 }
 
 /// The ZOLT devices define what set and reset together do.
@@ -145,13 +146,13 @@ logic latch(node& storage, const model_context& context) {
     if (now.set_and_reset() && device.family == series::zolt6 && now.clock == high)
         return low;
     if (now.set_and_reset() && context.phase == run_phase::running)
-        return conflict(context, message::latch_set_and_reset, {name_of(storage, context)});
+        return conflict(context, {message::latch_set_and_reset, name_of(storage, context)});
 
     if (now.clock == low && device.latch_enable_polarity) {
         if (now.preloading)
             return preload_conflict(storage, context, message::enable_during_preload, "Register");
         if (now.set == high || now.reset == high)
-            return conflict(context, message::latch_open_during_set_or_reset, {name_of(storage, context)});
+            return conflict(context, {message::latch_open_during_set_or_reset, name_of(storage, context)});
         return storage.level(port::data);
     }
     if (now.set == high)

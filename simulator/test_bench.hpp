@@ -25,7 +25,7 @@ struct test_bench {
 
     void warn_if_empty(operand_list signals, const char* keyword) const {
         if (signals.empty())
-            later.queue(message::empty_signal_list, {keyword});
+            later.queue(message::empty_signal_list, keyword);
     }
 };
 

@@ -45,17 +45,17 @@ public:
     /// Writes a message with the severity that the file gives it. After a fatal stop, messages no longer stop the run,
     /// so that a program can write its summary.
     template <typename... Values>
-    void issue(support::message_id id, const Values&... values) {
+    void issue(support::message_for<Values...> id, const Values&... values) {
         issue_from_file(std::nullopt, id.number, argument_list{values...});
     }
     /// The same with a severity of the caller's.
     template <typename... Values>
-    void issue_as(severity level, support::message_id id, const Values&... values) {
+    void issue_as(severity level, support::message_for<Values...> id, const Values&... values) {
         issue_from_file(level, id.number, argument_list{values...});
     }
     template <typename... Values>
-    [[noreturn]] void fatal(support::message_id id, const Values&... values) {
-        issue_as(severity::fatal, id, values...);
+    [[noreturn]] void fatal(support::message_for<Values...> id, const Values&... values) {
+        issue_from_file(severity::fatal, id.number, argument_list{values...});
         throw fatal_stop{};
     }
 

@@ -4,7 +4,6 @@
 #include "lib/support/program.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <ostream>
 
 namespace zolt::support {
@@ -58,11 +57,12 @@ void reporter::open_log(const std::string& path) {
             log_.emplace(path);
     } catch (const files::write_error&) {
         write(banner);
-        fatal(builtin::cannot_open_log, path);
+        issue_number(severity::fatal, static_cast<int>(builtin::cannot_open_log), argument_list{path});
     }
     write(banner);
     if (!messages_)
-        fatal(builtin::cannot_open_message_file, profile_.message_file);
+        issue_number(severity::fatal, static_cast<int>(builtin::cannot_open_message_file),
+                     argument_list{profile_.message_file});
 }
 
 bool reporter::guard(const std::function<void()>& work) {
@@ -83,12 +83,16 @@ bool reporter::guard(const std::function<void()>& work) {
     return false;
 }
 
-void reporter::issue(severity level, message_id id, std::span<const message_argument> values) {
+void reporter::issue_number(severity level, int number, std::span<const message_argument> values) {
     end_progress_line();
     count(level);
-    write(filled(id, values));
+    write(filled(number, values));
     if (status_ == run_status::stopped)
         throw run_stopped{};
+}
+
+void reporter::issue(severity level, const held_message& message) {
+    issue_number(level, message.number_, std::vector<message_argument>(message.texts_.begin(), message.texts_.end()));
 }
 
 void reporter::count(severity level) {
@@ -125,9 +129,10 @@ void reporter::end_progress_line() {
 void reporter::summary(std::string_view file_name) {
     end_progress_line();
     const auto heap = heap_figures();
-    print(builtin::memory_used, profile_.name, profile_.memory == memory_figure::peak ? heap.peak : heap.requested);
-    print(failed() ? builtin::terminated : builtin::processed, profile_.name, file_name, profile_.name, errors_,
-          warnings_);
+    print_builtin(builtin::memory_used,
+                  {profile_.name, profile_.memory == memory_figure::peak ? heap.peak : heap.requested});
+    print_builtin(failed() ? builtin::terminated : builtin::processed,
+                  {profile_.name, file_name, profile_.name, errors_, warnings_});
 }
 
 void reporter::close_log() {
@@ -161,25 +166,20 @@ std::string reporter::look_up(int number) {
         return std::string(entry->text);
     }
     if (!messages_)
-        return fill_placeholders(look_up(message_id(builtin::cannot_open_message_file).number),
+        return fill_placeholders(look_up(static_cast<int>(builtin::cannot_open_message_file)),
                                  argument_list{profile_.message_file});
     if (const auto found = messages_->find(number); found != messages_->end())
         return found->second;
-    return fill_placeholders(look_up(message_id(builtin::unknown_message).number), argument_list{number});
+    return fill_placeholders(look_up(static_cast<int>(builtin::unknown_message)), argument_list{number});
 }
 
-std::string reporter::filled(message_id id, std::span<const message_argument> values) {
-    const auto pattern = look_up(id.number);
-#ifdef ZOLT_SANITIZE // an installation's texts may have been edited, but those of the build must suit their calls
-    assert(!messages_ || !messages_->contains(id.number) ||
-           std::ranges::equal(placeholder_kinds(pattern), values, {}, {}, &message_argument::kind));
-#endif
-    return fill_placeholders(pattern, values);
+std::string reporter::filled(int number, std::span<const message_argument> values) {
+    return fill_placeholders(look_up(number), values);
 }
 
-std::string reporter::checked_text(message_id id, std::span<const message_argument> values) {
+std::string reporter::checked_text(int number, std::span<const message_argument> values) {
     const bool stopped_before = status_ == run_status::stopped;
-    auto message = filled(id, values);
+    auto message = filled(number, values);
     if (status_ == run_status::stopped && !stopped_before) {
         write(message);
         throw run_stopped{};
@@ -187,10 +187,14 @@ std::string reporter::checked_text(message_id id, std::span<const message_argume
     return message;
 }
 
+void reporter::print_builtin(builtin id, argument_list values) {
+    write(checked_text(static_cast<int>(id), values));
+}
+
 void reporter::report_without_stopping(builtin id, std::string_view argument) {
     end_progress_line();
     count(severity::fatal);
-    print(id, argument);
+    print_builtin(id, {argument});
 }
 
 } // namespace zolt::support

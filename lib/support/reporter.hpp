@@ -14,12 +14,14 @@
 #include "lib/support/banner.hpp"
 #include "lib/support/catalogue.hpp"
 #include "lib/support/data_files.hpp"
+#include "lib/support/message_check.hpp"
 
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace zolt::support {
 
@@ -71,19 +73,22 @@ struct program_profile {
     memory_figure memory = memory_figure::peak;
 };
 
-/// A message number. Any program's `enum class message` converts to it; a bare integer does not.
-struct message_id {
-    template <typename Enum>
-    requires std::is_enum_v<Enum>
-    constexpr message_id(Enum id) : number(static_cast<int>(id)) {}
+/// A message with its texts, checked as compiled, to be issued later. Two are equal when they would say the same.
+class held_message {
+public:
+    template <typename... Texts>
+    held_message(message_for<Texts...> id, const Texts&... texts) : number_(id.number), texts_{std::string(texts)...} {
+        static_assert(((kind_of<Texts> == 's') && ...), "a held message keeps texts only");
+    }
 
-    /// The message `offset` places after `base`, for a run of messages that follows a set of result codes.
-    template <typename Enum, typename Offset>
-    constexpr message_id(Enum base, Offset offset) : number(static_cast<int>(base) + static_cast<int>(offset)) {}
+    int number() const { return number_; }
+    friend bool operator==(const held_message&, const held_message&) = default;
 
-    friend bool operator==(message_id, message_id) = default;
+private:
+    friend class reporter;
 
-    int number;
+    int number_;
+    std::vector<std::string> texts_;
 };
 
 class reporter {
@@ -100,41 +105,46 @@ public:
     bool guard(const std::function<void()>& work);
 
     /// Counts and writes a message. Stops the run when it is, or has been, fatal.
-    void issue(severity level, message_id id, std::span<const message_argument> values);
+    template <typename... Values>
+    void issue(severity level, message_for<Values...> id, const Values&... values) {
+        issue_number(level, id.number, argument_list{values...});
+    }
+
+    void issue(severity level, const held_message& message);
 
     template <typename... Values>
-    void note(message_id id, const Values&... values) {
-        issue(severity::note, id, argument_list{values...});
+    void note(message_for<Values...> id, const Values&... values) {
+        issue_number(severity::note, id.number, argument_list{values...});
     }
     template <typename... Values>
-    void warning(message_id id, const Values&... values) {
-        issue(severity::warning, id, argument_list{values...});
+    void warning(message_for<Values...> id, const Values&... values) {
+        issue_number(severity::warning, id.number, argument_list{values...});
     }
     template <typename... Values>
-    void error(message_id id, const Values&... values) {
-        issue(severity::error, id, argument_list{values...});
+    void error(message_for<Values...> id, const Values&... values) {
+        issue_number(severity::error, id.number, argument_list{values...});
     }
     /// An error that also gives up the current step, by throwing `step_abandoned`.
     template <typename... Values>
-    [[noreturn]] void abandon(message_id id, const Values&... values) {
-        error(id, values...);
+    [[noreturn]] void abandon(message_for<Values...> id, const Values&... values) {
+        issue_number(severity::error, id.number, argument_list{values...});
         throw step_abandoned{};
     }
     template <typename... Values>
-    [[noreturn]] void fatal(message_id id, const Values&... values) {
-        issue(severity::fatal, id, argument_list{values...});
+    [[noreturn]] void fatal(message_for<Values...> id, const Values&... values) {
+        issue_number(severity::fatal, id.number, argument_list{values...});
         throw run_stopped{};
     }
 
     /// Writes a message where the log stands, uncounted. Unlike `note` it also works after a fatal message.
     template <typename... Values>
-    void print(message_id id, const Values&... values) {
-        write(text(id, values...));
+    void print(message_for<Values...> id, const Values&... values) {
+        write(checked_text(id.number, argument_list{values...}));
     }
     /// A message's text, not written.
     template <typename... Values>
-    std::string text(message_id id, const Values&... values) {
-        return checked_text(id, argument_list{values...});
+    std::string text(message_for<Values...> id, const Values&... values) {
+        return checked_text(id.number, argument_list{values...});
     }
 
     /// Counts as a message of that severity would, without writing or stopping.
@@ -163,9 +173,11 @@ public:
 private:
     using argument_list = std::initializer_list<message_argument>;
 
+    void issue_number(severity level, int number, std::span<const message_argument> values);
     std::string look_up(int number);
-    std::string filled(message_id id, std::span<const message_argument> values);
-    std::string checked_text(message_id id, std::span<const message_argument> values);
+    std::string filled(int number, std::span<const message_argument> values);
+    std::string checked_text(int number, std::span<const message_argument> values);
+    void print_builtin(builtin id, argument_list values);
     void report_without_stopping(builtin id, std::string_view argument = {});
 
     program_profile profile_;

@@ -126,7 +126,7 @@ private:
         } else if (word == "-debug") {
             options_.debug_level = value_follows() ? read_number(word) : debug::sizes;
         } else {
-            complain(message::unknown_option, {argument});
+            complain(message::unknown_option, argument);
         }
     }
 
@@ -146,12 +146,12 @@ private:
 
     int read_number(const std::string& option) {
         if (next_ == words_.size()) {
-            complain(message::number_missing, {option});
+            complain(message::number_missing, option);
             return 0;
         }
         const auto& digits = words_[next_++];
         if (digits.empty() || !std::ranges::all_of(digits, support::is_digit)) {
-            complain(message::not_a_number, {option, digits});
+            complain(message::not_a_number, option, digits);
             return 0;
         }
         return support::parse_number(digits).value_or(std::numeric_limits<int>::max());
@@ -165,7 +165,7 @@ private:
         if (limit_.has_value() != threshold_.has_value())
             complain(message::limit_needs_threshold);
         else if (limit_ > threshold_)
-            result_.complaints.push_back({message::limit_above_threshold, {}, support::severity::warning});
+            result_.complaints.push_back({{message::limit_above_threshold}, support::severity::warning});
         options_.pterm_threshold = threshold_.value_or(0);
         options_.pterm_limit = std::min(limit_.value_or(0), options_.pterm_threshold);
     }
@@ -193,18 +193,19 @@ private:
 
     void check_files() {
         if (mode_->input != mode_->output && files::same_file(options_.output, options_.input))
-            complain(message::output_is_input, {options_.input});
+            complain(message::output_is_input, options_.input);
         // A log that differs only in letter case would be taken for the file by the next program, or hide it.
         for (const auto& file : {options_.input, options_.second_input, options_.output}) {
             if (files::same_file(options_.log, file) || (!file.empty() && support::equal_nocase(options_.log, file))) {
-                complain(message::log_name_taken, {file});
+                complain(message::log_name_taken, file);
                 options_.log.clear();
             }
         }
     }
 
-    void complain(message id, std::vector<std::string> values = {}) {
-        result_.complaints.push_back({id, std::move(values)});
+    template <typename... Texts>
+    void complain(support::message_for<Texts...> id, const Texts&... texts) {
+        result_.complaints.push_back({support::held_message(id, texts...)});
     }
 
     const support::arguments& words_;

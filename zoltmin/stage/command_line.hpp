@@ -12,8 +12,7 @@
 namespace zolt::minimiser {
 
 struct complaint {
-    message id;
-    std::vector<std::string> values;
+    support::held_message what;
     support::severity level = support::severity::error;
 };
 

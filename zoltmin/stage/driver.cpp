@@ -19,6 +19,9 @@
 namespace zolt::minimiser {
 namespace {
 
+// A tree that a stage must see first is refused with the message of the same number.
+static_assert(support::all_have_places<"">(message{0}, tree::stage_results));
+
 support::program_profile profile_of(const command_line& line) {
     return {.name = line.program_name,
             .message_file = "ZOLTMIN.MSG",
@@ -40,8 +43,8 @@ public:
 
     void run() {
         log_.open_log(options_.log);
-        for (const auto& [id, values, level] : line_.complaints)
-            log_.issue(level, id, std::vector<support::message_argument>(values.begin(), values.end()));
+        for (const auto& [what, level] : line_.complaints)
+            log_.issue(level, what);
         if (log_.failed()) {
             design_name_ = first_word_of(options_.input);
             return;
@@ -110,7 +113,7 @@ private:
         const auto pending =
             options_.needs_finished_tree ? flags.check_finished() : flags.check_stage(tree::stage::minimize);
         if (pending)
-            log_.fatal(*pending); // the messages have the numbers of the results
+            log_.fatal(support::chosen(message{0}, *pending)); // the messages have the numbers of the results
         return design;
     }
 

@@ -1,6 +1,10 @@
 // The numbers of the texts in ZOLTMIN.MSG.
 #pragma once
 
+#include "message_places/minimiser.hpp"
+
+#include <span>
+
 namespace zolt::minimiser {
 
 enum class message {
@@ -86,5 +90,10 @@ enum class message {
     only_in_first = 11270,
     engine_failed = 11400,
 };
+
+/// The places that the build's texts have for values, against which each call is compiled.
+constexpr std::span<const support::message_places> places_of(message) {
+    return message_places::minimiser;
+}
 
 } // namespace zolt::minimiser

@@ -172,7 +172,7 @@ private:
         expect(kind::end);
     }
 
-    std::string cube_part(int columns, message wrong_length) {
+    std::string cube_part(int columns, support::message_taking<"sddd"> wrong_length) {
         if (at(kind::cube) && std::ssize(next_.text) != columns)
             log_.fatal(wrong_length, file_name_, next_.line, next_.text.size(), columns);
         return expect(kind::cube);

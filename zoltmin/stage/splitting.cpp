@@ -11,7 +11,7 @@ namespace {
 constexpr int asynchronous_terms = 18;
 constexpr std::string_view node_prefix = "_N_O_D_E_";
 
-int within_range(int given, int least, message adjusted, const stage_context& context) {
+int within_range(int given, int least, support::message_taking<"sdddd"> adjusted, const stage_context& context) {
     const int most = context.device.max_product_terms;
     const int used = std::clamp(given, least, most);
     if (used != given)

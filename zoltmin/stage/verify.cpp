@@ -45,7 +45,7 @@ struct cross_check {
     }
 
     bool covers(const cube_rows& rows, const cube_rows& cubes, const engine::bit_set& outputs,
-                message complaint) const {
+                support::message_taking<""> complaint) const {
         const engine::cube_list list(layout, rows);
         const auto ignored = layout.outputs().mask - outputs;
         bool all = true;
@@ -83,7 +83,7 @@ void verify_files(const std::string& first, const std::string& second, support::
     if (other.table && !one.table)
         one.table.emplace(other.table->layout, pla_type::on_set);
     const bool same = !other.table || tables_agree(*one.table, *other.table, log, console);
-    log.note(same ? message::files_agree : message::files_differ);
+    log.note(support::either<message::files_agree, message::files_differ>(same));
 }
 
 } // namespace zolt::minimiser

@@ -15,6 +15,12 @@ using testing::StartsWith;
 
 enum class message { absent = 6, warning = 7, explained = 300, bad_severity = 301, outside_file = 302 };
 
+/// What the calls below take; the files that they meet may say otherwise.
+constexpr support::message_places places[] = {{6, ""}, {7, "??"}, {300, ""}, {301, ""}, {302, ""}};
+constexpr std::span<const support::message_places> places_of(message) {
+    return places;
+}
+
 // Put together by hand, so that the reader is not checked against the writer.
 const std::string sample = "\x64\x9B\x0F\xED"
                            "\0\0\2Pin\tis\t\0"
@@ -67,7 +73,7 @@ TEST_F(MessageSystem, EarlyMessagesOpenTheLogAndTouchNoOtherFile) {
 }
 
 TEST_F(MessageSystem, ItsOwnFailuresAreFatalAndReachStandardError) {
-    const auto failure = [&](const std::optional<std::string>& file, message id) {
+    const auto failure = [&](const std::optional<std::string>& file, support::message_taking<""> id) {
         if (file)
             folder.write("F", *file);
         std::ostringstream said;
@@ -75,11 +81,11 @@ TEST_F(MessageSystem, ItsOwnFailuresAreFatalAndReachStandardError) {
         EXPECT_THROW((own.open_message_file("F"), own.issue(id)), fatal_stop);
         return said.str();
     };
-    EXPECT_EQ(failure(std::nullopt, message::warning), "|> FATAL S2 - Cannot open input message file F\n");
-    EXPECT_EQ(failure("text file", message::warning), "|> FATAL S3 - Input message file F has invalid format\n");
-    EXPECT_THAT(failure("\x64\x9B", message::warning), StartsWith("|> FATAL S8"));
-    EXPECT_THAT(failure("\x64\x9B\x0F\xED\1\0"s, message::warning), StartsWith("|> FATAL S8"));
-    EXPECT_THAT(failure("\x64\x9B\x0F\xED\0\0"s, message::warning), StartsWith("|> FATAL S11"));
+    EXPECT_EQ(failure(std::nullopt, message::explained), "|> FATAL S2 - Cannot open input message file F\n");
+    EXPECT_EQ(failure("text file", message::explained), "|> FATAL S3 - Input message file F has invalid format\n");
+    EXPECT_THAT(failure("\x64\x9B", message::explained), StartsWith("|> FATAL S8"));
+    EXPECT_THAT(failure("\x64\x9B\x0F\xED\1\0"s, message::explained), StartsWith("|> FATAL S8"));
+    EXPECT_THAT(failure("\x64\x9B\x0F\xED\0\0"s, message::explained), StartsWith("|> FATAL S11"));
     EXPECT_EQ(failure(sample, message::absent), "|> FATAL S11 - Invalid message number: 6\n");
     EXPECT_EQ(failure(sample, message::outside_file), "|> FATAL S9 - Read error for message # 302\n");
     EXPECT_THAT(failure(sample, message::bad_severity), StartsWith("|> FATAL S14"));

@@ -15,6 +15,12 @@ using ::testing::StartsWith;
 
 enum class message { two_lines = 100, about_signal = 150, absent = 151 };
 
+/// What the calls below take; the files that they meet may say otherwise.
+constexpr message_places places[] = {{100, ""}, {150, "sd"}, {151, ""}};
+constexpr std::span<const message_places> places_of(message) {
+    return places;
+}
+
 constexpr program_profile profile{"PROG", "PROG.MSG"};
 
 class reporter_test : public ::testing::Test {
@@ -106,6 +112,23 @@ TEST_F(reporter_test, data_files_are_found_as_the_profile_says) {
                  console);
     EXPECT_FALSE(log.guard([&] { log.open_log(); }));
     EXPECT_THAT(console.str(), EndsWith("\n\n|> SYSTEM ERROR Z3  Cannot open the input message file NONE.MSG.\n"));
+}
+
+// A mismatch in a call that names its message does not compile; what is left to the run is a number worked out.
+static_assert(has_places(places, 150, "sd") && !has_places(places, 150, "ds") && !has_places(places, 150, "s"));
+static_assert(!has_places(places, 101, "") && has_places(std::array{message_places{7, "??"}}, 7, "ds"));
+
+TEST_F(reporter_test, a_message_worked_out_or_held_is_checked_before_it_is_issued) {
+    reporter log(profile, console);
+    log.open_log();
+    log.warning(chosen(message::two_lines, 50), "Q", 3);
+    const held_message later(message::two_lines);
+    EXPECT_EQ(later, held_message(message::two_lines));
+    log.issue(severity::warning, later);
+    EXPECT_THAT(console.str(), EndsWith("Signal Q on pin 3.\nFirst\n second\tq\n"));
+    EXPECT_EQ(log.warning_count(), 2);
+    EXPECT_DEATH(log.warning(chosen(message::two_lines, 50), "Q"), "no text or other places");
+    EXPECT_DEATH(log.note(chosen(message::two_lines, 1)), "no text or other places");
 }
 
 TEST(heap, standard_containers_are_accounted_for) {
