@@ -129,10 +129,10 @@ private:
 
     bool bring_input_pair_together(const std::string& node, const std::string& pin) const {
         const bool pin_floats = pins_[pin].is_floating_pin();
-        if (pins_[node].is_floating_node()) {
-            const int buried = pin_floats ? 0 : device_.pin_buried_node(pins_.position_of(pin));
-            return pin_floats || (buried != 0 && pins_[node].pair == pin && place(node, context_.free_node({buried})));
-        }
+        // A floating node is not put into the input register of a numbered pin: if it names that pin, it declares an
+        // output pair, which the input register cannot make.
+        if (pins_[node].is_floating_node())
+            return pin_floats;
         const int own_pin = device_.buried_node_pin(pins_.node_of(node));
         return pin_floats ? place(pin, context_.free_pin({own_pin}))
                           : own_pin == pins_.position_of(pin) && !pins_[node].is_paired();

@@ -105,6 +105,8 @@ TEST(pairing, further_pairs_are_found_only_where_the_equations_allow_them) {
         {"PIN ? P NODE ? N REG NODE 4 M REG", "N := P M := P", "? P, ? N"},
         {"PIN ? P NODE ? N REG", "N := P", "? P>N, ? N", 0, "-IPAIR"},
         {"PIN ? P NODE ? N COMB", "N = P", "? P, ? N", 0, "-IPAIR"},
+        // A node that declares a pair with its pin is one macrocell with it, even if it only registers the pin.
+        {"PIN 46 P REG NODE ? N REG PAIR P", "P := P P.RSTF = A N := P", "pin 46 P, ? N>P", 0, "-IPAIR", "ZOLT865"},
     };
     for (const auto& c : cases)
         expect_pairing(c);
