@@ -93,6 +93,28 @@ TEST(statements, branch_and_loop) {
     });
 }
 
+// One signal compared with 0 or 1 is its pin; a list or vector, which zoltbpp spells out as logic, is the signals as
+// declared. N is asserted with its pin low, B negated, and of /E[1..0] = 1 the pins are high and low.
+TEST(statements, compare_one_pin_but_a_list_of_signals) {
+    const std::pair<const char*, char> cases[] = {
+        {"N = 1", 'L'},    {"N = 0", 'H'},    {"/N = 1", 'H'},      {"N", 'H'},
+        {"N, B = 2", 'H'}, {"N, B = 0", 'L'}, {"E[1..0] = 1", 'H'}, {"E[1..0] = 2", 'L'},
+        {"E[0] = 1", 'L'}, {"A = 1", 'H'},    {"/N, B = 0", 'H'},
+    };
+    std::string source = R"(CHIP C ZOLT510  PIN 10 A  PIN 11 /N  PIN 32 B  PIN 3..4 /E[1..0]  PIN 33 T  PIN 2 Y
+        EQUATIONS  Y = A * N * B * E[1] * E[0] * T  SIMULATION  SETF A N /B E[1..0] = 1)";
+    std::string expected = "L";
+    for (const auto& [condition, branch] : cases) {
+        source += std::string("\n IF ") + condition + " THEN BEGIN SETF T END ELSE BEGIN SETF /T END";
+        expected += branch;
+    }
+    project here;
+    here.compile_and_minimise(source);
+    const auto result = here.simulate();
+    EXPECT_EQ(here.messages(), "") << result.output();
+    EXPECT_EQ(here.rows()["T"], expected);
+}
+
 TEST(statements, are_echoed_in_lines_of_64_columns) {
     project here;
     here.compile(
