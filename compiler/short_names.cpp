@@ -17,7 +17,9 @@ std::string short_names::legal_name(const syntax_node& name, bool is_vector) {
 
     const auto room = is_vector ? longest_vector_name : longest_name;
     if (name.text.size() <= room || !name.at.is_in_source()) {
-        if (kept_.insert(name.text).second && made_up_.contains(name.text))
+        // A short form is as long as the room it was made for, so no other name can be taken by one.
+        const bool may_be_taken = name.text.size() == longest_name || name.text.size() == longest_vector_name;
+        if (may_be_taken && kept_.insert(name.text).second && made_up_.contains(name.text))
             log_.error(message::name_taken, name.at, name.text);
         return name.text;
     }
