@@ -1,4 +1,5 @@
-// zoltjed as a whole process, on the largest device with every macrocell in use.
+// zoltjed as a whole process, on devices with every macrocell in use: the smallest and the largest, whose fuse maps
+// differ more than tenfold.
 #include "tests/support/fuse_map/encoder.hpp"
 #include "tests/support/fuse_map/random_design.hpp"
 #include "tests/support/workspace.hpp"
@@ -9,22 +10,26 @@ namespace {
 
 using namespace zolt;
 
+/// The argument is the number of the device.
 void run_on_full_map(benchmark::State& state, const std::vector<std::string>& words) {
     const test::workspace folder;
-    folder.write("top.jed", test::jedec_text(test::random_design(device::part::zolt865, 1, {.percent_used = 100})));
+    const auto map =
+        test::jedec_text(test::random_design(static_cast<device::part>(state.range(0)), 1, {.percent_used = 100}));
+    folder.write("top.jed", map);
     for (auto _ : state)
         if (folder.run("zoltjed", words).status != 0)
             state.SkipWithError("zoltjed failed");
+    state.counters["map_bytes"] = static_cast<double>(map.size());
 }
 
 void disassemble(benchmark::State& state) {
     run_on_full_map(state, {"top"});
 }
-BENCHMARK(disassemble)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(disassemble)->Arg(510)->Arg(865)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void mend_checksums(benchmark::State& state) {
     run_on_full_map(state, {"top", "-jdm"});
 }
-BENCHMARK(mend_checksums)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(mend_checksums)->Arg(510)->Arg(865)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
