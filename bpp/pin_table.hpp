@@ -2,7 +2,7 @@
 // floating pins and the floating nodes; 0 is no position. They stay put when a floating signal is given a place.
 #pragma once
 
-#include "lib/tree/name_tables.hpp"
+#include "lib/tree/signal_table.hpp"
 
 #include <unordered_map>
 

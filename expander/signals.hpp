@@ -1,7 +1,7 @@
 // The pins and nodes of the block that is being expanded, to which the expander adds its own.
 #pragma once
 
-#include "lib/tree/name_tables.hpp"
+#include "lib/tree/signal_table.hpp"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "tre2src/declarations.hpp"
 
 #include "lib/support/text.hpp"
-#include "lib/tree/name_tables.hpp"
+#include "lib/tree/signal_table.hpp"
 #include "tre2src/expressions.hpp"
 
 namespace zolt::tre2src {

@@ -1,7 +1,8 @@
 // A whole design as one value: what a tree file holds, and all that passes from stage to stage.
 //
 // Sections keep their items as the file has them, so whatever a stage does not touch comes through unchanged.
-// equations.hpp, state_machine.hpp and simulation.hpp give the items their meaning; name_tables.hpp numbers the names.
+// equations.hpp, state_machine.hpp and simulation.hpp give the items their meaning; signal_table.hpp numbers the
+// signals.
 #pragma once
 
 #include "lib/tree/node.hpp"

@@ -1,5 +1,5 @@
 // On the ZOLT610, pin 2 has the macrocell node 2 and the buried node 3, and pin 3 has the nodes 4 and 5.
-#include "lib/tree/name_tables.hpp"
+#include "lib/tree/signal_table.hpp"
 #include "tests/bpp/processed.hpp"
 
 namespace zolt::bpp {

@@ -1,7 +1,7 @@
 // Random machines against a direct reading of their state tables, in every state, for all inputs and all values that
 // the outputs can hold. Only the check after the minimiser shows that nothing needed was left to its choice.
 #include "lib/tree/equations.hpp"
-#include "lib/tree/name_tables.hpp"
+#include "lib/tree/signal_table.hpp"
 #include "tests/expander/expansion_run.hpp"
 #include "tests/support/equation_text.hpp"
 #include "tests/support/tree_evaluator.hpp"

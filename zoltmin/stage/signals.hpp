@@ -5,7 +5,7 @@
 #pragma once
 
 #include "lib/support/reporter.hpp"
-#include "lib/tree/name_tables.hpp"
+#include "lib/tree/signal_table.hpp"
 
 #include <set>
 #include <string>

@@ -1,7 +1,7 @@
 #include "lib/tree/equations.hpp"
 #include "lib/tree/indices.hpp"
-#include "lib/tree/name_tables.hpp"
 #include "lib/tree/reader.hpp"
+#include "lib/tree/signal_table.hpp"
 #include "lib/tree/state_machine.hpp"
 #include "tests/lib/tree/sample_tree.hpp"
 
@@ -107,27 +107,21 @@ TEST(state_machine, items_are_classified_and_their_branches_laid_out) {
     EXPECT_EQ(state_machine_of(first_section("2 81|2 41|3 10|4 1 I|4 30|5 4 0|5 4 1|3 2 LATE|-4 -4|")).name, "LATE");
 }
 
-TEST(name_tables, each_block_numbers_its_own_names_once) {
+TEST(signal_table, each_block_numbers_its_own_signals_once) {
     const auto whole = parse_design(full_tree());
-    EXPECT_EQ(name_tables(whole.blocks[0]).signals.find("A"), 2);
+    EXPECT_EQ(signal_table(whole.blocks[0]).find("A"), 2);
 
-    const name_tables top(whole.top());
+    const signal_table top(whole.top());
     std::vector<std::pair<std::string, signal_place>> signals;
-    for (const auto& entry : top.signals.entries())
+    for (const auto& entry : top.entries())
         signals.emplace_back(entry.name, entry.place);
     using enum signal_place;
     using ::testing::Pair;
     EXPECT_THAT(signals,
                 ElementsAre(Pair("A", pin), Pair("NC", pin), Pair("VCC", pin), Pair("Q[0]", signal_place::node),
                             Pair("F", floating_node), Pair("LOOSE", undeclared)));
-    EXPECT_EQ(top.signals.find("X"), 0);
-    EXPECT_THROW(top.signals[0], std::out_of_range);
-    EXPECT_EQ(top.conditions.find("C"), 1);
-
-    const auto twice = "2 81|2 10|3 2 S|4 4 1|3 2 T|2 10|3 77|3 2 T|2 10|3 2 S[1]|3 2 T|-4 -4|";
-    const auto states = name_tables(parse_design(tree_with(twice)).top()).states;
-    ASSERT_EQ(states.size(), 2);
-    EXPECT_EQ(states.name(1) + " " + states.name(2), "S[1] POWER_UP");
+    EXPECT_EQ(top.find("X"), 0);
+    EXPECT_THROW(top[0], std::out_of_range);
 }
 
 } // namespace
