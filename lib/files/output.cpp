@@ -96,10 +96,6 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
     }
 }
 
-staged_file::staged_file(staged_file&& other) noexcept
-    : path_(std::move(other.path_)), target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})),
-      device_contents_(std::move(other.device_contents_)), is_device_(other.is_device_) {}
-
 staged_file::~staged_file() {
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());

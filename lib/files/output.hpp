@@ -40,7 +40,7 @@ class staged_file {
 public:
     staged_file(std::string path, std::string_view contents, durability how = durability::cached);
     static staged_file piecewise(std::string path, const text_source& contents);
-    staged_file(staged_file&& other) noexcept;
+    staged_file(staged_file&&) = delete; // a result is made where it is kept, so only one object owns its temporary
     staged_file& operator=(staged_file&&) = delete;
     ~staged_file();
 
