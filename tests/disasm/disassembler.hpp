@@ -1,24 +1,18 @@
 #pragma once
 
-#include "disasm/driver.hpp"
 #include "tests/support/fuse_map/encoder.hpp"
-#include "tests/support/workspace.hpp"
+#include "tests/support/tool_chain.hpp"
 
 #include <gmock/gmock.h>
 
 #include <regex>
-#include <sstream>
 
 namespace zolt::test {
 
 /// A folder in which the disassembler runs within the test's process.
 class disassembler : public workspace {
 public:
-    run_result operator()(const support::arguments& words) const {
-        std::ostringstream console;
-        const int status = disasm::run(words, console);
-        return {status, console.str()};
-    }
+    run_result operator()(const support::arguments& words) const { return run_in_process("zoltjed", words); }
 
     /// The source that d.jed with this text gives; the run must succeed.
     std::string source_of(const std::string& fuse_map, support::arguments options = {}) const {

@@ -7,6 +7,7 @@
 #include "tests/support/fuse_map/encoder.hpp"
 #include "tests/support/fuse_map/evaluator.hpp"
 #include "tests/support/fuse_map/random_design.hpp"
+#include "tests/support/tool_chain.hpp"
 
 namespace zolt::test {
 namespace {
@@ -103,9 +104,9 @@ TEST_P(simulated_design, passes_its_own_vectors_and_fails_them_with_one_term_cha
     pcb.write("counter.zbs", counter_source);
     pcb.write("counter.jed", jedec_text(design));
     pcb.write("counter.plc", placement_text(design));
-    ASSERT_THAT(pcb.workspace::run("zoltpar", {"counter.zbs"}), succeeds());
-    ASSERT_THAT(pcb.workspace::run("zoltmin"), succeeds());
-    ASSERT_THAT(pcb.workspace::run("zoltsimu", {"-in", "VORTEN2.TRE", "-plc", "counter.plc"}), succeeds());
+    ASSERT_THAT(run_in_process("zoltpar", {"counter.zbs"}), succeeds());
+    ASSERT_THAT(run_in_process("zoltmin"), succeeds());
+    ASSERT_THAT(run_in_process("zoltsimu", {"-in", "VORTEN2.TRE", "-plc", "counter.plc"}), succeeds());
 
     EXPECT_THAT(pcb.run("zolt845 s 6 counter.jdc /;"), succeeds());
     EXPECT_THAT(pcb.read("counter.out"), testing::HasSubstr("[      9]:"));
@@ -121,10 +122,10 @@ TEST(counter_example, passes_its_vectors_with_floating_pins_and_no_power_pin_dec
     pcb.add_chip(845).make_logic = zolt845_logic;
     for (const std::string name : {"counter.zbs", "counter.plc", "counter.jed"})
         pcb.write(name, files::read_file(source_directory() + "/examples/" + name).value());
-    ASSERT_THAT(pcb.workspace::run("zoltpar", {"counter.zbs"}), succeeds());
-    ASSERT_THAT(pcb.workspace::run("zoltbpp"), succeeds());
-    ASSERT_THAT(pcb.workspace::run("zoltmin", {"-tre2tre"}), succeeds());
-    ASSERT_THAT(pcb.workspace::run("zoltsimu", {"-plc", "counter.plc"}), succeeds());
+    ASSERT_THAT(run_in_process("zoltpar", {"counter.zbs"}), succeeds());
+    ASSERT_THAT(run_in_process("zoltbpp"), succeeds());
+    ASSERT_THAT(run_in_process("zoltmin", {"-tre2tre"}), succeeds());
+    ASSERT_THAT(run_in_process("zoltsimu", {"-plc", "counter.plc"}), succeeds());
 
     EXPECT_THAT(pcb.run("zolt845 s 6 counter.JDC /;"), succeeds());
     EXPECT_THAT(pcb.read("counter.out"), testing::HasSubstr("[      9]: NN01 LLLL LXXX CNNN"));
@@ -140,7 +141,7 @@ TEST(read_back, disassembles_to_the_equations_that_went_in) {
         ASSERT_THAT(pcb.run(support::format("zolt%d r 6 back.jed /;", number)), succeeds());
 
         const auto equations = [&](const std::string& name) {
-            EXPECT_THAT(pcb.workspace::run("zoltjed", {name + ".jed"}), ends_saying(0, "WARNING count 0"));
+            EXPECT_THAT(run_in_process("zoltjed", {name + ".jed"}), ends_saying(0, "WARNING count 0"));
             const auto source = pcb.read(name + ".zb2");
             return source.substr(source.find("\nEQUATIONS"));
         };

@@ -2,6 +2,7 @@
 
 #include "bpp/driver.hpp"
 #include "compiler/driver.hpp"
+#include "disasm/driver.hpp"
 #include "expander/driver.hpp"
 #include "lib/tree/reader.hpp"
 #include "simulator/driver.hpp"
@@ -14,8 +15,8 @@ namespace zolt::test {
 namespace {
 
 const std::map<std::string_view, support::program> programs = {
-    {"zoltpar", compiler::run},  {"zoltbpp", bpp::run},      {"zoltexp", expander::run},
-    {"zoltmin", minimiser::run}, {"zolttpl2", tre2src::run}, {"zoltsimu", simulator::run},
+    {"zoltpar", compiler::run}, {"zoltbpp", bpp::run},        {"zoltexp", expander::run}, {"zoltmin", minimiser::run},
+    {"zolttpl2", tre2src::run}, {"zoltsimu", simulator::run}, {"zoltjed", disasm::run},
 };
 
 tree::stage_flags current_flags() {

@@ -6,7 +6,7 @@
 
 namespace zolt::test {
 
-/// As `workspace::run` would run zoltpar, zoltbpp, zoltexp, zoltmin, zolttpl2 or zoltsimu, but much sooner.
+/// As `workspace::run` would run zoltpar, zoltbpp, zoltexp, zoltmin, zolttpl2, zoltsimu or zoltjed, but much sooner.
 run_result run_in_process(std::string_view program, const support::arguments& words = {});
 
 /// The options of each program, without file names.

@@ -71,7 +71,7 @@ using from_source = stage_fixture;
 TEST_F(from_source, a_design_with_conditions_and_pairs_does_what_it_says) {
     for (const std::string device : {"ZOLT520", "ZOLT620", "ZOLT755", "ZOLT835"}) {
         folder.write("test.zbs", std::string(header) + device + std::string(body));
-        for (const auto& run : {folder.run("zoltpar", {"test.zbs"}), folder.run("zoltbpp")})
+        for (const auto& run : {run_in_process("zoltpar", {"test.zbs"}), run_in_process("zoltbpp")})
             ASSERT_EQ(run.status, 0) << run.output();
 
         for (const std::string options : {"", "-t -ah", "-dt -ao -con", "-d -al"}) {
@@ -120,10 +120,10 @@ SIMULATION
                      std::string(header) + device + design +
                          support::format("SETF /CLK /A /S /R  CHECK %s  SETF S  CHECK %s  SETF /S R  CHECK %s\n",
                                          when_cleared, when_set, when_cleared));
-        for (const auto& run : {folder.run("zoltpar", {"test.zbs"}), folder.run("zoltbpp")})
+        for (const auto& run : {run_in_process("zoltpar", {"test.zbs"}), run_in_process("zoltbpp")})
             ASSERT_EQ(run.status, 0) << run.output();
         ASSERT_NE(zoltmin(options).status, 1);
-        const auto simulated = folder.run("zoltsimu");
+        const auto simulated = run_in_process("zoltsimu");
         EXPECT_TRUE(simulated.says("Successfully") && !simulated.says("S1300"))
             << device << options << simulated.output();
     }

@@ -5,12 +5,11 @@
 #include "lib/tree/reader.hpp"
 #include "lib/tree/writer.hpp"
 #include "tests/support/flat_design.hpp"
+#include "tests/support/tool_chain.hpp"
 #include "tests/support/tree_evaluator.hpp"
 #include "tests/support/workspace.hpp"
-#include "zoltmin/stage/driver.hpp"
 
 #include <gmock/gmock.h>
-#include <sstream>
 
 namespace zolt::test {
 
@@ -49,9 +48,7 @@ protected:
     /// `options` are separated by blanks.
     static run_result zoltmin(const std::string& options) {
         const auto words = support::split_words(options);
-        std::ostringstream console;
-        const int status = minimiser::run({words.begin(), words.end()}, console);
-        return {status, console.str()};
+        return run_in_process("zoltmin", {words.begin(), words.end()});
     }
 
     void put(const tree::design& design) const {
