@@ -12,8 +12,6 @@ namespace {
 using tree::node;
 using tree::token;
 
-constexpr std::string_view block_group_prefix = "ZOLT_SEG_";
-
 void collect_signals(const node& root, std::set<std::string>& signals) {
     if (root.token == token::identifier) {
         for (auto& name : tree::element_names(root).value_or(std::vector<std::string>()))
@@ -40,8 +38,8 @@ std::set<std::string> signals_driven_by_states(const tree::block& block) {
 std::map<std::string, std::set<char>> block_letters_of(const tree::block& block) {
     std::map<std::string, std::set<char>> letters;
     for (const auto& group : block.groups)
-        if (group.name.starts_with(block_group_prefix) && group.name.size() == block_group_prefix.size() + 1 &&
-            support::is_letter(group.name.back()))
+        if (group.name.starts_with(tree::block_group_prefix) &&
+            group.name.size() == tree::block_group_prefix.size() + 1 && support::is_letter(group.name.back()))
             for (const auto& member : group.signal_names())
                 letters[member].insert(support::to_upper(group.name.back()));
     return letters;

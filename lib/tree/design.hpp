@@ -40,6 +40,9 @@ struct declaration {
     friend bool operator==(const declaration&, const declaration&) = default;
 };
 
+/// With a block's letter after it, the name of a group whose signals the fitter is to place in that block.
+constexpr std::string_view block_group_prefix = "ZOLT_SEG_";
+
 struct group {
     std::string name;
     std::vector<node> members; ///< names, each perhaps over an index list

@@ -1,6 +1,7 @@
 #include "zoltmin/stage/pla_writer.hpp"
 
 #include "lib/support/text.hpp"
+#include "lib/tree/design.hpp"
 #include "zoltmin/c/cube_text.hpp"
 
 namespace zolt::minimiser {
@@ -11,7 +12,6 @@ using words = std::vector<std::string>;
 constexpr std::size_t declaration_width = 65;
 constexpr std::size_t label_width = 76;
 constexpr std::size_t ruling_step = 5;
-constexpr std::string_view block_group_prefix = "ZOLT_SEG_";
 
 std::string entry_text(const pla_declaration& entry) {
     const auto& signal = entry.signal;
@@ -43,7 +43,8 @@ std::string declaration_lines(const annotated_pla& pla, bool pins, bool floating
 }
 
 std::string group_line(const group_registry::group& group) {
-    const auto name = group.name.substr(group.name.starts_with(block_group_prefix) ? block_group_prefix.size() : 0);
+    const auto name =
+        group.name.substr(group.name.starts_with(tree::block_group_prefix) ? tree::block_group_prefix.size() : 0);
     auto line = support::format("#ZYL GROUP %zu %s ", group.members.size() + 1, name.c_str());
     for (const auto& member : group.members)
         line += member + " ";
