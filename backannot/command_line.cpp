@@ -81,7 +81,7 @@ std::string request::base_name() const {
 }
 
 bool request::is_input(const std::string& path) const {
-    return files::is_among(path, {source, placement, name_map, support::data_file_path(message_file)});
+    return files::is_among(path, {source, placement, name_map, support::data_file_path(message_file_name)});
 }
 
 request parse_command_line(const support::arguments& words) {

@@ -10,7 +10,7 @@
 
 namespace zolt::backannot {
 
-constexpr std::string_view message_file = "ZOLTBAK.MSG";
+constexpr std::string_view message_file_name = "ZOLTBAK.MSG";
 
 enum class mode { annotate, float_pins_and_nodes, float_nodes, translate_nodes };
 

@@ -13,7 +13,7 @@ namespace {
 
 using support::reporter;
 
-constexpr support::program_profile profile{.name = "ZOLTBAK", .message_file = message_file};
+constexpr support::program_profile profile{.name = "ZOLTBAK", .message_file = message_file_name};
 
 std::string read_input(const std::string& path, support::message_taking<"s"> when_unreadable, reporter& log) {
     auto bytes = files::read_file(path);
