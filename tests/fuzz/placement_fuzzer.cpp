@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto name_map = take_piece(source);
 
     std::ostringstream console;
-    zolt::support::reporter log({.name = "ZOLTBAK", .message_file = message_file}, console);
+    zolt::support::reporter log({.name = "ZOLTBAK", .message_file = message_file_name}, console);
     log.guard([&] {
         placed_signals placed(placement, name_map, "fuzz.plc", log);
         const auto outline = read_outline(source, log);
