@@ -125,10 +125,16 @@ void warn_of_unknown_controls(const test_bench& bench) {
         warn_if_unknown(*storage, port::set, message::set_unknown);
         warn_if_unknown(*storage, port::reset, message::reset_unknown);
     }
+    // A register is asked about the clock that it last saw, the one that its next edge is measured from; a latch
+    // about its enable as it is now.
+    const auto clock_seen = [](const node& storage) {
+        return storage.kind == node_kind::latch ? storage.level(port::clock) : storage.previous;
+    };
     const int default_clock = design.device.default_clock;
     if (default_clock != 0 && !design.signals[default_clock].is_unused())
         for (const node* storage : registers)
-            warn_if_unknown(*storage, port::clock, message::clock_unknown);
+            if (clock_seen(*storage) == logic::unknown)
+                bench.log.warning(message::clock_unknown, design.signals[storage->signal].name);
 }
 
 } // namespace zolt::simulator

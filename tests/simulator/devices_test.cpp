@@ -90,6 +90,22 @@ TEST(gray_counter, counts_through_the_reflected_code_and_loads) {
         EXPECT_EQ(code_at(3 * 257 + step), afterwards[step]) << step;
 }
 
+TEST(gray_counter, takes_its_preset_in_any_radix_and_a_plain_number_as_decimal) {
+    for (const char* preset : {"#h1F", "#b11111", "#o37", "#d31", "31"}) {
+        project here;
+        here.compile(std::string(R"(CHIP C KVR28G  PIN 1 CLK  PIN 2 PRESET  PIN 3 LOAD  PIN 4 HOLD  PIN 10 TOP
+            MACREF GRAYCTR_8 G1 GND GND GND GND GND GND GND VCC CP CL CH CK G[0..7]
+            EQUATIONS  CP = PRESET  CL = LOAD  CH = HOLD  CK = CLK  TOP = G[7]  GRAYCTR_8.SETUP = )") +
+                     preset + "  SIMULATION  SETF PRESET");
+        here.simulate();
+        auto rows = here.rows();
+        std::string code;
+        for (int bit = 7; bit >= 0; --bit)
+            code += rows["G[" + std::to_string(bit) + "]"].at(0);
+        EXPECT_EQ(code, "LLLHHHHH") << preset;
+    }
+}
+
 TEST(family, has_its_clocks_latches_and_global_controls) {
     const std::string inverted_output = R"(CHIP C ZOLT835  PIN 3 Q  PIN 24 R  EQUATIONS  /Q := GND  Q.RSTF = R
         SIMULATION  SETF /R  CLOCKF  SETF R)";
@@ -108,6 +124,14 @@ TEST(family, has_its_clocks_latches_and_global_controls) {
          "",
          {},
          {{"A", "HLLLLLH"}, {"B", "HLLLLLH"}}},
+        {"a floating register takes the rising edge of an active-low default clock, as a placed one does",
+         R"(CHIP C ZOLT510  PIN 35 /CLK  PIN 10 D  PIN 2 A  PIN ? B  NODE ? N
+            EQUATIONS  A := D  B := D  N := D
+            SIMULATION  SETF D  SETF /CLK  CHECK A B N  SETF /D  SETF CLK  CHECK A B N  SETF /CLK  CHECK /A /B /N)"},
+        {"a buried register with a clock equation of its own takes its edge from that, not from its pin",
+         R"(CHIP C ZOLT610  PIN 35 CLK  PIN 10 D  PIN 2 P  NODE 2 N PAIR P
+            EQUATIONS  P = D  N := D  /N.CLKF = CLK
+            SIMULATION  SETF D  SETF CLK  CHECK P /N  SETF /CLK  CHECK P N  SETF /D  SETF CLK  CHECK N  SETF /CLK  CHECK /N)"},
         {"a reset that is active at power-up, on a floating node",
          "CHIP C ZOLT510  PIN 10 A  NODE ? N  EQUATIONS  N := A  N.SETF = /A  SIMULATION  CHECK N"},
         {"constant controls, and a global one beside a register's own",
@@ -143,6 +167,11 @@ TEST(family, has_its_clocks_latches_and_global_controls) {
          {"-plc"},
          {},
          {{"d.plc", "PIN 3 /P S6=1\nNODE 2 N S6=1\n"}}},
+        {"an output whose enable is unknown stays unknown, whatever its data",
+         R"(CHIP C ZOLT510  PIN 10 D  PIN 11 E  PIN 2 Y  EQUATIONS  Y = D  Y.TRST = E
+            SIMULATION  SETF D  CHECK %Y  SETF /D  CHECK %Y  SETF D  CHECK %Y  SETF E  CHECK Y)",
+         "2150",
+         {"-xx"}},
         {"a register that enables its own output",
          R"(CHIP C ZOLT510  PIN 2 Q  EQUATIONS  Q := /Q  Q.TRST = Q  SIMULATION  CHECK ^Q  CLOCKF  CHECK Q)"},
         {"pairs of plain sums, which no minimiser completes",
