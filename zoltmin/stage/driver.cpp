@@ -11,6 +11,7 @@
 #include "zoltmin/stage/pla_parser.hpp"
 #include "zoltmin/stage/pla_to_tree.hpp"
 #include "zoltmin/stage/pla_writer.hpp"
+#include "zoltmin/stage/simulation_copy.hpp"
 #include "zoltmin/stage/tree_to_pla.hpp"
 #include "zoltmin/stage/verify.hpp"
 
@@ -75,7 +76,10 @@ private:
     void minimise_tree() {
         auto design = read_tree();
         minimise_design(design, options_, log_, console_);
-        write_result(tree::design_text(design, tree::minimiser_style));
+        const auto source = files::read_file(options_.input);
+        if (!source)
+            log_.fatal(message::cannot_read, options_.input);
+        write_result(with_simulation_as_read(tree::design_text(design, tree::minimiser_style), *source));
     }
 
     void convert_to_pla() {

@@ -150,10 +150,12 @@ void minimise_new_node(cell& node, stage_context& context) {
         eq.both_polarities = true;
         return minimise_cell(node, context);
     }
-    // Without the gate, forcing a form could mean a larger sum. So the option only allows the other, when smaller.
+    // Without the gate, forcing a form could mean a larger sum, and a piece larger than the device can sum. So the
+    // option only allows the other, when smaller; the designer hears of it as of any output that is turned round.
     const auto mode = context.options.polarity;
     eq.both_polarities = mode == polarity_mode::smaller || mode == polarity_mode::active_low;
     equation_minimiser(eq, node.signal(), context).run();
+    warn_of_changed_polarity(eq, node.signal(), context);
 }
 
 } // namespace zolt::minimiser

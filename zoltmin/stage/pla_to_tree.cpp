@@ -1,6 +1,7 @@
 #include "zoltmin/stage/pla_to_tree.hpp"
 
 #include "lib/files/path.hpp"
+#include "lib/language/lexicon.hpp"
 #include "lib/support/text.hpp"
 #include "zoltmin/stage/pla_declarations.hpp"
 #include "zoltmin/stage/polarity.hpp"
@@ -21,7 +22,7 @@ public:
     /// The equations of a signal from its output columns.
     cell read_cell(int signal, const std::vector<int>& outputs) const {
         cell result(signal);
-        std::map<slot, sum_of_products> left_halves;
+        std::map<slot, equation> left_halves;
         for (const int output : outputs) {
             const auto& label = pla_.outputs[output];
             auto eq = read_equation(output);
@@ -30,7 +31,7 @@ public:
             if (is_left ? left_halves.contains(place) : result.has(place))
                 log_.fatal(message::assigned_twice, target_text({label.name, eq.suffix}));
             if (is_left)
-                left_halves.emplace(place, std::move(eq.logic));
+                left_halves.emplace(place, std::move(eq));
             else
                 result[place] = std::move(eq);
         }
@@ -40,9 +41,8 @@ public:
     }
 
 private:
-    /// The right half says how the whole is assigned.
-    void join_halves(const output_label& label, const std::map<slot, sum_of_products>& left_halves,
-                     cell& target) const {
+    /// The right half says how the whole is assigned. A left half whose sum gives where it is 0 turns the whole round.
+    void join_halves(const output_label& label, const std::map<slot, equation>& left_halves, cell& target) const {
         if (label.side == xor_side::none)
             return;
         const slot place = slot_for(codes_of_word(label.word).suffix, true).value();
@@ -50,7 +50,11 @@ private:
             log_.fatal(message::lone_right_half, label.name);
         if (!target.has(place))
             log_.fatal(message::lone_left_half, label.name);
-        target[place]->xor_input = left_halves.at(place);
+        if (label.side == xor_side::left)
+            return;
+        const auto& left = left_halves.at(place);
+        target[place]->xor_input = left.logic;
+        target[place]->inverter = target[place]->inverter != left.inverter;
     }
 
     equation read_equation(int output) const {
@@ -59,28 +63,37 @@ private:
         equation eq{.assignment = codes.assignment,
                     .suffix = codes.suffix,
                     .true_form = label.true_form,
-                    .inverter = label.inverter};
+                    .inverter = label.inverter && label.side != xor_side::left};
         eq.logic.terms = read_terms(pla_.table.on, output, eq.logic.inputs);
         if (includes(pla_.table.type, engine::pla_type::off_set))
             add_off_set(eq, output);
         return eq;
     }
 
-    /// With both sets given, the .phase line and not the label says which is written first.
+    /// With both sets given, the .phase line and not the label says which is written first: the on-set in true form
+    /// or the off-set in complemented form. When that set has no cubes, the other stands in its place.
     void add_off_set(equation& eq, int output) const {
+        const auto& label = pla_.outputs[output];
         auto other = read_terms(pla_.table.off, output, eq.logic.inputs);
-        eq.true_form = pla_.table.phase.has(pla_.table.layout.output_part(output));
-        if (!eq.true_form)
+        const bool phase = pla_.table.phase.has(pla_.table.layout.output_part(output));
+        bool takes_off_set = !phase;
+        if ((takes_off_set ? other : eq.logic.terms).empty())
+            takes_off_set = eq.logic.terms.empty() && !other.empty();
+        if (takes_off_set)
             std::swap(eq.logic.terms, other);
-        // Only a whole signal can be given by both sets, or by the other set alone.
-        if (eq.suffix != token::none || pla_.outputs[output].side != xor_side::none || eq.inverter)
+
+        // An operand of the exclusive-or, and the toggle input, which a '/' does not complement, are complemented by
+        // the inverter.
+        if (label.side == xor_side::left || eq.suffix == token::t_input) {
+            eq.true_form = phase;
+            eq.inverter = eq.inverter != takes_off_set;
             return;
-        if (!eq.logic.terms.empty() && !other.empty()) {
-            eq.opposite = std::move(other);
-        } else if (eq.logic.terms.empty()) {
-            eq.true_form = other.empty() || !eq.true_form;
-            eq.logic.terms = std::move(other);
         }
+        eq.true_form = !takes_off_set;
+        // Only a whole signal can be given by both sets.
+        if (eq.suffix == token::none && label.side == xor_side::none && !eq.inverter && !eq.logic.terms.empty() &&
+            !other.empty())
+            eq.opposite = std::move(other);
     }
 
     term_list read_terms(const cube_rows& rows, int output, input_table& inputs) const {
@@ -148,6 +161,16 @@ void add_input_equations(const annotated_pla& pla, const std::vector<std::string
                                                tree::name_node(pla.inputs[column].name)));
 }
 
+/// A file without a CHIP line gives the design the name of the file, made a word that the compiler reads as a name.
+std::string design_name_of(const std::string& path) {
+    auto name = files::stem_of(path);
+    std::ranges::replace_if(
+        name, [](char c) { return !support::is_name_character(c); }, '_');
+    if (name.empty() || language::is_reserved(support::to_upper(name)))
+        name += '_';
+    return name;
+}
+
 tree::design_header header_of(const annotated_pla& pla, const std::string& path) {
     tree::design_header header{.name = files::file_name(path)};
     for (const auto& key : header_keys)
@@ -164,6 +187,8 @@ tree::design pla_to_tree(const annotated_pla& pla, const run_options& options, s
         log.fatal(message::no_device_line, options.input);
     const auto device = identify_device(std::string(support::trim(pla.device)), log);
     auto [top, input_names] = declare_signals(pla, device, log);
+    if (support::trim(top.name).empty())
+        top.name = design_name_of(options.input);
     stage_context context(top, options, log, console);
     const auto& signals = context.signals;
 

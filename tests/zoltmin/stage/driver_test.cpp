@@ -142,6 +142,20 @@ TEST_F(driver, everything_but_the_equations_comes_through) {
     }
 }
 
+TEST_F(driver, the_simulation_goes_through_as_it_was_read) {
+    put(flat_design("ZOLT510", {"X = A"}));
+    auto tree = folder.read("VORTEN2.TRE");
+    const auto end = tree.rfind("-9 -9");
+    // Blanks and tabs before and after a text stay, the gap between the numbers becomes one blank, and a text beyond
+    // the format's length is cut there.
+    const std::string comment(90, 'c');
+    tree.insert(end, "4 71\n4  48\n5  1  X\n\n5 18 \n6  1\tA\t\n4 46  " + comment + "\n-6  -6\n");
+    folder.write("VORTEN2.TRE", tree);
+    ASSERT_EQ(zoltmin("").status, 0);
+    EXPECT_THAT(folder.read("VORTEN2.TRE"), ::testing::EndsWith("4 71\n4 48\n5 1  X\n5 18 \n6 1\tA\t\n4 46  " +
+                                                                comment.substr(0, 79) + "\n-6 -6\n-9 -9\n"));
+}
+
 TEST_F(driver, mo_rewrites_a_finished_tree_without_minimising) {
     auto finished = flat_design("ZOLT510", {"X = A * (B + C) + A"});
     finished.header.flags.mark_done(tree::stage::minimize);

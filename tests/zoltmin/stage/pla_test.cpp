@@ -1,5 +1,6 @@
 // Annotated PLA files, written and read.
 #include "lib/files/input.hpp"
+#include "tests/support/tool_chain.hpp"
 #include "tests/zoltmin/stage/stage_fixture.hpp"
 
 namespace zolt::test {
@@ -116,6 +117,89 @@ TEST_F(pla_files, the_spellings_of_other_tools_are_understood) {
     EXPECT_EQ(back().header.text(token::title) + back().header.text(token::author), "TMe");
     EXPECT_EQ(back().top().positions.at(0).name + back().top().positions.at(2).name, "GNDNC");
     EXPECT_EQ(back().top().floating_nodes, (std::vector<tree::declaration>{{.name = "RN_A", .pair = "A"}}));
+}
+
+// Where a file gives both sets, 1 marks the on-set and 0 the off-set of a column. A column with only 1s is 0
+// elsewhere, one with only 0s is 1 elsewhere, and .phase says only in which form the equation is written.
+TEST_F(pla_files, every_kind_of_column_means_what_its_ones_and_zeros_say) {
+    struct column_kind {
+        std::string labels;
+        token suffix = token::none;
+        int tested = 0;        ///< the column under test; an exclusive-or has a second one, which is B
+        bool inverted = false; ///< the signal is the complement of the column
+    };
+    const column_kind kinds[] = {
+        {"Q"},
+        {"Q.REG"},
+        {"Q%", token::none, 0, true},
+        {"Q.C", token::clkf},
+        {"Q.OE", token::trst},
+        {"Q.AR", token::rstf},
+        {"Q.PR", token::setf},
+        {"Q.J", token::j_input},
+        {"Q.K", token::k_input},
+        {"Q.T", token::t_input},
+        {"Q.T%", token::t_input, 0, true},
+        {"Q.XORL Q.XORR", token::none, 0},
+        {"Q.XORL Q.XORR", token::none, 1},
+        {"Q.XORL_T Q.XORR_T", token::t_input, 0},
+        {"Q.XORL_T Q.XORR_T", token::t_input, 1},
+    };
+    // The column is 1 for A * B where it has its 1s, and 0 for /A * /B where it has its 0s.
+    for (const auto& kind : kinds) {
+        const int columns = kind.labels.find(' ') == std::string::npos ? 1 : 2;
+        for (const bool ones : {true, false})
+            for (const bool zeros : {true, false})
+                for (const char phase : {'0', '1'}) {
+                    if (!ones && !zeros)
+                        continue;
+                    const auto row = [&](const char* inputs, int column, char value) {
+                        std::string outputs(columns, '~');
+                        outputs[column] = value;
+                        return support::format("%s %s\n", inputs, outputs.c_str());
+                    };
+                    std::string phases(columns, '1');
+                    phases[kind.tested] = phase;
+                    std::string cubes =
+                        (ones ? row("11", kind.tested, '1') : "") + (zeros ? row("00", kind.tested, '0') : "");
+                    if (columns == 2)
+                        cubes += row("-1", 1 - kind.tested, '1');
+                    const auto text = header + ".type fr\n.i 2\n.o " + std::to_string(columns) + "\n.ilb A B\n.ob " +
+                                      kind.labels + "\n.phase " + phases + "\n.p 3\n" + cubes + ".e\n";
+                    const auto run = from_pla(text);
+                    ASSERT_EQ(run.status, 0) << run.out << text;
+                    const tree_evaluator logic(back());
+                    for_each_assignment({"A", "B"}, [&](const signal_values& now) {
+                        const bool a = now.at("A");
+                        const bool b = now.at("B");
+                        std::optional<bool> column;
+                        if (a && b && ones)
+                            column = true;
+                        else if (!a && !b && zeros)
+                            column = false;
+                        else if (ones != zeros)
+                            column = zeros; // 1 beside 0s alone, 0 beside 1s alone
+                        if (!column)
+                            return;
+                        const bool expected = (*column != kind.inverted) != (columns == 2 && b);
+                        EXPECT_EQ(logic.value("Q", kind.suffix, now), expected)
+                            << text << "A=" << a << " B=" << b << "\n"
+                            << joined(equations_of(back()), "\n");
+                    });
+                }
+    }
+}
+
+TEST_F(pla_files, a_file_without_a_chip_line_names_the_design_after_itself) {
+    for (const auto& [file, name] :
+         {std::pair("counter", "counter"), std::pair("my-design.v2", "my_design_v2"), std::pair("pin", "pin_")}) {
+        folder.write(file + std::string(".pla"), header + ".i 2 .o 2 .ilb A B .ob Q.REG Q.C .p 2\n11 1~\n-1 ~1\n.e\n");
+        ASSERT_EQ(zoltmin("-pla2tre -ipla " + std::string(file) + ".pla -otre back").status, 0);
+        EXPECT_EQ(back().top().name, name);
+        ASSERT_EQ(run_in_process("zolttpl2", {"back.TRE", "-zbs", "back.zbs"}).status, 0);
+        const auto compiled = run_in_process("zoltpar", {"back.zbs", "-nolis"});
+        EXPECT_EQ(compiled.status, 0) << compiled.out << folder.read("back.zbs");
+    }
 }
 
 TEST_F(pla_files, a_bad_file_gives_its_message_and_no_tree) {

@@ -47,6 +47,40 @@ TEST_F(splitting, pieces_have_the_size_that_is_asked_for) {
     }
 }
 
+// A new node never gets more terms than its piece. So where a device has no exclusive-or gate, it takes the other form
+// only when that is smaller, also under -al, and says so.
+TEST_F(splitting, a_new_node_is_turned_round_only_where_that_saves_terms) {
+    lines literals;
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 13; ++i) {
+        inputs.push_back(support::format("A%d", i));
+        literals.push_back("/" + inputs.back());
+    }
+    const lines source{"/Q = " + joined(literals, " + ")}; // four of them are one term in the other form
+    const struct {
+        const char* option;
+        std::vector<int> sizes;
+        lines warned;
+    } cases[] = {
+        {"-al", {4, 1, 1, 1}, {"_N_O_D_E_0", "_N_O_D_E_1", "_N_O_D_E_2"}},
+        {"-a", {4, 4, 4, 4}, {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.option);
+        const auto run = minimise("ZOLT510", source, std::string("-p 4 -th 12 ") + each.option);
+        lines warned;
+        for (auto at = run.out.find("M1910  "); at != std::string::npos; at = run.out.find("M1910  ", at + 1))
+            warned.push_back(run.out.substr(at + 7, run.out.find(' ', at + 7) - at - 7));
+        EXPECT_EQ(warned, each.warned) << run.out;
+        EXPECT_EQ(sizes(), each.sizes);
+        const tree_evaluator logic(result());
+        for_each_assignment(inputs, [&](const signal_values& now) {
+            const bool all = std::ranges::all_of(now, [](const auto& input) { return input.second; });
+            ASSERT_EQ(logic.value("Q", tree::token::none, now), all);
+        });
+    }
+}
+
 TEST_F(splitting, limits_are_brought_into_the_range_of_the_device) {
     const auto run = minimise("ZOLT510", {"Q = " + odd_minterms(13)}, "-p 2 -th 16");
     EXPECT_EQ(run.status, 2);
