@@ -76,10 +76,7 @@ private:
     void minimise_tree() {
         auto design = read_tree();
         minimise_design(design, options_, log_, console_);
-        const auto source = files::read_file(options_.input);
-        if (!source)
-            log_.fatal(message::cannot_read, options_.input);
-        write_result(with_simulation_as_read(tree::design_text(design, tree::minimiser_style), *source));
+        write_result(with_simulation_as_read(tree::design_text(design, tree::minimiser_style), input_text_));
     }
 
     void convert_to_pla() {
@@ -121,14 +118,17 @@ private:
         return design;
     }
 
+    /// The tree is read once: its text stays for the copy of its SIMULATION sections.
     tree::design parse_tree() {
+        auto text = files::read_file(options_.input);
+        if (!text)
+            log_.fatal(message::cannot_read, options_.input);
+        input_text_ = std::move(*text);
         try {
-            return tree::read_design(options_.input);
+            return tree::parse_design(input_text_);
         } catch (const tree::failed_compilation&) {
             log_.fatal(message::did_not_compile);
         } catch (const tree::read_error& failure) {
-            if (failure.code() == tree::result::cannot_open)
-                log_.fatal(message::cannot_read, options_.input);
             log_.fatal(message::unusable_tree, options_.input, failure.what());
         }
     }
@@ -143,6 +143,7 @@ private:
     support::reporter& log_;
     std::ostream& console_;
     std::string design_name_;
+    std::string input_text_; ///< the tree as read, once it is
 };
 
 } // namespace

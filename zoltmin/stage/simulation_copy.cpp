@@ -4,7 +4,6 @@
 #include "lib/support/text.hpp"
 #include "lib/tree/file_format.hpp"
 
-#include <cassert>
 #include <optional>
 #include <vector>
 
@@ -65,17 +64,28 @@ std::vector<std::vector<std::string>> sections_of(std::string_view source) {
     return sections;
 }
 
+std::size_t count_of_sections(std::string_view text) {
+    std::size_t count = 0;
+    for (const auto line : files::split_lines(text))
+        count += opens_simulation(split_line(line)) ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 std::string with_simulation_as_read(std::string_view written, std::string_view source) {
     const auto sections = sections_of(source);
+    // A hand-edited tree can hold a line that looks like the start of a section where none begins. Then the two texts
+    // cannot be paired section by section, and the new tree keeps the sections as the reader understood them.
+    if (sections.size() != count_of_sections(written))
+        return std::string(written);
     std::string result;
     result.reserve(written.size());
     std::size_t next = 0;
     bool skipping = false;
     for (const auto line : files::split_lines(written)) {
         const auto parts = split_line(line);
-        if (opens_simulation(parts) && next < sections.size()) {
+        if (opens_simulation(parts)) {
             for (const auto& copied : sections[next++])
                 result.append(copied).append("\n");
             skipping = true;
@@ -84,7 +94,6 @@ std::string with_simulation_as_read(std::string_view written, std::string_view s
             result.append(line).append("\n");
         skipping = skipping && !closes_simulation(parts);
     }
-    assert(next == sections.size()); // the tree was read from that source, and loses no section
     return result;
 }
 
