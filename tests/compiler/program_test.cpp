@@ -33,8 +33,9 @@ TEST(program, writes_the_tree_of_a_source_with_any_path_and_line_ends) {
     std::ostringstream console;
     EXPECT_EQ(compiler::run({"../Some.Dir/traffic light"}, console), 0);
 
-    std::string expected = "Traffic_Light.zbs          NNNNNN\n1 223 \n1 85 Lights\n1 86 \n1 87 \n1 88 \n1 89 \n1 90 \n"
-                           "-2 -2\n1 60 \n2 1 T\n2 206 20\n2 73 \n2 1 A\n";
+    std::string expected =
+        "Traffic_Light.zbs          NNNNNN\n1 223 \n1 85  Lights\n1 86 \n1 87 \n1 88 \n1 89 \n1 90 \n"
+        "-2 -2\n1 60 \n2 1 T\n2 206 20\n2 73 \n2 1 A\n";
     for (int pin = 3; pin <= 18; ++pin)
         expected += pin == 10 ? "2 75 \n" : "2 73 \n";
     expected += "2 18 \n3 1 Y\n4 10 \n2 74 \n-3 -3\n3 65 \n3 10 \n4 1 Y\n4 1 A\n-5 -5\n-9 -9\n";
