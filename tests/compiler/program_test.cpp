@@ -6,9 +6,11 @@
 #include "tests/compiler/compile.hpp"
 #include "tests/support/workspace.hpp"
 
+#include <cerrno>
 #include <gmock/gmock.h>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zolt::test {
@@ -124,6 +126,19 @@ TEST(program, keeps_the_map_of_short_names_beside_its_own_source) {
     here.write("a.b/cpu.v2.zbs", good);
     EXPECT_EQ(here.run("zoltpar", {"./a.b/cpu.v2.zbs", "-nolis"}).status, 0);
     EXPECT_THAT(here.listing(), ElementsAre("VORTEN2.TRE", "a.b/cpu.tnc", "a.b/cpu.v2.zbs"));
+
+    // A run that stops early leaves no map of an earlier one; what cannot be deleted stops the run at its start.
+    here.write("a.b/cpu.v2.tnc", "an earlier run's");
+    here.write("a.b/cpu.v2.zbs", good + "A = ((B\n");
+    EXPECT_EQ(here.run("zoltpar", {"./a.b/cpu.v2.zbs", "-nolis"}).status, 1);
+    EXPECT_THAT(here.listing(), ElementsAre("VORTEN2.TRE", "a.b/cpu.tnc", "a.b/cpu.v2.zbs"));
+    ASSERT_EQ(::mkdir(here.path("a.b/cpu.v2.tnc").c_str(), 0700), 0);
+    here.write("a.b/cpu.v2.zbs", good);
+    const auto refused = here.run("zoltpar", {"./a.b/cpu.v2.zbs", "-nolis"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.out, HasSubstr("cannot delete the old map of shortened names (system error " +
+                                       std::to_string(EISDIR) + ")"));
+    EXPECT_EQ(here.read("VORTEN2.TRE"), "ERROR\n");
 }
 
 TEST(program, never_writes_over_a_source_that_has_the_name_of_a_result) {
