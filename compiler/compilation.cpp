@@ -67,7 +67,7 @@ void compilation::read_header(const syntax_node& header) {
         if (is_given(line.code))
             log_.error(std::ranges::find(header_items, line.code, &header_item::keyword)->if_repeated, line.at);
         else
-            items.push_back(tree::leaf(line.code, std::string(support::trim_left(line[0].text))));
+            items.push_back(tree::leaf(line.code, line[0].text));
     }
 
     auto last_line = last_place(header);

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <iostream>
+#include <unistd.h>
 
 namespace zolt::compiler {
 namespace {
@@ -109,6 +110,7 @@ private:
                 log_.fatal(message::cannot_open_source, source());
             if (!tree_)
                 log_.fatal(message::cannot_write, tree::default_tree_name);
+            delete_stale_map(map_path());
 
             const support::device_table devices(*table_text_);
             compilation work(*text, devices, log_);
@@ -120,8 +122,12 @@ private:
         }
     }
 
+    std::string map_path() const { return files::with_extension(source(), ".tnc"); }
+
+    /// The map of an earlier run must not outlive this one, even if this one fails: zoltbak would take it for this
+    /// design's. So whatever has its name goes first, and what cannot go stops the run.
     void delete_stale_map(const std::string& map) {
-        if (is_taken(map) || files::remove_file(map))
+        if (is_taken(map) || ::unlink(map.c_str()) == 0 || errno == ENOENT)
             return;
         if (errno == EACCES || errno == EPERM)
             log_.fatal(message::map_access_denied, map);
@@ -129,13 +135,11 @@ private:
     }
 
     void write_results(const std::optional<tree::design>& design, const std::string& map_text) {
-        const auto map = files::with_extension(source(), ".tnc");
+        const auto map = map_path();
         try {
             if (!map_text.empty() && is_taken(map))
                 log_.fatal(message::cannot_write, map);
-            if (map_text.empty())
-                delete_stale_map(map);
-            else
+            if (!map_text.empty())
                 files::write_file(map, map_text);
             if (design)
                 tree::write_design(*design, *tree_, tree::compiler_style);

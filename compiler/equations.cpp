@@ -74,6 +74,11 @@ tree::node equations::case_statement(const syntax_node& statement) {
 tree::node equations::for_statement(const syntax_node& statement, guard under) {
     shared_.needs_flattening();
     auto head = loop_head(statement, operands_, shared_);
+    // An EQUATIONS loop carries its bounds twice: below TO, and once more after it below ":=", as the tree format
+    // has it for readers that look for them there. Our stages read those below TO, so a tree without the copy reads
+    // the same.
+    const auto bounds = head.children[1].children;
+    head.children.insert(head.children.end(), bounds.begin(), bounds.end());
     return tree::make_node(token::for_statement, std::move(head), translate(statement[1], under));
 }
 

@@ -33,8 +33,11 @@ private:
 
     void add_signal(const reference& signal) {
         const bool is_group = !signal.is_indexed() && shared_.known.groups.contains(signal.name());
-        if (!declare(signal) && (!formals_ || is_group))
+        if (!declare(signal) && (!formals_ || is_group)) {
             shared_.log.error(message::name_taken, signal.at(), signal.name());
+            if (!formals_)
+                return; // a signal that a hard macro cannot take fills none of its pins
+        }
         for (auto& name : signal.element_names()) {
             if (next_formal() && next_formal()->is_unused())
                 shared_.log.warning(message::signal_on_unused_macro_pin, signal.at());

@@ -21,6 +21,7 @@ using outcome = automaton::outcome;
 constexpr std::size_t tokens_tried = 8;  // how far a repair is followed
 constexpr std::size_t tokens_needed = 3; // how far it must get, counting the rejected token
 constexpr int most_deletions = 4;
+constexpr int most_recoveries = 25; // in a run; each also counts as an error, and fewer of those end it sooner
 constexpr std::size_t deepest_parse_tree = 100'000; // what the recursive walks over it are sure to bear
 
 /// What the parser knows of each class of tokens.
@@ -105,6 +106,8 @@ private:
 
     /// One mistake gets one report, however many steps it takes to get past it.
     void recover() {
+        if (++recoveries_ > most_recoveries)
+            log_.fatal(message::too_many_errors);
         const source_token offender = ahead(0);
         for (int deletions = 0;; ++deletions) {
             const auto found = best_repair();
@@ -179,6 +182,7 @@ private:
     automaton trial_;
     std::unordered_map<std::string_view, terminal> terminals_;
     std::deque<source_token> ahead_;
+    int recoveries_ = 0;
 };
 
 } // namespace

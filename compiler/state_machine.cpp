@@ -43,10 +43,12 @@ void state_machine::add_statement(syntax_node statement, tree::section& section)
     } else if (statement.shape == form::state_equation) {
         section.items.push_back(equation(statement));
     } else if (statement.code == token::for_statement) {
-        // The body cannot use the variable, so it says the same on every pass and is written once.
+        // The body cannot use the variable, so it says the same on every pass and is written once, with the loop
+        // after it, on its own and without effect.
         const open_loop loop(statement, loops_, shared_.log);
-        loop_head(statement, operands_, shared_);
+        auto head = loop_head(statement, operands_, shared_);
         add_statement(std::move(statement.children.back()), section);
+        section.items.push_back(tree::make_node(token::for_statement, std::move(head)));
     } else if (statement.code == token::otherwise) {
         part(statement[0]); // checked, and without effect
     } else {

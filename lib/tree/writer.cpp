@@ -3,6 +3,7 @@
 #include "lib/files/output.hpp"
 #include "lib/tree/file_format.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace zolt::tree {
@@ -40,7 +41,7 @@ private:
         line(block_level, token{header.value});
         for (const auto& item : header.items) {
             fields(block_level, static_cast<int>(item.token), 1);
-            ((out_ += ' ') += cut(item.text)) += '\n';
+            ((out_ += ' ') += cut_after_blanks(item.text)) += '\n';
         }
         marker(end_marker::header, 1);
     }
@@ -156,6 +157,13 @@ private:
     void blanks(int count) { out_.append(static_cast<std::size_t>(count), ' '); }
 
     static std::string_view cut(std::string_view text) { return text.substr(0, longest_text); }
+
+    /// A header text keeps the blanks that it begins with, as the source has them. Readers skip those, so the limit
+    /// counts from its first character after them.
+    static std::string cut_after_blanks(std::string_view text) {
+        const auto first = std::min(text.find_first_not_of(" \t"), text.size());
+        return std::string(text.substr(0, first)).append(cut(text.substr(first)));
+    }
 
     const tree_style& style_;
     std::string out_;

@@ -40,7 +40,8 @@ struct replacement {
     std::string preparation; ///< commands that make the inputs
     std::string command;
     std::vector<std::string> results; ///< those that are not there yet are given an old text
-    bool withdraws = false; ///< a failed run removes them, or marks them as failed, lest they pass for its own
+    bool withdraws = false;         ///< a failed run removes them, or marks them as failed, lest they pass for its own
+    std::string removed_first = {}; ///< a result of an earlier run that goes as this one starts, and so may be missing
 };
 
 std::ostream& operator<<(std::ostream& out, const replacement& each) {
@@ -51,7 +52,7 @@ const std::string expanded = "zoltpar m; zoltbpp; zoltexp";
 const std::string fitted = "zoltpar counter; zoltbpp; zoltmin";
 
 const replacement replacements[] = {
-    {"compiler", ":", "zoltpar m -nolis", {"VORTEN2.TRE", "m.tnc"}, true},
+    {"compiler", ":", "zoltpar m -nolis", {"VORTEN2.TRE", "m.tnc"}, true, "m.tnc"},
     {"post_processor", "zoltpar m", "zoltbpp", {"VORTEN2.TRE"}},
     {"expander", "zoltpar m; zoltbpp", "zoltexp", {"VORTEN2.TRE", "m.tbl"}},
     {"minimiser", expanded, "zoltmin", {"VORTEN2.TRE"}},
@@ -120,7 +121,8 @@ TEST_P(replacing, can_be_killed_at_any_moment) {
     EXPECT_TRUE(seen.contains(before) && seen.contains(after));
     for (const auto& moment : seen)
         for (const auto& [name, text] : moment)
-            EXPECT_TRUE(is_whole(name, text)) << name << " can be left with " << text.value_or("").size() << " bytes";
+            EXPECT_TRUE(is_whole(name, text) || (!text && name == GetParam().removed_first))
+                << name << " can be left with " << text.value_or("").size() << " bytes";
 }
 
 TEST_P(replacing, reports_a_full_disk_and_leaves_nothing_half_written) {

@@ -6,9 +6,11 @@
 #include "tests/compiler/compile.hpp"
 #include "tests/support/workspace.hpp"
 
+#include <cerrno>
 #include <gmock/gmock.h>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zolt::test {
@@ -33,8 +35,9 @@ TEST(program, writes_the_tree_of_a_source_with_any_path_and_line_ends) {
     std::ostringstream console;
     EXPECT_EQ(compiler::run({"../Some.Dir/traffic light"}, console), 0);
 
-    std::string expected = "Traffic_Light.zbs          NNNNNN\n1 223 \n1 85 Lights\n1 86 \n1 87 \n1 88 \n1 89 \n1 90 \n"
-                           "-2 -2\n1 60 \n2 1 T\n2 206 20\n2 73 \n2 1 A\n";
+    std::string expected =
+        "Traffic_Light.zbs          NNNNNN\n1 223 \n1 85  Lights\n1 86 \n1 87 \n1 88 \n1 89 \n1 90 \n"
+        "-2 -2\n1 60 \n2 1 T\n2 206 20\n2 73 \n2 1 A\n";
     for (int pin = 3; pin <= 18; ++pin)
         expected += pin == 10 ? "2 75 \n" : "2 73 \n";
     expected += "2 18 \n3 1 Y\n4 10 \n2 74 \n-3 -3\n3 65 \n3 10 \n4 1 Y\n4 1 A\n-5 -5\n-9 -9\n";
@@ -123,6 +126,19 @@ TEST(program, keeps_the_map_of_short_names_beside_its_own_source) {
     here.write("a.b/cpu.v2.zbs", good);
     EXPECT_EQ(here.run("zoltpar", {"./a.b/cpu.v2.zbs", "-nolis"}).status, 0);
     EXPECT_THAT(here.listing(), ElementsAre("VORTEN2.TRE", "a.b/cpu.tnc", "a.b/cpu.v2.zbs"));
+
+    // A run that stops early leaves no map of an earlier one; what cannot be deleted stops the run at its start.
+    here.write("a.b/cpu.v2.tnc", "an earlier run's");
+    here.write("a.b/cpu.v2.zbs", good + "A = ((B\n");
+    EXPECT_EQ(here.run("zoltpar", {"./a.b/cpu.v2.zbs", "-nolis"}).status, 1);
+    EXPECT_THAT(here.listing(), ElementsAre("VORTEN2.TRE", "a.b/cpu.tnc", "a.b/cpu.v2.zbs"));
+    ASSERT_EQ(::mkdir(here.path("a.b/cpu.v2.tnc").c_str(), 0700), 0);
+    here.write("a.b/cpu.v2.zbs", good);
+    const auto refused = here.run("zoltpar", {"./a.b/cpu.v2.zbs", "-nolis"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.out, HasSubstr("cannot delete the old map of shortened names (system error " +
+                                       std::to_string(EISDIR) + ")"));
+    EXPECT_EQ(here.read("VORTEN2.TRE"), "ERROR\n");
 }
 
 TEST(program, never_writes_over_a_source_that_has_the_name_of_a_result) {

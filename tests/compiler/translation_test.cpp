@@ -93,7 +93,7 @@ TEST(translation, equations) {
                        {"CASE (A, B) BEGIN 0..65536, 2: BEGIN C = 1 END OTHERWISE: BEGIN END END",
                         "CASE(,(A B) 83(,(..(0 65536) 2) 83(=(C 1)) OTHERWISE 83))", "BM"},
                        {"FOR I := 0 TO 1 DO BEGIN C = /Q[(I/1)/2 - 2*I] END",
-                        "FOR(:=(I TO(0 1)) 83(=(C /(Q(-(/(/(I 1) 2) *(2 I)))))))", "BM"},
+                        "FOR(:=(I TO(0 1) 0 1) 83(=(C /(Q(-(/(/(I 1) 2) *(2 I)))))))", "BM"},
                    });
 }
 
@@ -109,7 +109,7 @@ TEST(translation, state_machines) {
              "EM"},
             {"RECOVER S DEFAULT_BRANCH HOLD_STATE START_UP := POWER_UP -> S START_UP.OUTF := A",
              "702(s:S) DEFAULT_BRANCH(HOLD_STATE) :=(START_UP ->(POWER_UP s:S)) :=(.OUTF(START_UP) A)", "EM"},
-            {"FOR I := 1 TO 3 DO BEGIN S = /A * B END", "=(s:S *(/(A) B))", "EM"},
+            {"FOR I := 1 TO 3 DO BEGIN S = /A * B END", "=(s:S *(/(A) B)) FOR(:=(I TO(1 3)))", "EM"},
             {"S[1] := X[2] -> S[0] CONDITIONS X[1..2] = A",
              ":=(s:S(1) ->(c:X(2) s:S(0))) CONDITIONS =(c:X[1] A) =(c:X[2] A)", "BEM"},
         });
