@@ -3,6 +3,7 @@
 #include "bpp/messages.hpp"
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
+#include "lib/tree/file_names.hpp"
 
 #include <algorithm>
 
@@ -62,9 +63,10 @@ request read_words(const support::arguments& words) {
 }
 
 void keep_log_clear(options& chosen, support::reporter& log) {
-    const auto is_input = [&] {
-        return files::is_among(chosen.log, {chosen.input, files::resolve_input(std::string(tree::default_tree_name))});
-    };
+    auto inputs = tree::design_sources(chosen.input);
+    inputs.push_back(chosen.input);
+    inputs.push_back(files::resolve_input(std::string(tree::default_tree_name)));
+    const auto is_input = [&] { return files::is_among(chosen.log, inputs); };
     const auto is_result = [&] { return files::same_file(chosen.log, chosen.result); };
     if (!is_input() && !is_result())
         return;
@@ -86,13 +88,14 @@ std::optional<options> parse_command_line(const support::arguments& words, suppo
     }
 
     auto& chosen = asked.chosen;
-    if (asked.input && !asked.input->empty())
-        chosen.input = *asked.input;
-    if (asked.result && !asked.result->empty())
-        chosen.result = *asked.result;
-    chosen.input = files::resolve_input(chosen.input);
+    chosen.input = files::resolve_input(tree::tree_file_name(asked.input.value_or("")));
+    chosen.result = tree::tree_file_name(asked.result.value_or(""));
     if (files::same_file(files::resolve_input(chosen.result), chosen.input))
         chosen.result = files::resolve_input(chosen.result);
+    if (files::is_among(chosen.result, tree::design_sources(chosen.input))) {
+        log.write(chosen.result + ": the design source would be overwritten\n");
+        log.fatal(message::cannot_write_result);
+    }
     if (asked.log) {
         chosen.log = files::with_default_name(*asked.log, default_log_name);
         keep_log_clear(chosen, log);

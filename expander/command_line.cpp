@@ -2,6 +2,7 @@
 
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
+#include "lib/tree/file_names.hpp"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ command_line parse_command_line(const support::arguments& words) {
     const auto take_value = [&] { return word != words.end() && !word->starts_with('-') ? *word++ : std::string(); };
 
     command_line command;
-    const auto input = files::with_default_name(take_value(), tree::default_tree_name);
+    const auto input = tree::tree_file_name(take_value());
     std::map<std::string, std::string, std::less<>> given; // the first of each option counts
     while (word != words.end()) {
         const auto& written = *word++;
@@ -33,7 +34,7 @@ command_line parse_command_line(const support::arguments& words) {
             command.stray_word = written;
     }
 
-    const auto output = files::with_default_name(given[std::string(output_option)], tree::default_tree_name);
+    const auto output = tree::tree_file_name(given[std::string(output_option)]);
     command.input = files::resolve_input(input);
     command.output = output == input ? command.input : output;
     if (const auto log = given.find(log_option); log != given.end())

@@ -4,6 +4,7 @@
 #include "expander/design.hpp"
 #include "expander/messages.hpp"
 #include "lib/files/path.hpp"
+#include "lib/tree/file_names.hpp"
 #include "lib/tree/reader.hpp"
 #include "lib/tree/writer.hpp"
 
@@ -28,13 +29,15 @@ bool is_tree_file(const std::string& path, const command_line& command) {
 }
 
 void start(const command_line& command, support::reporter& log) {
-    const bool log_clashes = is_tree_file(command.log, command) || is_data_file(command.log);
+    const auto sources = tree::design_sources(command.input);
+    const bool log_clashes =
+        is_tree_file(command.log, command) || is_data_file(command.log) || files::is_among(command.log, sources);
     log.open_log(log_clashes ? std::string() : command.log);
     if (log_clashes)
         log.warning(message::log_name_clashes, command.log);
     if (command.stray_word)
         log.fatal(message::bad_command_line, *command.stray_word);
-    if (is_data_file(command.output))
+    if (is_data_file(command.output) || files::is_among(command.output, sources))
         log.fatal(message::cannot_write_tree, command.output);
 }
 

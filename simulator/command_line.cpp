@@ -3,6 +3,7 @@
 #include "lib/files/path.hpp"
 #include "lib/support/device_table.hpp"
 #include "lib/support/text.hpp"
+#include "lib/tree/file_names.hpp"
 #include "simulator/attribute_file.hpp"
 #include "simulator/messages.hpp"
 
@@ -77,6 +78,8 @@ file_names command_line::files(const std::string& design_name) {
                                     names.placement,
                                     names.signal_list,
                                     names.fuse_map};
+    for (auto& source : tree::design_sources(tree_file()))
+        inputs.push_back(std::move(source));
     for (const auto name : {message_file_name, attribute_file_name, support::device_table_file})
         inputs.push_back(support::data_file_path(name));
     if (any_overwritten(inputs, {names.history, names.trace, names.vector_trace, names.jedec_copy, names.log}))

@@ -2,6 +2,7 @@
 
 #include "lib/files/path.hpp"
 #include "lib/support/reporter.hpp"
+#include "lib/tree/file_names.hpp"
 #include "lib/tree/reader.hpp"
 #include "tre2src/layout.hpp"
 #include "tre2src/messages.hpp"
@@ -20,10 +21,12 @@ struct file_names {
     std::string tree{tree::default_tree_name};
     std::optional<std::string> output = "out.zbs"; ///< nothing when -zbs lacks its name
     std::string log;                               ///< empty for the console
+    std::vector<std::string> sources;              ///< of the design, which the tree names
 
     bool is_input(const std::string& path) const {
         return files::is_among(path, {tree, support::data_file_path(profile.message_file),
-                                      support::data_file_path(support::device_table_file)});
+                                      support::data_file_path(support::device_table_file)}) ||
+               files::is_among(path, sources);
     }
 };
 
@@ -32,8 +35,9 @@ struct file_names {
 file_names parse_command_line(const support::arguments& words) {
     file_names names;
     if (!words.empty() && !words.front().starts_with('-'))
-        names.tree = words.front();
+        names.tree = tree::tree_file_name(words.front());
     names.tree = files::resolve_input(names.tree);
+    names.sources = tree::design_sources(names.tree);
     if (const auto option = std::find(words.rbegin(), words.rend(), "-zbs"); option != words.rend())
         names.output = option == words.rbegin() ? std::nullopt : std::optional(*std::prev(option));
     if (const auto option = std::ranges::find(words, "-log"); option != words.end())

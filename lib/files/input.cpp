@@ -2,21 +2,31 @@
 
 #include "lib/files/path.hpp"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace zolt::files {
 namespace {
 
+/// Far beyond any design, fuse map or tree, and far below what would exhaust the machine. A device or a pipe may
+/// never end, and a file of this size is no input of ours either.
+constexpr std::size_t largest_input = std::size_t{1} << 26;
+
 std::optional<std::string> read_to_end(std::FILE* stream) {
     constexpr std::size_t least_block = 4096;
     struct stat status {};
     const bool sized = ::fstat(::fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
+    if (sized && static_cast<std::size_t>(status.st_size) > largest_input)
+        return std::nullopt;
 
     // One byte more than the file holds lets the first read see the end.
     std::string bytes(sized ? static_cast<std::size_t>(status.st_size) + 1 : least_block, '\0');
     std::size_t length = 0;
-    while ((length += std::fread(bytes.data() + length, 1, bytes.size() - length, stream)) == bytes.size())
-        bytes.resize(2 * length + least_block);
+    while ((length += std::fread(bytes.data() + length, 1, bytes.size() - length, stream)) == bytes.size()) {
+        if (length > largest_input)
+            return std::nullopt;
+        bytes.resize(std::min(2 * length + least_block, largest_input + 1));
+    }
     if (std::ferror(stream))
         return std::nullopt;
     bytes.resize(length);

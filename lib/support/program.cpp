@@ -30,7 +30,11 @@ int program_main(int argc, char** argv, program run) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     const int status = run_reporting_failures(arguments(argv + std::min(argc, 1), argv + argc), run);
-    return std::cout.flush() ? status : exit_failure;
+    // The status tells what became of the files. A run that replaced its results has done its work even when nobody
+    // could read its messages, and calling it a failure would have the user run it again on its own result.
+    if (!std::cout.flush())
+        std::cerr << "The messages of this run could not all be written to standard output.\n";
+    return status;
 }
 
 } // namespace zolt::support

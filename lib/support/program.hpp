@@ -18,7 +18,8 @@ constexpr int exit_warnings = 2; ///< for the programs that tell warnings apart
 using program = int (*)(const arguments& words, std::ostream& console);
 
 /// Runs a program on a deep stack and gives its exit status. A missing data file, and whatever else the program had
-/// no message for, is reported here and gives status 1; so does standard output that could not be written.
+/// no message for, is reported here and gives status 1. Standard output that could not be written is told on standard
+/// error and leaves the status alone, since the program may already have replaced its results.
 int program_main(int argc, char** argv, program run);
 
 } // namespace zolt::support

@@ -76,6 +76,8 @@ void line_source::take(end_marker marker) {
         refuse("a part is out of order, or its end marker is missing");
     if (marker != end_marker::design)
         advance();
+    else if (next_written_line())
+        refuse("a line follows the end of the design");
 }
 
 std::vector<node> line_source::take_trees(end_marker marker) {
@@ -87,6 +89,8 @@ std::vector<node> line_source::take_trees(end_marker marker) {
             marks.push_back(take_line());
             continue;
         }
+        if (token_ == token::else_keyword)
+            refuse("an ELSE stands alone; in a tree it is known only by its place in an IF");
         open.close_down_to(level);
         if (!marks.empty() && open.expects_statement())
             move_all(marks, open.siblings());
@@ -102,14 +106,18 @@ void line_source::refuse(std::string_view reason) const {
     throw read_error(result::unusable, "line " + std::to_string(lines_.line_number()) + ": " + std::string(reason));
 }
 
+std::optional<std::string_view> line_source::next_written_line() {
+    while (const auto line = lines_.next())
+        if (const auto rest = support::trim_left(line->text); !rest.empty())
+            return rest;
+    return std::nullopt;
+}
+
 void line_source::advance() {
-    std::string_view rest;
-    while (rest.empty()) {
-        const auto line = lines_.next();
-        if (!line)
-            refuse("the tree is cut short");
-        rest = support::trim_left(line->text);
-    }
+    const auto next = next_written_line();
+    if (!next)
+        refuse("the tree is cut short");
+    std::string_view rest = *next;
     const auto level = support::parse_number<std::int16_t>(support::take_word(rest));
     const auto code = support::parse_number<std::int16_t>(support::take_word(rest));
     if (!level || !code)

@@ -5,6 +5,7 @@
 #include "lib/tree/file_format.hpp"
 #include "lib/tree/node.hpp"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     [[noreturn]] void refuse(std::string_view reason) const;
 
 private:
+    /// The next line that is not blank, without its leading blanks.
+    std::optional<std::string_view> next_written_line();
     void advance();
 
     files::line_reader lines_;

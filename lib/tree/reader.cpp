@@ -11,21 +11,20 @@
 namespace zolt::tree {
 namespace {
 
-/// The flags are the last six characters that are not blank, so the name may hold blanks.
+/// The name is the first word and the flags are the six characters after it, with or without blanks between them.
+/// Anything more or less would put a flag into the name, or a word of the name into the flags.
 void parse_design_line(std::string_view line, design_header& header) {
     if (support::equal_nocase(support::trim(line), error_line))
         throw failed_compilation();
+    header.name = support::take_word(line);
     auto& letters = header.flags.letters;
-    for (auto letter = letters.rbegin(); letter != letters.rend(); ++letter) {
-        line = support::trim_right(line);
-        if (line.empty())
-            break;
-        *letter = line.back();
-        line.remove_suffix(1);
+    std::size_t read = 0;
+    for (line = support::trim_left(line); read < letters.size() && !line.empty(); line = support::trim_left(line)) {
+        letters[read++] = line.front();
+        line.remove_prefix(1);
     }
-    header.name = support::trim(line);
-    if (header.name.empty())
-        throw read_error(result::unusable, "line 1: a design name and six flags are needed");
+    if (header.name.empty() || read < letters.size() || !line.empty())
+        throw read_error(result::unusable, "line 1: a design name and six flags are needed, and nothing more");
     if (!header.flags.third_flag())
         letters[2] = stage_flags::done;
 }

@@ -58,7 +58,7 @@ const replacement replacements[] = {
     {"minimiser", expanded, "zoltmin", {"VORTEN2.TRE"}},
     {"tree_to_pla", fitted, "zoltmin -tre2pla", {"vorten2.pla"}},
     {"pla_to_tree", fitted + "; zoltmin -tre2pla", "zoltmin -pla2tre", {"VORTEN2.TRE"}},
-    {"converter", expanded, "zolttpl2 -zbs m.zbs", {"m.zbs"}},
+    {"converter", expanded, "zolttpl2 -zbs back.zbs", {"back.zbs"}},
     {"listings", expanded + "; zoltmin", "zoltsimu", {"m.HST", "m.TRF", "m.TRV"}, true},
     {"test_vectors", fitted, "zoltsimu -plc counter.plc", {"counter.JDC"}, true},
     {"back_annotator", ":", "zoltbak counter", {"counter.zbs", "counter.bak"}},

@@ -3,6 +3,7 @@
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
 #include "lib/tree/design.hpp"
+#include "lib/tree/file_names.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -194,8 +195,16 @@ private:
     void check_files() {
         if (mode_->input != mode_->output && files::same_file(options_.output, options_.input))
             complain(message::output_is_input, options_.input);
+        const auto sources =
+            mode_->input == &tree_file ? tree::design_sources(options_.input) : std::vector<std::string>{};
+        if (const auto source = std::ranges::find_if(
+                sources, [&](const auto& path) { return files::same_file(options_.output, path); });
+            source != sources.end())
+            complain(message::output_is_input, *source);
         // A log that differs only in letter case would be taken for the file by the next program, or hide it.
-        for (const auto& file : {options_.input, options_.second_input, options_.output}) {
+        auto taken = sources;
+        taken.insert(taken.end(), {options_.input, options_.second_input, options_.output});
+        for (const auto& file : taken) {
             if (files::same_file(options_.log, file) || (!file.empty() && support::equal_nocase(options_.log, file))) {
                 complain(message::log_name_taken, file);
                 options_.log.clear();

@@ -31,7 +31,7 @@ std::optional<result> refusal_of(const std::string& text) {
 
 TEST(tree_file, every_part_is_read_into_its_place) {
     const auto whole = parse_design(full_tree());
-    EXPECT_EQ(whole.header.name, "my design.zbs");
+    EXPECT_EQ(whole.header.name, "my_design.zbs");
     EXPECT_TRUE(whole.header.flags.pending(stage::bpp));
     EXPECT_EQ(whole.header.text(token::title), "A title ");
     ASSERT_EQ(whole.blocks.size(), 2u);
@@ -105,13 +105,35 @@ TEST(tree_file, a_damaged_tree_is_refused_with_its_code) {
         "4 71|4 41|5 1 I|5 83|-6 -6|",
         "3 65|70000 24|-5 -5|",
         "three 65|-5 -5|",
+        // An ELSE is known by its place in an IF, and is never written
+        "3 65|3 24|4 1 A|4 72|-5 -5|",
+        "3 65|3 72|-5 -5|",
+        "4 71|4 72|-6 -6|",
+        "4 71|4 47|5 72|-6 -6|",
+        "4 71|4 40|5 1 A|5 83|6 47|7 1 F|5 72|5 83|6 42|-6 -6|",
+        "2 512|3 1 G|3 72|-200 -200|",
+        "2 703|3 1 HALF|3 1 U1|3 72|-102 -102|",
     };
     for (const auto* parts : malformed)
         EXPECT_EQ(refusal_of(tree_with(parts)), result::unusable) << parts;
     EXPECT_EQ(refusal_of(replaced(tree_with(""), "1 88 \n", "")), result::no_author);
     EXPECT_EQ(refusal_of(tree_lines(std::string("t NNNNNN|") + sample_header + "-9 -9|")), result::unusable);
+    EXPECT_EQ(refusal_of(tree_with("") + "4 47\n"), result::unusable);
+    EXPECT_EQ(refusal_of(tree_with("") + "-9 -9\n"), result::unusable);
+    EXPECT_EQ(refusal_of(tree_with("") + " \r\n\n\t\n\x1a"), std::nullopt);
     EXPECT_THROW(parse_design("ERROR\r\n"), failed_compilation);
     EXPECT_EQ(refusal_of(replaced(tree_with(""), "t.zbs", "ERRORS.zbs")), std::nullopt);
+}
+
+TEST(tree_file, the_design_line_holds_one_word_and_six_flags) {
+    const auto header_of = [](const std::string& line) {
+        return parse_design(replaced(tree_with(""), "t.zbs NNNNNN", line)).header;
+    };
+    EXPECT_EQ(header_of("cpu.v2.zbs          NNNXNX").name, "cpu.v2.zbs");
+    EXPECT_TRUE(header_of("\tt.zbs N N N X N N").flags.pending(stage::bpp));
+    EXPECT_TRUE(header_of("t.zbs NNNNNX  ").flags.pending(stage::minimize));
+    for (const auto* line : {"t.zbs NNNXNX NNN", "t.zbs NNNXNXN", "t.zbs NNNNN", "my design.zbs NNNNNN", "t.zbs", ""})
+        EXPECT_EQ(refusal_of(replaced(tree_with(""), "t.zbs NNNNNN", line)), result::unusable) << line;
 }
 
 TEST(tree_file, a_long_sum_is_borne_and_one_too_deep_for_the_format_is_refused) {

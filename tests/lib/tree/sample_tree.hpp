@@ -21,7 +21,7 @@ inline std::string tree_with(const std::string& parts) {
 
 /// A tree with every kind of block, spaced as the plainest style writes it.
 inline std::string full_tree() {
-    return tree_lines(std::string("my design.zbs NNNXXX|") + sample_header +
+    return tree_lines(std::string("my_design.zbs NNNXXX|") + sample_header +
                       "1 500|2 1 HALF|2 1 LOGIC|2 1 X|2 1 A|-3 -3|"
                       "2 512|3 1 MG|3 1 X|-200 -200|"
                       "2 802|3 1 inner|-104 -104|"

@@ -1,0 +1,48 @@
+#include "lib/tree/file_names.hpp"
+
+#include "lib/files/path.hpp"
+#include "lib/support/text.hpp"
+#include "lib/tree/design.hpp"
+#include "lib/tree/file_format.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+
+namespace zolt::tree {
+namespace {
+
+/// The compiler writes a file name of the source there, which is far shorter.
+constexpr int longest_design_line = 4096;
+
+/// Only of a file that can be read again: the first line of a pipe belongs to whoever reads the tree.
+std::string first_line_of(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(path.c_str(), "rbe"), std::fclose);
+    char line[longest_design_line];
+    if (!stream || !std::fgets(line, sizeof line, stream.get()))
+        return {};
+    return line;
+}
+
+} // namespace
+
+std::string tree_file_name(std::string_view given) {
+    return files::with_default_name(given, default_tree_name);
+}
+
+std::vector<std::string> design_sources(const std::string& tree_path) {
+    const auto line = first_line_of(tree_path);
+    std::string_view rest = line;
+    const std::string name(support::take_word(rest));
+    if (name.empty() || support::equal_nocase(name, error_line))
+        return {};
+    std::vector<std::string> sources{files::resolve_input(name)};
+    if (!name.starts_with('/'))
+        sources.push_back(files::resolve_input(files::join(files::directory_of(tree_path), name)));
+    return sources;
+}
+
+} // namespace zolt::tree

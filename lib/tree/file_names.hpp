@@ -1,0 +1,19 @@
+// The names around a tree file: what a command line's word for a tree stands for, and the design source that a tree
+// was compiled from, which no stage may write over.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zolt::tree {
+
+/// The tree that a word of a command line names: the default tree for none or for a folder, and a name without an
+/// extension with the tree extension added.
+std::string tree_file_name(std::string_view given);
+
+/// The design source that the tree's first line names, as found from the current folder and from the tree's own;
+/// nothing when the tree cannot be read or names none.
+std::vector<std::string> design_sources(const std::string& tree_path);
+
+} // namespace zolt::tree

@@ -1,0 +1,124 @@
+// What the chain does with what it did not make: a hand-edited tree, a console that cannot be written, an input that
+// never ends, and the slips of the hand that would put a result over the design source.
+#include "lib/files/input.hpp"
+#include "lib/support/program.hpp"
+#include "tests/support/workspace.hpp"
+
+#include <gmock/gmock.h>
+
+namespace zolt::chain {
+namespace {
+
+class chain_in_a_folder : public testing::Test {
+protected:
+    void SetUp() override {
+        folder.write("counter.zbs", files::read_file(test::source_directory() + "/examples/counter.zbs").value());
+    }
+
+    test::run_result shell(const std::string& commands) const {
+        return folder.run("sh", {"-c", "PATH=$VORTEN/bin:$PATH; " + commands});
+    }
+
+    void prepare(const std::string& commands) const {
+        const auto run = shell(commands);
+        ASSERT_NE(run.status, support::exit_failure) << commands << '\n' << run.output();
+    }
+
+    test::workspace folder;
+};
+
+/// The first line of a tree, which holds the stage flags.
+std::string first_line(const std::string& tree) {
+    return tree.substr(0, tree.find('\n'));
+}
+
+TEST_F(chain_in_a_folder, a_console_that_cannot_be_written_leaves_the_status_that_the_files_have) {
+    folder.write("machine.zbs",
+                 "CHIP M ZOLT610  PIN ? CLK  PIN ? GO  PIN ? Y COMB\n"
+                 "STATE  CLKF = CLK  OFF := GO -> ON +-> OFF  ON := VCC -> OFF  ON.OUTF = Y  OFF.OUTF = /Y\n");
+    ASSERT_NO_FATAL_FAILURE(prepare("zoltpar machine && zoltbpp"));
+    for (const std::string stage : {"zoltexp", "zoltmin -tre2tre"}) {
+        const auto before = folder.read("VORTEN2.TRE");
+        const auto run = shell(stage + " >/dev/full");
+        EXPECT_NE(before, folder.read("VORTEN2.TRE")) << stage;
+        EXPECT_NE(run.status, support::exit_failure) << stage << " replaced the tree and then said it failed";
+        EXPECT_TRUE(run.says("standard output")) << stage << '\n' << run.err;
+    }
+    EXPECT_THAT(first_line(folder.read("VORTEN2.TRE")), testing::EndsWith("NNN"));
+}
+
+TEST_F(chain_in_a_folder, an_input_that_never_ends_is_refused_as_unreadable) {
+    for (const std::string name : {"zero.TRE", "zero.pla", "zero.zbs", "zero.jed", "zero.wch"})
+        shell("ln -s /dev/zero " + name);
+    for (const std::string command :
+         {"zoltpar zero", "zoltbpp zero.TRE", "zoltexp zero.TRE", "zoltmin -tre2tre -itre zero.TRE -otre out.TRE",
+          "zoltmin -pla2tre -ipla zero.pla -otre out.TRE", "zolttpl2 zero.TRE", "zoltsimu -in zero.TRE", "zoltjed zero",
+          "zoltbak zero", "zoltpro -i zero.wch"}) {
+        const auto run = shell(command);
+        EXPECT_EQ(run.status, support::exit_failure) << command << '\n' << run.output();
+        for (const auto* exhausted : {"Out of memory", "OUT OF MEMORY", "ABNORMALLY"})
+            EXPECT_FALSE(run.says(exhausted)) << command << '\n' << run.output();
+    }
+}
+
+TEST_F(chain_in_a_folder, no_log_or_output_takes_the_place_of_the_design_source) {
+    const auto source = folder.read("counter.zbs");
+    ASSERT_NO_FATAL_FAILURE(prepare("zoltpar counter && mkdir w && cp counter.zbs VORTEN2.TRE w/"));
+    const char* commands[] = {
+        "zoltbpp -log counter.zbs",
+        "zoltbpp -tre counter.zbs",
+        "zoltbpp w/VORTEN2.TRE -log w/counter.zbs",
+        "zoltexp -log counter.zbs",
+        "zoltexp -tre counter.zbs",
+        "zoltmin -log counter.zbs",
+        "zoltmin -otre counter.zbs",
+        "zoltmin -tre2pla -opla counter.zbs",
+        "zolttpl2 VORTEN2.TRE -zbs counter.zbs",
+        "zolttpl2 -log counter.zbs",
+        "zolttpl2 w/VORTEN2.TRE -zbs w/counter.zbs",
+        "zoltsimu -log counter.zbs",
+    };
+    for (const std::string command : commands) {
+        const auto run = shell(command);
+        EXPECT_EQ(folder.read("counter.zbs"), source) << command << '\n' << run.output();
+        EXPECT_EQ(folder.read("w/counter.zbs"), source) << command << '\n' << run.output();
+        if (command.find("-log") == std::string::npos) {
+            EXPECT_EQ(run.status, support::exit_failure) << command << '\n' << run.output();
+        }
+    }
+}
+
+TEST_F(chain_in_a_folder, a_tree_named_without_an_extension_gets_the_tree_extension) {
+    ASSERT_NO_FATAL_FAILURE(prepare("zoltpar counter -tre stim && zoltbpp stim -tre bpp && zoltexp bpp -tre exp && "
+                                    "zoltmin -tre2tre -itre exp -otre min && zolttpl2 min -zbs back.zbs && "
+                                    "zoltsimu -in min"));
+    for (const std::string name : {"stim", "bpp", "exp", "min"}) {
+        EXPECT_TRUE(folder.has(name + ".TRE")) << name;
+        EXPECT_FALSE(folder.has(name)) << name;
+    }
+    EXPECT_FALSE(folder.has("VORTEN2.TRE"));
+    EXPECT_THAT(first_line(folder.read("min.TRE")), testing::EndsWith("NNN"));
+}
+
+TEST_F(chain_in_a_folder, a_hand_edited_tree_that_is_no_tree_is_refused_by_every_reader) {
+    ASSERT_NO_FATAL_FAILURE(prepare("zoltpar counter && zoltbpp"));
+    const auto tree = folder.read("VORTEN2.TRE");
+    const auto check = tree.find("\n4 47");
+    ASSERT_NE(check, std::string::npos);
+    auto flags = tree.find(' ');
+    const std::string edits[] = {
+        std::string(tree).replace(check, 5, "\n4 72"),
+        std::string(tree).insert(flags, " NNN"),
+        tree + "4 47\n",
+    };
+    for (const auto& edited : edits) {
+        for (const std::string reader : {"zoltmin -tre2tre", "zolttpl2", "zoltexp"}) {
+            folder.write("VORTEN2.TRE", edited);
+            const auto run = shell(reader);
+            EXPECT_EQ(run.status, support::exit_failure) << reader << " took\n" << edited.substr(0, check + 20);
+        }
+    }
+}
+
+} // namespace
+} // namespace zolt::chain
