@@ -79,7 +79,9 @@ TEST(machines, codes_are_completed_separated_and_counted_out) {
         lines codes;
     } cases[] = {
         {"ZOLT610", "STATE", {"CHECK /_ST0 /_ST1", "CHECK _ST0 /_ST1", "CHECK /_ST0 _ST1"}},
-        {"ZOLT610", "PIN ? _S PIN ? _ST1 STATE", {"CHECK /_ST0 /_ST2", "CHECK _ST0 /_ST2", "CHECK /_ST0 _ST2"}},
+        {"ZOLT610", "PIN ? _st0 PIN ? _ST2 STATE", {"CHECK /_ST1 /_ST3", "CHECK _ST1 /_ST3", "CHECK /_ST1 _ST3"}},
+        // _S begins every name that the expander tries.
+        {"ZOLT610", "PIN ? _S STATE", {"CHECK /_ST3E7 /_ST3E8", "CHECK _ST3E7 /_ST3E8", "CHECK /_ST3E7 _ST3E8"}},
         {"ZOLT610", "STATE S0 = Q0  S1 = Q0 * /Q1", {"CHECK Q0 Q1", "CHECK Q0 /Q1", "CHECK /Q0 /Q1"}},
         // The uncoded state must avoid both codes that the equal pair ends up with.
         {"ZOLT610", "STATE S0 = /Q0  S1 = /Q0", {"CHECK /Q0 /_ST0", "CHECK /Q0 _ST0", "CHECK Q0 /_ST0"}},
