@@ -180,9 +180,13 @@ void warn_of_unknown_start(expansion& work) {
     const auto any_sets_and_resets = [&](const std::vector<signal>& signals, auto register_for) {
         return std::ranges::any_of(signals, [&](auto& each) { return has_set_and_reset(register_for(work, each)); });
     };
-    if (begins_anywhere(work) && (any_sets_and_resets(work.machine.state_bits, state_bit_register) ||
-                                  any_sets_and_resets(work.machine.outputs, output_register)))
+    if (work.notes.unknown_start_told || !begins_anywhere(work))
+        return;
+    if (any_sets_and_resets(work.machine.state_bits, state_bit_register) ||
+        any_sets_and_resets(work.machine.outputs, output_register)) {
         work.log.warning(message::start_unknown, work.device.name());
+        work.notes.unknown_start_told = true;
+    }
 }
 
 void write_state_bit(expansion& work, std::size_t index) {

@@ -192,6 +192,18 @@ TEST(machines, doubtful_ones_give_warnings) {
         2);
 }
 
+TEST(machines, a_start_that_is_not_known_is_told_once_in_a_run) {
+    expansion_run run(chip("KVR28G") + "STATE" + two_states);
+    auto design = run.design();
+    auto macro = design.top();
+    macro.is_macro = true;
+    macro.name = "M";
+    design.blocks.insert(design.blocks.begin(), std::move(macro));
+    run.write(design);
+    EXPECT_THAT(run.expand().messages(), ElementsAre(1430));
+    EXPECT_EQ(run.equations_of(run.design().blocks.front()), run.equations());
+}
+
 TEST(machines, faulty_ones_give_errors_and_change_no_file) {
     const auto zolt = chip("ZOLT610");
     const std::string codes = " S0 = /Q0  S1 = Q0  S1 := VCC -> S0 ";
