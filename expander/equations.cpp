@@ -101,8 +101,8 @@ private:
                 return true; // an .R or .S that must act keeps the other one from acting
             if (role_ == driven_signal::state_bit)
                 return false;
-            // An output that keeps its value, or is given none, holds its inputs still; where it is given none
-            // that is only the input that drives it low.
+            // Where an output cannot change, or holds its value, neither input may act; where it is given no value,
+            // the one that drives it low may not.
             return is_level(each.present) || each.next == held || (sets_and_resets && is_level(each.next)) ||
                    (each.next == field::open && level == field::low);
         });
