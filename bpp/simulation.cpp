@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <span>
 
 namespace zolt::bpp {
@@ -118,9 +119,12 @@ private:
         return signals;
     }
 
+    /// The signals take the value's lowest bits, the last signal the least significant. Unlike an equation, a test
+    /// vector may name fewer signals than the number has bits: the higher bits are left out.
     std::vector<node> signals_given(const node& operand, const node& number) const {
         auto signals = signals_of(operand);
-        const auto value = value_for(number, signals.size(), message::constant_too_wide, log_);
+        const auto value =
+            value_for(number, std::numeric_limits<std::uint32_t>::digits, message::constant_too_wide, log_);
         for (std::size_t i = 0; i < signals.size(); ++i)
             if (!bit_for(value, i, signals.size()))
                 signals[i] = with_other_level(std::move(signals[i]));

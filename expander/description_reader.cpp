@@ -8,7 +8,7 @@ namespace zolt::expander {
 
 description_reader::description_reader(std::string_view text, std::string_view part_number) : rest_(text) {
     const auto key = support::to_upper(part_number);
-    for (int left = number(); left > 0; --left) {
+    for (int left = count(); left > 0; --left) {
         skip_to_line(line_ + 1);
         if (!key.starts_with(word()))
             continue;
@@ -34,6 +34,12 @@ int description_reader::number() {
     const auto value = support::parse_number(word());
     require(value.has_value());
     return *value;
+}
+
+int description_reader::count() {
+    const int value = number();
+    require(value >= 0);
+    return value;
 }
 
 void description_reader::skip(long long numbers) {

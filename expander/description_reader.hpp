@@ -31,12 +31,14 @@ public:
 
     std::string_view word();
     int number();
+    /// A number that says how many of something follow; a negative one is damage.
+    int count();
     void skip(long long numbers);
 
     /// The first number of each of `count` entries that hold `width` numbers each.
     std::vector<int> entries(int count, int width = 1);
     /// The same with the count taken from the text.
-    std::vector<int> list(int width = 1) { return entries(number(), width); }
+    std::vector<int> list(int width = 1) { return entries(count(), width); }
 
     /// Throws unless the data has the form that it should.
     static void require(bool holds);

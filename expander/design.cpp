@@ -83,7 +83,7 @@ public:
             pass_equations(owner, {});
             return pass_simulation(owner, machine());
         }
-        expansion work{device.value(), signal_list(owner), log_};
+        expansion work{device.value(), signal_list(owner), log_, notes_};
         read_machine(work, std::move(*states));
         synthesize(work);
 
@@ -151,6 +151,7 @@ private:
     support::device_table devices_;
     tree::minimize_state minimize_;
     std::optional<std::string> state_table_;
+    run_notes notes_;
 };
 
 } // namespace

@@ -31,11 +31,14 @@ bool begins_anywhere(const expansion& work) {
     return work.device.is_sequencer() && !work.machine.power_up_state;
 }
 
+/// A state bit's register changes only with the state; an output's has a value in states that it does not change in.
+enum class driven_signal { state_bit, output };
+
 class signal_writer {
 public:
-    signal_writer(expansion& work, const signal& target, token assignment, variable_table variables,
+    signal_writer(expansion& work, const signal& target, driven_signal role, token assignment, variable_table variables,
                   std::vector<demand> demands)
-        : work_(work), target_(target), assignment_(assignment), variables_(std::move(variables)),
+        : work_(work), target_(target), role_(role), assignment_(assignment), variables_(std::move(variables)),
           demands_(std::move(demands)) {}
 
     void write_auxiliary() {
@@ -74,6 +77,8 @@ public:
     void write_input(token input) {
         const bool sets = input == token::s_input || input == token::j_input;
         const field level = work_.device.register_level(target_, sets ? field::high : field::low);
+        if (!is_spoken_of(input, level))
+            return;
         cover active;
         for (const auto& [condition, present, next] : demands_)
             if (next == level && present != level)
@@ -85,6 +90,24 @@ public:
     }
 
 private:
+    /// Whether the machine says anything of the input that drives the signal to `level`: where it must act, or where
+    /// it must not. Nothing is written for an input that it leaves alone.
+    bool is_spoken_of(token input, field level) const {
+        const bool sets_and_resets = input == token::r_input || input == token::s_input;
+        return std::ranges::any_of(demands_, [&](const demand& each) {
+            if (each.condition->empty())
+                return false;
+            if (is_level(each.next) && each.present != each.next && (each.next == level || sets_and_resets))
+                return true; // an .R or .S that must act keeps the other one from acting
+            if (role_ == driven_signal::state_bit)
+                return false;
+            // Where an output cannot change, or holds its value, neither input may act; where it is given no value,
+            // the one that drives it low may not.
+            return is_level(each.present) || each.next == held || (sets_and_resets && is_level(each.next)) ||
+                   (each.next == field::open && level == field::low);
+        });
+    }
+
     cover where_signal_is(field level, const cover& condition) {
         return restricted(condition, variables_.literal(target_.reference(), level));
     }
@@ -106,6 +129,7 @@ private:
 
     expansion& work_;
     const signal& target_;
+    driven_signal role_;
     token assignment_;
     variable_table variables_; ///< a copy, to which the signal itself may be added
     std::vector<demand> demands_;
@@ -180,9 +204,13 @@ void warn_of_unknown_start(expansion& work) {
     const auto any_sets_and_resets = [&](const std::vector<signal>& signals, auto register_for) {
         return std::ranges::any_of(signals, [&](auto& each) { return has_set_and_reset(register_for(work, each)); });
     };
-    if (begins_anywhere(work) && (any_sets_and_resets(work.machine.state_bits, state_bit_register) ||
-                                  any_sets_and_resets(work.machine.outputs, output_register)))
+    if (work.notes.unknown_start_told || !begins_anywhere(work))
+        return;
+    if (any_sets_and_resets(work.machine.state_bits, state_bit_register) ||
+        any_sets_and_resets(work.machine.outputs, output_register)) {
         work.log.warning(message::start_unknown, work.device.name());
+        work.notes.unknown_start_told = true;
+    }
 }
 
 void write_state_bit(expansion& work, std::size_t index) {
@@ -192,8 +220,9 @@ void write_state_bit(expansion& work, std::size_t index) {
     if (type == register_type::none)
         return work.log.error(message::no_register, bit.name);
     auto demands = state_bit_demands(machine, index, !has_set_and_reset(type) || !begins_anywhere(work));
-    write_signal({work, bit, token::registered, machine.transition_variables, std::move(demands)}, type,
-                 {token::j_input, token::k_input});
+    write_signal(
+        {work, bit, driven_signal::state_bit, token::registered, machine.transition_variables, std::move(demands)},
+        type, {token::j_input, token::k_input});
 }
 
 void write_output(expansion& work, std::size_t index) {
@@ -204,7 +233,7 @@ void write_output(expansion& work, std::size_t index) {
         return work.log.error(message::no_register, output.name);
     const token assignment = type == register_type::none ? token::equals : machine.storage_of(output);
     auto demands = output_demands(machine, index, has_set_and_reset(type) && !begins_anywhere(work));
-    write_signal({work, output, assignment, machine.output_variables, std::move(demands)}, type,
+    write_signal({work, output, driven_signal::output, assignment, machine.output_variables, std::move(demands)}, type,
                  {token::k_input, token::j_input});
 }
 

@@ -8,10 +8,16 @@
 
 namespace zolt::expander {
 
+/// What the expansion of one block leaves for the blocks after it.
+struct run_notes {
+    bool unknown_start_told = false; ///< warning 1430 is given once in a run
+};
+
 struct expansion {
     const target_device& device;
     signal_list signals;
     support::reporter& log;
+    run_notes& notes;
 
     expander::machine machine;
     std::optional<signal> auxiliary_input; ///< of MASTER_RESET or OUTPUT_ENABLE

@@ -53,7 +53,7 @@ public:
     kvr_description read() && {
         read_header();
         in_.skip_to_data();
-        for (int left = in_.number(); left > 0; --left)
+        for (int left = in_.count(); left > 0; --left)
             read_option();
         for (auto left = pins_.size(); left > 0; --left)
             read_pin();
@@ -69,7 +69,7 @@ public:
 
 private:
     /// These lists hold an entry even when their count is 0.
-    std::vector<int> filled_list(int width) { return in_.entries(std::max(in_.number(), 1), width); }
+    std::vector<int> filled_list(int width) { return in_.entries(std::max(in_.count(), 1), width); }
 
     void read_header() {
         described_.pin_count = in_.number();
@@ -136,7 +136,7 @@ private:
     }
 
     void skip_registers() {
-        for (int left = in_.number(); left > 0; --left) {
+        for (int left = in_.count(); left > 0; --left) {
             in_.skip(1);
             in_.word();
             in_.skip(2);
@@ -148,7 +148,7 @@ private:
     }
 
     void skip_groups() {
-        for (int left = in_.number(); left > 0; --left) {
+        for (int left = in_.count(); left > 0; --left) {
             in_.skip(1);
             const int kind = in_.number();
             in_.require(kind >= 0 && kind <= last_group_kind);
@@ -161,10 +161,10 @@ private:
     /// By key: how many further values each group of the block's section has.
     std::map<int, int> read_blocks() {
         std::map<int, int> blocks;
-        for (int left = in_.number(); left > 0; --left) {
+        for (int left = in_.count(); left > 0; --left) {
             in_.skip(1);
             const int key = in_.number();
-            blocks.emplace(key, in_.number());
+            blocks.emplace(key, in_.count());
         }
         return blocks;
     }

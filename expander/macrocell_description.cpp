@@ -56,7 +56,7 @@ public:
         macrocell_description described{.pin_count = in_.number()};
         read_header();
         in_.skip_to_data();
-        for (int left = in_.number(); left > 0; --left)
+        for (int left = in_.count(); left > 0; --left)
             read_option();
         skip_lists(2);
         for (const int position : positions_)
@@ -86,7 +86,7 @@ private:
         case option_form::two_numbers: in_.skip(2); break;
         case option_form::pin_table: positions_ = in_.list(); break;
         case option_form::numbers: skip_lists(1); break;
-        case option_form::pairs: in_.entries(std::max(in_.number(), 1), 2); break;
+        case option_form::pairs: in_.entries(std::max(in_.count(), 1), 2); break;
         case option_form::four_lists: skip_lists(4); break;
         }
     }

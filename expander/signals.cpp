@@ -24,6 +24,14 @@ bool signal_list::is_taken(std::string_view name) const {
     return std::ranges::any_of(table_.entries(), is_so_named) || std::ranges::any_of(owner_.groups, is_so_named);
 }
 
+bool signal_list::begins_with_a_signal(std::string_view name, std::size_t length) const {
+    return std::ranges::any_of(table_.entries(), [&](const auto& entry) {
+        const auto start = std::string_view(entry.name).substr(0, length);
+        return !start.empty() && start.size() <= name.size() &&
+               support::equal_nocase(name.substr(0, start.size()), start);
+    });
+}
+
 signal signal_list::occupy(int position, const std::string& name, bool inverted) {
     owner_.positions.at(static_cast<std::size_t>(position - 1)) = {.name = name, .inverted = inverted};
     return declared(name);

@@ -27,6 +27,8 @@ public:
 
     /// Whether a signal or a group has this name, in any letter case.
     bool is_taken(std::string_view name) const;
+    /// Whether the name begins with what a signal's name is, cut to `length` characters, in any letter case.
+    bool begins_with_a_signal(std::string_view name, std::size_t length) const;
 
     /// Declares a signal at a position that was not connected.
     signal occupy(int position, const std::string& name, bool inverted);

@@ -9,9 +9,23 @@
 namespace zolt::expander {
 namespace {
 
+constexpr unsigned name_tries = 1000;
+/// A name that only lengthens a name of the design, cut to this many characters, is passed over too.
+constexpr std::size_t telling_length = 7;
+
+std::string numbered_name(unsigned counter) {
+    return support::format("_ST%X", counter);
+}
+
 std::string state_bit_name(const signal_list& signals) {
-    for (unsigned counter = 0;; ++counter)
-        if (auto name = support::format("_ST%X", counter); !signals.is_taken(name))
+    for (unsigned counter = 0; counter < name_tries; ++counter)
+        if (auto name = numbered_name(counter);
+            !signals.is_taken(name) && !signals.begins_with_a_signal(name, telling_length))
+            return name;
+    // A signal such as _ST is the beginning of every name. Then the last that was tried is taken, or the first after it
+    // that no signal has, so that two bits never share a name.
+    for (unsigned counter = name_tries - 1;; ++counter)
+        if (auto name = numbered_name(counter); !signals.is_taken(name))
             return name;
 }
 

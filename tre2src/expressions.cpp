@@ -1,6 +1,7 @@
 #include "tre2src/expressions.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace zolt::tre2src {
 namespace {
@@ -76,9 +77,15 @@ void print_operand(line& out, const node& term, bool parenthesised) {
     out.sheet.in_parentheses = false;
 }
 
+void print_inside_index(line& out, const node& index) {
+    const bool outer = std::exchange(out.sheet.in_index, true);
+    print_node(out, index);
+    out.sheet.in_index = outer;
+}
+
 void print_index(line& out, const node& index) {
     out.keyword(token::open_bracket);
-    print_node(out, index);
+    print_inside_index(out, index);
     out.keyword(token::close_bracket);
 }
 
@@ -117,7 +124,7 @@ void print_sum_or_product(line& out, const node& operation) {
         if (&term == &operation.children.back())
             break;
         out.blanks(1);
-        if (!is_product && !parenthesised && !out.sheet.in_heading && !out.sheet.in_parentheses)
+        if (!is_product && !parenthesised && !out.sheet.in_heading && !out.sheet.in_parentheses && !out.sheet.in_index)
             continue_on_next_line(out);
         out.keyword(operation.token);
         out.blanks(is_product ? 1 : 2);
@@ -220,7 +227,11 @@ void print_node(line& out, const node& expression) {
     case token::to: return print_spaced_pair(out, expression);
     case token::comma:
     case token::range: return print_tight_pair(out, expression);
-    case token::open_bracket: print_tight_pair(out, expression); return out.keyword(token::close_bracket);
+    case token::open_bracket:
+        print_node(out, operand(expression, 0));
+        out.keyword(token::open_bracket);
+        print_inside_index(out, operand(expression, 1));
+        return out.keyword(token::close_bracket);
     case token::not_op:
     case token::percent:
     case token::caret:

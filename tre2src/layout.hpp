@@ -28,9 +28,10 @@ public:
 struct page {
     std::string text;
     int continuation_column = 0; ///< where the further terms of a sum begin, each on a new line
-    // While either of these is set, a sum wraps only when the line is full.
+    // While any of these is set, a sum wraps only when the line is full.
     bool in_heading = false;     ///< of an IF, a CASE or a loop
     bool in_parentheses = false; ///< a flag and no depth: any closing parenthesis clears it
+    bool in_index = false;       ///< where a sum is arithmetic, and never wraps before its terms
 
     void write(std::string_view words) { text += words; }
     void write_blanks(int count) { text.append(static_cast<std::size_t>(count), ' '); }

@@ -5,12 +5,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace zolt::tree {
 namespace {
 
 constexpr int block_level = 1; // also the header's
 constexpr int part_level = 2;
+
+/// Blanks between the fields of a line.
+struct gaps {
+    int with_text = 1;
+    std::optional<int> without_text; ///< when it differs
+};
 
 bool is_structured(token statement) {
     return statement == token::if_statement || statement == token::for_statement ||
@@ -38,7 +45,10 @@ private:
         blanks(style_.name_gap);
         out_.append(letters.begin(), letters.end()) += '\n';
 
-        line(block_level, token{header.value});
+        fields(block_level, header.value, 1);
+        if (style_.blank_after_bare_token || style_.blank_after_header_value)
+            blanks(1);
+        out_ += '\n';
         for (const auto& item : header.items) {
             fields(block_level, static_cast<int>(item.token), 1);
             ((out_ += ' ') += cut_after_blanks(item.text)) += '\n';
@@ -82,7 +92,7 @@ private:
             int level = part_level;
             if (declared.inverted)
                 line(level++, token::not_op);
-            write_tree(name_node(declared.name), level++, 1);
+            write_tree(name_node(declared.name), level++, {});
             for (const auto attribute : {declared.storage, declared.output})
                 if (attribute != token::none)
                     line(level, attribute);
@@ -98,7 +108,7 @@ private:
         for (const auto name : names)
             line(part_level + 1, token::identifier, name);
         for (const auto& member : members)
-            write_tree(member, part_level + 1, 1);
+            write_tree(member, part_level + 1, {});
         marker(end, 1);
     }
 
@@ -108,30 +118,35 @@ private:
             throw std::invalid_argument("no such kind of section");
         line(form->level, part.kind, part.text);
         for (const auto& name : part.heading)
-            write_tree(name, form->level + 1, 1);
+            write_tree(name, form->level + 1, gaps_in(part.kind, name.token));
         for (const auto& item : part.items)
-            write_tree(item, form->level, gap_in(part.kind, item.token));
+            write_tree(item, form->level, gaps_in(part.kind, item.token));
         if (form->end)
             marker(*form->end, style_.marker_gap);
     }
 
-    int gap_in(token section_kind, token item) const {
+    gaps gaps_in(token section_kind, token item) const {
         if (section_kind == token::equations && !is_minimize_mark(item))
-            return style_.equation_gap;
-        return section_kind == token::simulation && is_structured(item) ? style_.structured_simulation_gap : 1;
+            return {.with_text = style_.equation_gap};
+        if (section_kind == token::state)
+            return {.with_text = 1, .without_text = style_.bare_state_gap};
+        if (section_kind == token::simulation && is_structured(item))
+            return {.with_text = style_.structured_simulation_gap};
+        return {};
     }
 
-    void write_tree(const node& root, int level, int gap) {
+    void write_tree(const node& root, int level, const gaps& spacing) {
         if (root.token == token::else_keyword)
             return; // in the file an ELSE part is known by its place
         if (level > deepest_level)
             throw files::write_error("the design tree", "an expression has more terms than the format can hold");
-        line(level, root.token, root.text, gap);
+        line(level, root.token, root.text, spacing);
         for (const auto& child : root.children)
-            write_tree(child, level + 1, gap);
+            write_tree(child, level + 1, spacing);
     }
 
-    void line(int level, token kind, std::string_view text = {}, int gap = 1) {
+    void line(int level, token kind, std::string_view text = {}, gaps spacing = {}) {
+        const int gap = text.empty() ? spacing.without_text.value_or(spacing.with_text) : spacing.with_text;
         fields(level, static_cast<int>(kind), gap);
         if (!text.empty() || style_.blank_after_bare_token)
             blanks(gap);

@@ -101,6 +101,9 @@ TEST(simulation, operands_are_spelled_out) {
         {"SETF D[1..0] = 2 A = 0 D[3] = 0", "SETF(D[1] /(D[0]) /(A) /(D[3]))"},
         {"CHECK A, /B, V[0] = #b101 /V[2..3] ^D[0..1]", "CHECK(A B V[0] /(V[2]) /(V[3]) ^(D[0]) ^(D[1]))"},
         {"SETF G = 1 PRELOAD /BOTH", "SETF(/(A) B); PRELOAD(/(Q) /(P))"},
+        // The signals take the lowest bits of a larger number.
+        {"SETF D[1..0] = 5 G = 6 /V[0] = #b10", "SETF(/(D[1]) D[0] A /(B) V[0])"},
+        {"CHECK D[0..3] = #hFFFFFFF4", "CHECK(/(D[0]) D[1] /(D[2]) /(D[3]))"},
         {"TRACE_ON /G D[3..0]", "TRACE_ON(/(A) /(B) D(..(3 0)))"},
         {"FOR I := #h0 TO #hF DO BEGIN TRACE_ON G END", "FOR(:=(I TO(0 15)) (TRACE_ON(A B)))"},
         {"IF D[1] = #b1 THEN BEGIN END ELSE BEGIN SETF G END", "IF(=(D[1] 1)  (SETF(A B)))"},

@@ -154,6 +154,16 @@ TEST_F(descriptions, damaged_data_is_refused) {
     using change = std::pair<std::string_view, std::string_view>;
     EXPECT_EQ(fault_of([&] { read_zeb(macrocells, "7"); }), description_fault::not_listed);
     EXPECT_EQ(fault_of([&] { read_kvr(sequencer, "1"); }), description_fault::not_listed);
+    // A count below 0 is damage, even where an empty list is read as one entry.
+    for (const change& each : {change{"2\n9X", "-2\n9X"}, {"16 0 1 1", "16 -4 1 1"}})
+        EXPECT_EQ(fault_of([&] { read_zeb(replaced(macrocells, each.first, each.second)); }),
+                  description_fault::bad_data)
+            << each.second;
+    for (const change& each :
+         {change{"20 0 4\n0\n", "20 0 4\n-3\n"}, {"\n0\n0\n1\n19", "\n0\n-1\n1\n19"}, {"0 901 2", "0 901 -2"}})
+        EXPECT_EQ(fault_of([&] { read_kvr(replaced(sequencer, each.first, each.second)); }),
+                  description_fault::bad_data)
+            << each.second;
     for (const change& each : {change{"0 9 4", "0 9 0"},
                                {"0 9 4", "0 9 6"},
                                {"26 1", "27 1"},

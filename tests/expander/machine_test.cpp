@@ -52,6 +52,42 @@ TEST(machines, each_type_of_register_gets_its_equations) {
     }
 }
 
+TEST(machines, an_input_that_the_machine_never_needs_gets_no_equation) {
+    // Q1 is never set: with no first state every branch resets it; with one it never changes.
+    const std::string anywhere = " S0 = /Q0 * /Q1  S1 = Q0 * /Q1  S0 := A -> S1 +-> S0  S1 := VCC -> S0 ";
+    const std::string from_power_up = " POWER_UP = Q0 * Q1  S1 = /Q0 * Q1  POWER_UP := VCC -> S1  S1 := A -> S1 ";
+    const struct {
+        std::string device;
+        std::string machine;
+        lines equations;
+    } cases[] = {
+        {"KVR24J",
+         anywhere,
+         {"Q0.J := A * /Q0 * /Q1", "/Q0.J := Q1 + Q0 + /A", "Q0.K := /A * /Q0 * /Q1 + Q0 * /Q1",
+          "/Q0.K := Q1 + A * /Q0", "Q1.K := A * /Q0 * /Q1 + /A * /Q0 * /Q1 + Q0 * /Q1", "/Q1.K := Q1"}},
+        // Where .R must act, .S must not, so it is written.
+        {"KVR28G",
+         anywhere,
+         {"Q0.R := /A * /Q0 * /Q1 + Q0 * /Q1", "Q0.S := A * /Q0 * /Q1",
+          "Q1.R := A * /Q0 * /Q1 + /A * /Q0 * /Q1 + Q0 * /Q1", "Q1.S := GND"}},
+        {"KVR24J", from_power_up, {"Q0.K := Q0 * Q1", "/Q0.K := /Q1 + /Q0"}},
+        {"KVR28G", from_power_up, {"Q0.R := Q0 * Q1", "Q0.S := GND"}},
+        // An output that is only ever reset, in states that it may change in; and one that keeps its value in S1.
+        {"KVR24J",
+         anywhere + "S0.OUTF = /R  S1.OUTF = /R",
+         {"Q0.J := A * /Q0 * /Q1", "/Q0.J := Q1 + Q0 + /A", "Q0.K := /A * /Q0 * /Q1 + Q0 * /Q1",
+          "/Q0.K := Q1 + A * /Q0", "Q1.K := A * /Q0 * /Q1 + /A * /Q0 * /Q1 + Q0 * /Q1", "/Q1.K := Q1",
+          "R.K := /Q0 * /Q1 + Q0 * /Q1", "/R.K := Q1"}},
+        {"KVR24J",
+         from_power_up + "POWER_UP.OUTF = /R  S1.OUTF = /R",
+         {"Q0.K := Q0 * Q1", "/Q0.K := /Q1 + /Q0", "R.K := Q0 * Q1", "/R.K := /Q1 + /Q0", "R.J := GND", "/R.J := VCC"}},
+    };
+    for (const auto& each : cases) {
+        expansion_run run(chip(each.device) + "STATE " + each.machine);
+        EXPECT_EQ(run.expand().equations(), each.equations) << each.device << each.machine << run.result.out;
+    }
+}
+
 TEST(machines, each_output_is_stored_and_clocked_as_it_is_declared) {
     // X is combinatorial and comes first, Y follows the statements, and R is held in S0.
     expansion_run run(chip("ZOLT610") + "STATE DEFAULT_OUTPUT /X OUTPUT_HOLD R CLKF = CLK" + two_states +
@@ -79,7 +115,9 @@ TEST(machines, codes_are_completed_separated_and_counted_out) {
         lines codes;
     } cases[] = {
         {"ZOLT610", "STATE", {"CHECK /_ST0 /_ST1", "CHECK _ST0 /_ST1", "CHECK /_ST0 _ST1"}},
-        {"ZOLT610", "PIN ? _S PIN ? _ST1 STATE", {"CHECK /_ST0 /_ST2", "CHECK _ST0 /_ST2", "CHECK /_ST0 _ST2"}},
+        {"ZOLT610", "PIN ? _st0 PIN ? _ST2 STATE", {"CHECK /_ST1 /_ST3", "CHECK _ST1 /_ST3", "CHECK /_ST1 _ST3"}},
+        // _S begins every name that the expander tries.
+        {"ZOLT610", "PIN ? _S STATE", {"CHECK /_ST3E7 /_ST3E8", "CHECK _ST3E7 /_ST3E8", "CHECK /_ST3E7 _ST3E8"}},
         {"ZOLT610", "STATE S0 = Q0  S1 = Q0 * /Q1", {"CHECK Q0 Q1", "CHECK Q0 /Q1", "CHECK /Q0 /Q1"}},
         // The uncoded state must avoid both codes that the equal pair ends up with.
         {"ZOLT610", "STATE S0 = /Q0  S1 = /Q0", {"CHECK /Q0 /_ST0", "CHECK /Q0 _ST0", "CHECK Q0 /_ST0"}},
@@ -188,6 +226,18 @@ TEST(machines, doubtful_ones_give_warnings) {
             {chip("KVR28G"), "S0 = /Q0 * Q1  POWER_UP := VCC -> S0  S0 := VCC -> S0", {1356, 1295}},
         },
         2);
+}
+
+TEST(machines, a_start_that_is_not_known_is_told_once_in_a_run) {
+    expansion_run run(chip("KVR28G") + "STATE" + two_states);
+    auto design = run.design();
+    auto macro = design.top();
+    macro.is_macro = true;
+    macro.name = "M";
+    design.blocks.insert(design.blocks.begin(), std::move(macro));
+    run.write(design);
+    EXPECT_THAT(run.expand().messages(), ElementsAre(1430));
+    EXPECT_EQ(run.equations_of(run.design().blocks.front()), run.equations());
 }
 
 TEST(machines, faulty_ones_give_errors_and_change_no_file) {

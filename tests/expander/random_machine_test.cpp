@@ -306,10 +306,10 @@ private:
         };
         if (sets_and_resets(signal)) {
             // These inputs act on the register, whose level is that of the pin.
-            const bool is_jk = equations_.has(signal, token::j_input);
+            const bool is_jk = equations_.has(signal, token::j_input) || equations_.has(signal, token::k_input);
             const bool inverted = signals_[signals_.find(signal)].inverted;
-            const bool sets = equations_.value(signal, is_jk ? token::j_input : token::s_input, levels).value();
-            const bool resets = equations_.value(signal, is_jk ? token::k_input : token::r_input, levels).value();
+            const bool sets = input(signal, is_jk ? token::j_input : token::s_input, levels).value();
+            const bool resets = input(signal, is_jk ? token::k_input : token::r_input, levels).value();
             EXPECT_FALSE(sets && resets) << place();
             EXPECT_EQ(sets || resets ? sets != inverted : levels.at(signal), wanted) << place();
             return;
@@ -320,9 +320,18 @@ private:
         }
     }
 
+    /// Also a register that no input ever needs to change, which has no equation at all.
     bool sets_and_resets(const std::string& signal) const {
-        return equations_.has(signal, token::j_input) || equations_.has(signal, token::s_input);
+        const auto has = [&](token input) { return equations_.has(signal, input); };
+        return std::ranges::any_of(inputs_that_act, has) || (!has(token::none) && !has(token::t_input));
     }
+
+    /// An input that the machine never needs has no equation, and never acts.
+    std::optional<bool> input(const std::string& signal, token which, const signal_values& levels) const {
+        return equations_.has(signal, which) ? equations_.value(signal, which, levels) : false;
+    }
+
+    static constexpr token inputs_that_act[] = {token::j_input, token::k_input, token::s_input, token::r_input};
 
     /// Whether a running machine can be in a state while an output's register holds that level.
     bool can_be(std::size_t output, bool level, std::size_t index) const {

@@ -100,6 +100,19 @@ TEST(layout, of_structured_equations) {
                                "     END|"));
 }
 
+TEST(layout, of_a_sum_in_an_index) {
+    EXPECT_EQ(text_of_parts("3 65|3 41|4 10|5 1 I|5 30|6 4 0|6 4 1|4 83|5 41|6 10|7 1 J|7 30|8 4 0|8 4 1|6 83|"
+                            "7 24|8 50|9 1 R|10 16|11 1 I|11 1 J|8 1 V|9 16|10 1 I|10 4 1|-5 -5|"),
+              tree::tree_lines("|EQUATIONS||||"
+                               "     FOR  I  :=  0  TO  1  DO|"
+                               "     BEGIN|"
+                               "          FOR  J  :=  0  TO  1  DO|"
+                               "          BEGIN|"
+                               "               R[I +  J].CLKF  =  V[I +  (1)]|"
+                               "          END|"
+                               "     END|"));
+}
+
 TEST(layout, of_a_state_machine) {
     EXPECT_EQ(text_of_parts("2 81|3 2 M|4 1 A|2 92|2 50|3 1 CLK|2 702|3 2 S|4 4 1|4 1 A|4 18|5 1 B|"
                             "2 24|3 2 T|3 17|4 1 A|4 1 B|"
