@@ -34,8 +34,8 @@ const char* end_of(std::string_view text) {
 
 class outline_reader {
 public:
-    outline_reader(std::string_view source, support::reporter& log)
-        : source_(source), tokens_(tokenize(source)), log_(log) {}
+    outline_reader(std::string_view source, support::reporter& log, const chip_check& check_chip)
+        : source_(source), tokens_(tokenize(source)), log_(log), check_chip_(check_chip) {}
 
     source_outline read() {
         source_outline outline;
@@ -44,7 +44,7 @@ public:
             if (placement::site_kind_of(next().text))
                 outline.declarations.push_back(read_declaration());
             else if (next().is("CHIP") && !outline.chip)
-                outline.chip = read_chip_head();
+                read_chip_head(outline);
             else if (next().kind == token_kind::quoted)
                 read_string_text();
             else
@@ -95,7 +95,7 @@ private:
         log_.fatal(message::unreadable_declaration, through_line(keyword_.data(), end_of_taken()));
     }
 
-    chip_head read_chip_head() {
+    void read_chip_head(source_outline& outline) {
         const auto* start = take().text.data();
         chip_head chip;
         for (auto* word : {&chip.name, &chip.device}) {
@@ -107,7 +107,9 @@ private:
             *word = {word_start, end_of_taken()};
         }
         chip.text = {start, end_of_taken()};
-        return chip;
+        if (check_chip_)
+            check_chip_(chip);
+        outline.chip = chip;
     }
 
     /// A STRING that stands for attributes must be repeated like them when a vector is split.
@@ -202,6 +204,7 @@ private:
     std::string_view source_;
     std::vector<token> tokens_;
     support::reporter& log_;
+    const chip_check& check_chip_;
     std::size_t position_ = 0;
     std::string_view keyword_;                        ///< of the declaration being read
     std::vector<std::string_view> attribute_strings_; ///< the STRING names whose texts begin with an attribute
@@ -213,8 +216,8 @@ bool declaration::is_global_node() const {
     return kind == placement::site_kind::node && numbers.values == std::vector{global_node};
 }
 
-source_outline read_outline(std::string_view source, support::reporter& log) {
-    return outline_reader(source, log).read();
+source_outline read_outline(std::string_view source, support::reporter& log, const chip_check& check_chip) {
+    return outline_reader(source, log, check_chip).read();
 }
 
 } // namespace zolt::backannot

@@ -8,6 +8,7 @@
 #include "lib/placement/reader.hpp"
 #include "lib/support/reporter.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,7 +69,10 @@ struct source_outline {
     std::vector<declaration> declarations;
 };
 
+/// Sees the CHIP statement as soon as it is read, before any line after it.
+using chip_check = std::function<void(const chip_head&)>;
+
 /// A declaration that cannot be read is fatal.
-source_outline read_outline(std::string_view source, support::reporter& log);
+source_outline read_outline(std::string_view source, support::reporter& log, const chip_check& check_chip = {});
 
 } // namespace zolt::backannot

@@ -105,7 +105,10 @@ void renumber(const request& asked, reporter& log) {
     if (asked.placement_named && asked.task != mode::translate_nodes)
         log.warning(message::placement_ignored);
     const auto source = read_input(asked.source, message::cannot_read_source, log);
-    const auto outline = read_outline(files::without_end_of_file_mark(source), log);
+    chip_check check_chip;
+    if (asked.task == mode::translate_nodes) // a device that cannot be translated stops the run at its CHIP line
+        check_chip = [&](const chip_head& chip) { check_translation(chip, asked.target_device, log); };
+    const auto outline = read_outline(files::without_end_of_file_mark(source), log, check_chip);
     if (!outline.has_design)
         log.fatal(message::no_design, asked.source);
 

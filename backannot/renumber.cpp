@@ -92,13 +92,17 @@ std::string float_nodes(std::string_view source, const source_outline& outline) 
     return with_numbers(source, outline, pins_only).result();
 }
 
+void check_translation(const chip_head& chip, const std::string& target, support::reporter& log) {
+    const auto device = support::to_upper(chip.device);
+    if (device != source_device || target != target_device)
+        log.fatal(message::cannot_translate, device, target);
+}
+
 std::string translate_nodes(std::string_view source, const source_outline& outline, const std::string& target,
                             support::reporter& log) {
     auto editor = with_numbers(source, outline, translated_numbers);
     if (outline.chip) {
-        const auto device = support::to_upper(outline.chip->device);
-        if (device != source_device || target != target_device)
-            log.fatal(message::cannot_translate, device, target);
+        check_translation(*outline.chip, target, log);
         editor.replace(outline.chip->text, translated_head(*outline.chip, source));
     }
     return editor.result();

@@ -10,7 +10,10 @@ namespace zolt::backannot {
 std::string float_pins_and_nodes(std::string_view source, const source_outline& outline);
 std::string float_nodes(std::string_view source, const source_outline& outline);
 
-/// Also rewrites the head of the CHIP statement. Any pair of devices but ZOLT510 and ZOLT511 is fatal.
+/// Fatal for any pair of devices but ZOLT510 and ZOLT511.
+void check_translation(const chip_head& chip, const std::string& target, support::reporter& log);
+
+/// Also rewrites the head of the CHIP statement, after `check_translation`.
 std::string translate_nodes(std::string_view source, const source_outline& outline, const std::string& target,
                             support::reporter& log);
 

@@ -295,15 +295,18 @@ device::part detect_device(const jedec::transmission& file, const options& chose
     constexpr std::size_t name_length = 7;
     if (!file.design.closed && !file.has_etx)
         messages.fatal(message::field_cut_short, chosen.input);
+    // Only the first mention counts, so a map that names its maker before its device needs -dev.
     const auto text = support::to_upper(file.design.text);
-    for (auto at = text.find(device::family_name); at != std::string::npos;
-         at = text.find(device::family_name, at + 1)) {
-        if (const auto* member = device::member_named(text.substr(at, name_length))) {
-            messages.issue(message::device_from_map, name_of(member->id));
-            return member->id;
-        }
-    }
-    messages.fatal(message::no_device_in_map);
+    const auto at = text.find(device::family_name);
+    if (at == std::string::npos)
+        messages.fatal(message::no_device_in_map);
+    constexpr std::string_view name_ends{"\0\t\n\r ", 5};
+    const auto name = text.substr(at, text.find_first_of(name_ends, at) - at).substr(0, name_length);
+    const auto* member = device::member_named(name);
+    if (!member)
+        messages.fatal(message::no_device_in_map);
+    messages.issue(message::device_from_map, name_of(member->id));
+    return member->id;
 }
 
 file_ending ending_of(const jedec::transmission& file) {

@@ -157,13 +157,15 @@ private:
         }
     }
 
+    /// The preload reaches the register behind every I/O pin, also one whose output is never enabled; the pin's
+    /// name stands for its macrocell.
     void write_pin_preload(const std::string& levels) {
         if (!std::exchange(reported_preload_, true))
             run_.messages.issue(message::preload_vectors);
         statement preload(text_, "PRELOAD ");
         for (const auto& [number, each] : design_.pins) {
             const char c = levels[number - 1];
-            if (is_one_of(c, driven_levels) && each.is_output() && !design_.cells.at(each.macrocell).is_combinatorial())
+            if (is_one_of(c, driven_levels) && each.is_io && !design_.cells.at(each.macrocell).is_combinatorial())
                 preload.add_content(pin_name(number), means_low(c));
         }
     }
@@ -226,7 +228,7 @@ std::string simulation_text(decoded_design& design, const fuse_map& map, const j
         writer.write(vector);
 
     const long count = std::ssize(map.vectors) - std::ranges::count_if(map.vectors, &test_vector::is_note);
-    if (map.announced_vectors.value_or(0) != 0 && *map.announced_vectors != count)
+    if (map.announced_vectors && *map.announced_vectors != count)
         run.messages.issue_as(
             msgsys::severity::warning, message::inconsistent_map,
             support::format(": QV%ld not match with actual vectors count %ld", *map.announced_vectors, count));

@@ -205,12 +205,6 @@ private:
         out_.detail(format(" Elapsed time     (%02ld:%02ld:%02ld)\t", elapsed.hours().count(),
                            elapsed.minutes().count(), elapsed.seconds().count()),
                     framing::stands);
-        if (asked_.debug.has(debug::status)) {
-            const auto heap = support::heap_figures();
-            out_.detail(format("System Memory at Start [%8lu] - End [%8lu] = [%8zu]\nMemory used: [%8zu]",
-                               memory_at_start_, memory_at_start_ - heap.held, heap.held, heap.peak),
-                        framing::ends);
-        }
     }
 
     /// A run that ended early has not opened them yet.
@@ -235,8 +229,28 @@ private:
     std::optional<tap> tap_;
     std::optional<fatal_error> missing_port_;
     std::optional<steady_clock::time_point> start_;
-    unsigned long memory_at_start_ = free_memory();
 };
+
+/// What the heap held before the run, so that the report can tell what the run did not give back.
+struct memory_mark {
+    unsigned long free = free_memory();
+    std::size_t held = support::heap_figures().held;
+};
+
+/// Only once every record of the run is gone and every file closed does the heap say whether the run gave all back.
+void report_memory(const memory_mark& start, const terminal& streams, debug_bits debug) {
+    if (!debug.has(debug::status))
+        return;
+    const auto heap = support::heap_figures();
+    const unsigned long still_held = heap.held > start.held ? heap.held - start.held : 0;
+    held_log files_closed;
+    console out(streams, debug, files_closed);
+    out.detail(format("System Memory at Start [%8lu] - End [%8lu] = [%8lu]\nMemory used: [%8zu]", start.free,
+                      start.free - still_held, still_held, heap.peak),
+               framing::ends);
+    if (still_held != 0)
+        out.detail(format("Memory still allocated [%lu]", still_held), framing::stands);
+}
 
 std::optional<options> options_or_usage(const support::arguments& words, const terminal& streams) {
     held_log no_log;
@@ -262,7 +276,10 @@ int run_programmer(const support::arguments& words, const host& machine) {
         machine.streams.err << usage_text();
         return support::exit_success;
     }
-    return programmer(*asked, machine).run() ? support::exit_success : support::exit_failure;
+    const memory_mark start;
+    const bool succeeded = programmer(*asked, machine).run();
+    report_memory(start, machine.streams, asked->debug);
+    return succeeded ? support::exit_success : support::exit_failure;
 }
 
 int run(const support::arguments& words) {

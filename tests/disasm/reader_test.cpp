@@ -60,7 +60,8 @@ TEST(Reader, ChecksTheFrameAndBothChecksums) {
          "0000",
          "F6006"},
         {replaced(good, "ZOLT510", "ZOLT630"), "F6034"},
-        {replaced(good, "ZOLT510", "ZOLTPRO read from zolt510-15"), "W6019"},
+        {replaced(good, "ZOLT510", "ZOLTPRO read from zolt510-15"), "F6034"},
+        {replaced(good, "ZOLT510", "zolt510-15 in place of ZOLT865"), "W6019"},
         {before_etx, "F6039"},
         {before_etx + "\x03\r\n", "F6003"},
         {before_etx + "\x03"

@@ -208,14 +208,16 @@ TEST(Vectors, BecomeStatementsThatCompile) {
               ";\nSETF /O4 \nCHECK O2  N \n"
               ";\nSETF /I10 /OE \nCLOCKF O5 CK1_I35 \nCHECK ^N \n"
               ";\nCLOCKF /CK1_I35 \nCHECK /O2 \n"
-              ";\nPRELOAD O2 \n"
+              ";\nPRELOAD O2 O5 \n"
               ";\n"
               ";\nSETF I10 \n");
     const auto compiled = folder.run("zoltpar", {"d.zb2"});
     EXPECT_EQ(compiled.status, 0) << compiled.out;
 
-    folder.write("d.jed", jedec_text(design, "QV8*\n" + vectors));
-    EXPECT_EQ(findings(folder({"d"})), "W6021 W6022");
+    for (const char* count : {"QV8*\n", "QV0*\n"}) {
+        folder.write("d.jed", jedec_text(design, count + vectors));
+        EXPECT_EQ(findings(folder({"d"})), "W6021 W6022") << count;
+    }
     EXPECT_THAT(folder.read("d.zb2"), Not(HasSubstr("^")));
 }
 

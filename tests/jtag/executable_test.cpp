@@ -51,6 +51,12 @@ TEST_F(executable, a_hangup_ends_the_run_unless_it_was_started_under_nohup) {
     std::signal(SIGHUP, usual);
 }
 
+TEST_F(executable, gives_back_all_the_memory_that_it_took) {
+    const auto report = pcb.workspace::run("zoltpro", {"-i", "chain.wch", "-s", "A", "-z", "5"});
+    EXPECT_THAT(report, ends_saying(0, "= [       0]\nMemory used: ["));
+    EXPECT_FALSE(report.says("still allocated"));
+}
+
 TEST(keyboard, esc_stops_a_run_and_a_cursor_key_does_not) {
     for (const char* typed : {"\033", "o\n\033x", "\033[A\033", "\033\033[A"})
         EXPECT_TRUE(jtag::holds_escape_key(typed)) << testing::PrintToString(typed);

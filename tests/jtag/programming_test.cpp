@@ -4,6 +4,7 @@
 #include "jtag/part_data.hpp"
 #include "lib/files/input.hpp"
 
+#include <regex>
 #include <utility>
 
 namespace zolt::test {
@@ -236,6 +237,20 @@ TEST_F(one_chip, no_file_of_the_user_is_lost) {
     EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;", {"-uo", "top.cjf"}), ends_saying(1, "is an input of this run"));
     EXPECT_TRUE(pcb.read("top.jed") == map && pcb.read("map.era") == map && pcb.read("top.cjf") == "rows");
     EXPECT_EQ(pcb.chain.enables(), 0);
+}
+
+TEST_F(one_chip, the_memory_report_names_what_a_run_took_and_kept) {
+    std::vector<std::string> kept; // taken while the run polls for an interrupt, and held beyond it
+    pcb.interrupt = [&] {
+        kept.emplace_back(1000, 'x');
+        return false;
+    };
+    const auto report = pcb.run("zolt845 p 6 top.jed /;", {"-z", "5"});
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(report.out, found, std::regex("\n\nMemory still allocated \\[([0-9]+)\\]\n$")))
+        << report.out;
+    EXPECT_GE(std::stoul(found[1]), 1000 * kept.size());
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;", {"-z", "4"}).out, Not(HasSubstr("Memory")));
 }
 
 TEST_F(one_chip, the_log_and_the_trace_hold_what_the_screen_does_not) {
