@@ -2,6 +2,8 @@
 #include "tests/support/workspace.hpp"
 #include "tests/zoltmin/c/engine_fixtures.hpp"
 #include "zoltmin/c/complement.hpp"
+#include "zoltmin/c/cube_ops.hpp"
+#include "zoltmin/c/cube_text.hpp"
 #include "zoltmin/c/essentials.hpp"
 #include "zoltmin/c/exact.hpp"
 #include "zoltmin/c/expand.hpp"
@@ -41,6 +43,44 @@ TEST(expand, reaches_a_prime_when_the_covering_problem_is_too_large_to_solve) {
     const cover grown = expand({}, layout, cover_from_text(layout, "000000000000 1"), off);
     EXPECT_EQ(cover_cost_of(layout, grown).in, 8);
     EXPECT_EQ(literal_of(grown[0], 0), literal::any) << "the lowest free part goes first";
+}
+
+/// The first part that `cube` could still take, among `parts`, without meeting the off-set; -1 when it is prime.
+int part_to_grow_by(const cube_layout& layout, set_view cube, set_view parts, const cover& off) {
+    for (int part = 0; part < layout.part_count(); ++part) {
+        if (cube.has(part) || !parts.has(part))
+            continue;
+        bit_set grown(cube);
+        grown.insert(part);
+        bool blocked = false;
+        for (const set_view blocker : off)
+            blocked = blocked || cubes_intersect(layout, grown, blocker);
+        if (!blocked)
+            return part;
+    }
+    return -1;
+}
+
+TEST(expand, gives_cubes_that_cannot_grow) {
+    // With three outputs or more, a blocker can hold an output that the cube has already ruled out. Keeping that one
+    // out costs nothing, and no input need be given up for the blocker.
+    const cube_layout layout(4, {3});
+    const cover on = cover_from_text(layout, "1-10 101, 1000 001, 1-00 010, -0-1 001");
+    const cover off = complement(cube_list(layout, on));
+    EXPECT_THAT(texts_of(layout, expand({}, layout, on, off)), testing::Contains("10-- 001"));
+
+    std::mt19937 random(12);
+    for (const cube_layout& each : {cube_layout(5, {1}), layout, cube_layout(2, {3, 3})}) {
+        for (int round = 0; round < 50 && !testing::Test::HasFailure(); ++round) {
+            const pla_record problem = random_problem(each, 30 + round % 4 * 10, round % 3 * 10, random);
+            SCOPED_TRACE(problem_text(problem));
+            for (const raising which : {raising::all_parts, raising::inputs_only}) {
+                const set_view parts = which == raising::all_parts ? each.full_cube() : each.binary_vars_mask();
+                for (const set_view cube : expand({}, each, problem.on, problem.off, which))
+                    EXPECT_EQ(part_to_grow_by(each, cube, parts, problem.off), -1) << cube_text(each, cube);
+            }
+        }
+    }
 }
 
 TEST(irredundant, keeps_the_order_and_the_later_of_two_equal_cubes) {
