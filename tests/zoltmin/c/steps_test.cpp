@@ -8,6 +8,7 @@
 #include "zoltmin/c/exact.hpp"
 #include "zoltmin/c/expand.hpp"
 #include "zoltmin/c/irredundant.hpp"
+#include "zoltmin/c/last_gasp.hpp"
 #include "zoltmin/c/reduce.hpp"
 #include "zoltmin/c/sparsify.hpp"
 
@@ -111,6 +112,37 @@ TEST(sparsify, drops_needless_outputs_and_then_widens_the_inputs) {
     minimizer run;
     const cover sparse = sparsify(run, layout, cubes, cover(layout.part_count()), off);
     EXPECT_THAT(texts_of(layout, sparse), testing::ElementsAre("-1 01", "1- 10"));
+}
+
+TEST(sparsify, leaves_an_input_whole_where_a_cube_does_not_depend_on_it) {
+    // A symbolic input of three values, whose first value the second cube answers for. A cube that allows every value
+    // needs no connection to the input and keeps them all, and then covers the second cube. One that allows two values
+    // loses the first.
+    const cube_layout layout(1, {3, 1});
+    const cover no_dc(layout.part_count());
+    const auto thinned = [&](const char* cubes) {
+        return cover_text(layout, sparse_reduce(layout, cover_from_text(layout, cubes), no_dc));
+    };
+    EXPECT_EQ(thinned("- 111 1, - 100 1"), "- 111 1");
+    EXPECT_EQ(thinned("- 110 1, - 100 1"), "- 010 1, - 100 1");
+}
+
+TEST(last_gasp, reduces_each_cube_against_the_others_as_they_stand) {
+    // 00- and 0-1 share 001, and each gives it up; 11- has only points of its own, so it stays prime and no pair is
+    // tried towards it.
+    const cube_layout layout(3, {1});
+    cover cubes = cover_from_text(layout, "00- 1, 0-1 1, 11- 1");
+    for (int i = 0; i < cubes.size(); ++i)
+        cubes.flags(i) = {.prime = true, .nonessential = i == 2};
+    const cover no_dc(layout.part_count());
+    const cover reduced = reduce_gasp(layout, cubes, no_dc);
+    EXPECT_EQ(cover_text(layout, reduced), "000 1, 011 1, 11- 1");
+    EXPECT_THAT((std::vector{reduced.flags(0).prime, reduced.flags(1).prime, reduced.flags(2).prime}),
+                testing::ElementsAre(false, false, true));
+    EXPECT_TRUE(reduced.flags(2).nonessential);
+
+    EXPECT_EQ(failure_of([&] { reduce_gasp(layout, cover_from_text(layout, "0-- 1, 00- 1"), no_dc); }),
+              "empty reduction in reduce_gasp, shouldn't happen");
 }
 
 template <class Check>
