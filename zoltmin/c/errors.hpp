@@ -1,9 +1,13 @@
-// The two ways in which the engine gives up. It prints no messages; its caller words them.
+// The ways in which the engine gives up. It prints nothing itself.
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
+#include <source_location>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace zolt::engine {
 
@@ -30,5 +34,30 @@ class width_mismatch : public engine_failure {
 public:
     width_mismatch() : engine_failure("set families of different widths") {}
 };
+
+/// One of the engine's checks on its own work failed. No problem can cause this, only a fault of the engine, so the
+/// program stops at once: its `main` writes `text()` to the error stream and ends with `internal_error_status`. It is
+/// no `std::exception`, so that nothing on the way catches it by chance.
+class internal_error {
+public:
+    /// A condition that must hold, in the words that the message gives it.
+    static internal_error assertion(std::string_view condition,
+                                    std::source_location where = std::source_location::current());
+    /// A result that fails its own verification.
+    static internal_error fatal(std::string_view complaint,
+                                std::source_location where = std::source_location::current());
+
+    const std::string& text() const { return text_; }
+
+private:
+    explicit internal_error(std::string text) : text_(std::move(text)) {}
+
+    std::string text_;
+};
+
+inline constexpr int internal_error_status = 3;
+
+/// What `main` does with one: the text to `errors`, whatever `output` holds flushed, and the status to end with.
+int report_internal_error(const internal_error& failure, std::ostream& errors, std::ostream& output);
 
 } // namespace zolt::engine

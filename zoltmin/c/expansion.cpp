@@ -190,10 +190,22 @@ cover expansion::lowering_sets() const {
     return sets;
 }
 
+/// The lowering sets with one part of each multiple-valued variable. A set that holds a part which is lowered already
+/// is met whatever else is chosen, so it is no choice to be made: left in, it could make the cover lower a free part
+/// for nothing, and the cube would not be prime.
+cover expansion::lowering_choices(const cover& sets) const {
+    cover choices(layout_.part_count());
+    const bit_set limit = reach();
+    for (const set_view set : unravel(sets, layout_.multivalued_vars()))
+        if (setp_subset(set, limit))
+            choices.add(set);
+    return choices;
+}
+
 void expansion::expand_mincov() {
     if (std::ssize(blockers_) <= largest_covering_problem) {
         if (const cover sets = lowering_sets(); is_small_covering_problem(layout_, sets)) {
-            raised_ |= free_ - family_min_cover(unravel(sets, layout_.multivalued_vars()));
+            raised_ |= free_ - family_min_cover(lowering_choices(sets));
             free_ = layout_.empty_cube();
             blockers_.clear();
             trace_state("MINCOV:    \t");
@@ -209,13 +221,8 @@ cover expansion::cube_all_primes() const {
         primes.add(reach(), {.prime = true});
         return primes;
     }
-    // A part that is already lowered costs nothing more, so it is no choice to be made.
-    cover choices(layout_.part_count());
     const bit_set limit = reach();
-    for (const set_view set : unravel(lowering_sets(), layout_.multivalued_vars()))
-        if (setp_subset(set, limit))
-            choices.add(set);
-    for (const set_view lowered : exact_mincov(cover_remove_containing(choices), trace_))
+    for (const set_view lowered : exact_mincov(cover_remove_containing(lowering_choices(lowering_sets())), trace_))
         primes.add(limit - lowered, {.prime = true});
     return primes;
 }

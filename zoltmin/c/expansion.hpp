@@ -58,6 +58,7 @@ private:
     int most_frequent() const;
     void expand_mincov();
     cover lowering_sets() const;
+    cover lowering_choices(const cover& sets) const;
     void trace_state(const char* heading) const;
 
     const cube_layout& layout_;

@@ -142,8 +142,14 @@ std::vector<bool> irred_mark(const cube_layout& layout, cover& cubes, const cove
     const index_list chosen = mincov(irred_table(layout, classes, dc, trace));
 
     std::vector<bool> stays(cubes.size());
-    for (const int i : classes.essential.indices)
-        stays[i] = true;
+    const cube_class& essential = classes.essential;
+    for (int k = 0; k < essential.cubes.size(); ++k) {
+        const set_view p = essential.cubes[k];
+        const set_view p1 = cubes[essential.indices[k]];
+        if (!(p1 == p))
+            throw internal_error::assertion("setp_equal(p1, p)");
+        stays[essential.indices[k]] = true;
+    }
     for (int i = 0; i < cubes.size(); ++i)
         cubes.flags(i).rel_essential = stays[i];
     for (const int i : chosen)

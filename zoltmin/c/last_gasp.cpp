@@ -9,9 +9,6 @@
 
 namespace zolt::engine {
 
-namespace {
-
-/// One cube for each of `cubes`. Those that could not shrink keep their flag `prime`.
 cover reduce_gasp(const cube_layout& layout, const cover& cubes, const cover& dc, const tracer& trace) {
     cover reduced(layout.part_count(), cubes.size());
     const cube_list everything(layout, cubes, dc);
@@ -26,6 +23,8 @@ cover reduce_gasp(const cube_layout& layout, const cover& cubes, const cover& dc
     }
     return reduced;
 }
+
+namespace {
 
 /// Finds the cubes that could stand in for two cubes of a cover.
 class pair_finder {

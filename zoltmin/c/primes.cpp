@@ -9,8 +9,21 @@ namespace zolt::engine {
 
 namespace {
 
+// A prime of a list holds the list's cofactor cube, as the special cases give it; restricting a half's primes to the
+// half takes some of those parts away again. So the two halves are merged without them, where containment and
+// distance see only the points that are left, and the primes of the whole get them back at the end.
+
 cover primes_of_half(const cube_list& list, set_view half, int var, const tracer& trace) {
-    return cover_restrict_to_cube(list.layout(), all_prime_cubes(list.var_cofactor(half, var), trace), half);
+    cover primes = cover_restrict_to_cube(list.layout(), all_prime_cubes(list.var_cofactor(half, var), trace), half);
+    for (int i = 0; i < primes.size(); ++i)
+        primes.replace(i, primes[i] - list.cofactor_cube());
+    return primes;
+}
+
+cover with_cofactor_cube(const cube_list& list, cover primes) {
+    for (int i = 0; i < primes.size(); ++i)
+        primes.replace(i, primes[i] | list.cofactor_cube());
+    return primes;
 }
 
 cover all_primes_merge(const cube_layout& layout, const cover& left, const cover& right) {
@@ -51,7 +64,8 @@ cover all_prime_cubes(cube_list list, const tracer& trace) {
 
     const binate_split split = binate_split_select(list, counts, trace, trace_bit::complement);
     const cover left = primes_of_half(list, split.left, split.var, trace);
-    return all_primes_merge(layout, left, primes_of_half(list, split.right, split.var, trace));
+    return with_cofactor_cube(list,
+                              all_primes_merge(layout, left, primes_of_half(list, split.right, split.var, trace)));
 }
 
 } // namespace zolt::engine

@@ -123,21 +123,53 @@ TEST(algebra, a_product_of_several_batches_is_the_tidy_product) {
     EXPECT_EQ(cover_intersect(layout, a, b), cover_remove_contained(products));
 }
 
+void expect_exactly_the_primes(const cube_layout& layout, const cover& cubes) {
+    const point_set inside = points_of(layout, cubes);
+    const std::vector<bit_set> primes = primes_by_trial(layout, inside);
+    EXPECT_EQ(texts_of(layout, all_prime_cubes(cube_list(layout, cubes))), texts_of(layout, primes));
+
+    const cover off = complement(cube_list(layout, cubes));
+    const pla_record points = problem_of_points(layout, [&](int i) { return inside[i] ? truth::on : truth::off; });
+    for (const set_view point : points.on) {
+        std::vector<bit_set> around = primes;
+        std::erase_if(around, [&](set_view prime) { return !setp_subset(point, prime); });
+        EXPECT_EQ(texts_of(layout, cover_all_primes(layout, cover_of_cube(layout, point), off)),
+                  texts_of(layout, around));
+    }
+}
+
+/// Cubes in which every variable takes any set of its parts, as a cube that drives several outputs does.
+cover cover_of_any_parts(const cube_layout& layout, int count, std::mt19937& random) {
+    cover cubes(layout.part_count());
+    for (int i = 0; i < count; ++i) {
+        bit_set cube = layout.empty_cube();
+        for (const variable& var : layout.vars()) {
+            const unsigned parts = 1 + random() % ((1U << var.part_count) - 1);
+            for (int value = 0; value < var.part_count; ++value)
+                if ((parts >> value & 1) != 0)
+                    cube.insert(var.first_part + value);
+        }
+        cubes.add(cube);
+    }
+    return cubes;
+}
+
 TEST(algebra, both_generators_find_exactly_the_primes) {
     for_random_covers(tiny_layouts(), 100, [](const cube_layout& layout, const cover& a, const cover&) {
-        const point_set inside = points_of(layout, a);
-        const std::vector<bit_set> primes = primes_by_trial(layout, inside);
-        EXPECT_EQ(texts_of(layout, all_prime_cubes(cube_list(layout, a))), texts_of(layout, primes));
-
-        const cover off = complement(cube_list(layout, a));
-        const pla_record points = problem_of_points(layout, [&](int i) { return inside[i] ? truth::on : truth::off; });
-        for (const set_view point : points.on) {
-            std::vector<bit_set> around = primes;
-            std::erase_if(around, [&](set_view prime) { return !setp_subset(point, prime); });
-            EXPECT_EQ(texts_of(layout, cover_all_primes(layout, cover_of_cube(layout, point), off)),
-                      texts_of(layout, around));
-        }
+        expect_exactly_the_primes(layout, a);
     });
+
+    // With an output that no cube drives, the outputs are split where that output is already out of the problem.
+    const cube_layout three_outputs(2, {3});
+    expect_exactly_the_primes(three_outputs, cover_from_text(three_outputs, "01 101, 0- 001, -0 100"));
+    std::mt19937 random(6);
+    for (const cube_layout& layout : {three_outputs, cube_layout(3, {3}), cube_layout(1, {3, 3})}) {
+        for (int round = 0; round < 300 && !testing::Test::HasFailure(); ++round) {
+            const cover cubes = cover_of_any_parts(layout, 2 + round % 4, random);
+            SCOPED_TRACE(cover_text(layout, cubes));
+            expect_exactly_the_primes(layout, cubes);
+        }
+    }
 }
 
 TEST(algebra, an_output_that_is_ruled_out_anyway_costs_no_literal) {

@@ -166,5 +166,20 @@ TEST(sparse_matrix, is_written_drawn_and_read) {
               "table 2 rows by 3 cols\n    003\n    023\n    ---\n  0:11.\n  2:.11\nagain 2 rows by 3 cols\n 2 33");
 }
 
+TEST(internal_error, is_told_on_the_error_stream_with_its_place_and_ends_with_status_3) {
+    const int line = __LINE__;
+    const internal_error fatal = internal_error::fatal("mincov: internal error -- cover verification failed\n");
+    const internal_error assertion = internal_error::assertion("setp_equal(p1, p)");
+    const std::string place = "file zoltmin/c/covering_test.cpp, line ";
+    EXPECT_EQ(fatal.text(), "Fatal error: " + place + std::to_string(line + 1) +
+                                "\nmincov: internal error -- cover verification failed\n\n");
+    EXPECT_EQ(assertion.text(), "Assertion failed: setp_equal(p1, p), " + place + std::to_string(line + 2) + "\n");
+
+    std::ostringstream errors;
+    std::ostringstream output;
+    EXPECT_EQ(report_internal_error(assertion, errors, output), 3);
+    EXPECT_EQ(errors.str(), assertion.text());
+}
+
 } // namespace
 } // namespace zolt::engine

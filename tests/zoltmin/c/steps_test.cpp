@@ -2,10 +2,13 @@
 #include "tests/support/workspace.hpp"
 #include "tests/zoltmin/c/engine_fixtures.hpp"
 #include "zoltmin/c/complement.hpp"
+#include "zoltmin/c/cube_ops.hpp"
+#include "zoltmin/c/cube_text.hpp"
 #include "zoltmin/c/essentials.hpp"
 #include "zoltmin/c/exact.hpp"
 #include "zoltmin/c/expand.hpp"
 #include "zoltmin/c/irredundant.hpp"
+#include "zoltmin/c/last_gasp.hpp"
 #include "zoltmin/c/reduce.hpp"
 #include "zoltmin/c/sparsify.hpp"
 
@@ -43,6 +46,44 @@ TEST(expand, reaches_a_prime_when_the_covering_problem_is_too_large_to_solve) {
     EXPECT_EQ(literal_of(grown[0], 0), literal::any) << "the lowest free part goes first";
 }
 
+/// The first part that `cube` could still take, among `parts`, without meeting the off-set; -1 when it is prime.
+int part_to_grow_by(const cube_layout& layout, set_view cube, set_view parts, const cover& off) {
+    for (int part = 0; part < layout.part_count(); ++part) {
+        if (cube.has(part) || !parts.has(part))
+            continue;
+        bit_set grown(cube);
+        grown.insert(part);
+        bool blocked = false;
+        for (const set_view blocker : off)
+            blocked = blocked || cubes_intersect(layout, grown, blocker);
+        if (!blocked)
+            return part;
+    }
+    return -1;
+}
+
+TEST(expand, gives_cubes_that_cannot_grow) {
+    // With three outputs or more, a blocker can hold an output that the cube has already ruled out. Keeping that one
+    // out costs nothing, and no input need be given up for the blocker.
+    const cube_layout layout(4, {3});
+    const cover on = cover_from_text(layout, "1-10 101, 1000 001, 1-00 010, -0-1 001");
+    const cover off = complement(cube_list(layout, on));
+    EXPECT_THAT(texts_of(layout, expand({}, layout, on, off)), testing::Contains("10-- 001"));
+
+    std::mt19937 random(12);
+    for (const cube_layout& each : {cube_layout(5, {1}), layout, cube_layout(2, {3, 3})}) {
+        for (int round = 0; round < 50 && !testing::Test::HasFailure(); ++round) {
+            const pla_record problem = random_problem(each, 30 + round % 4 * 10, round % 3 * 10, random);
+            SCOPED_TRACE(problem_text(problem));
+            for (const raising which : {raising::all_parts, raising::inputs_only}) {
+                const set_view parts = which == raising::all_parts ? each.full_cube() : each.binary_vars_mask();
+                for (const set_view cube : expand({}, each, problem.on, problem.off, which))
+                    EXPECT_EQ(part_to_grow_by(each, cube, parts, problem.off), -1) << cube_text(each, cube);
+            }
+        }
+    }
+}
+
 TEST(irredundant, keeps_the_order_and_the_later_of_two_equal_cubes) {
     const cube_layout layout(3, {1});
     const cover cubes = cover_from_text(layout, "11- 1, -11 1, 0-1 1, 11- 1, 000 1");
@@ -71,6 +112,37 @@ TEST(sparsify, drops_needless_outputs_and_then_widens_the_inputs) {
     minimizer run;
     const cover sparse = sparsify(run, layout, cubes, cover(layout.part_count()), off);
     EXPECT_THAT(texts_of(layout, sparse), testing::ElementsAre("-1 01", "1- 10"));
+}
+
+TEST(sparsify, leaves_an_input_whole_where_a_cube_does_not_depend_on_it) {
+    // A symbolic input of three values, whose first value the second cube answers for. A cube that allows every value
+    // needs no connection to the input and keeps them all, and then covers the second cube. One that allows two values
+    // loses the first.
+    const cube_layout layout(1, {3, 1});
+    const cover no_dc(layout.part_count());
+    const auto thinned = [&](const char* cubes) {
+        return cover_text(layout, sparse_reduce(layout, cover_from_text(layout, cubes), no_dc));
+    };
+    EXPECT_EQ(thinned("- 111 1, - 100 1"), "- 111 1");
+    EXPECT_EQ(thinned("- 110 1, - 100 1"), "- 010 1, - 100 1");
+}
+
+TEST(last_gasp, reduces_each_cube_against_the_others_as_they_stand) {
+    // 00- and 0-1 share 001, and each gives it up; 11- has only points of its own, so it stays prime and no pair is
+    // tried towards it.
+    const cube_layout layout(3, {1});
+    cover cubes = cover_from_text(layout, "00- 1, 0-1 1, 11- 1");
+    for (int i = 0; i < cubes.size(); ++i)
+        cubes.flags(i) = {.prime = true, .nonessential = i == 2};
+    const cover no_dc(layout.part_count());
+    const cover reduced = reduce_gasp(layout, cubes, no_dc);
+    EXPECT_EQ(cover_text(layout, reduced), "000 1, 011 1, 11- 1");
+    EXPECT_THAT((std::vector{reduced.flags(0).prime, reduced.flags(1).prime, reduced.flags(2).prime}),
+                testing::ElementsAre(false, false, true));
+    EXPECT_TRUE(reduced.flags(2).nonessential);
+
+    EXPECT_EQ(failure_of([&] { reduce_gasp(layout, cover_from_text(layout, "0-- 1, 00- 1"), no_dc); }),
+              "empty reduction in reduce_gasp, shouldn't happen");
 }
 
 template <class Check>
