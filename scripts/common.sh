@@ -3,7 +3,7 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 build_packages=(g++ cmake ninja-build bison)
-test_packages=(libgtest-dev libgmock-dev openocd)
+test_packages=(libgtest-dev libgmock-dev openocd iverilog)
 
 # need PACKAGE...: installs those of the Debian packages that are missing.
 need() {

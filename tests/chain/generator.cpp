@@ -27,9 +27,13 @@ std::vector<description> read_zolt_devices() {
 }
 
 /// Every series comes up equally often.
-const description& random_device(dice& random) {
+const description& random_device(dice& random, const design_scope& scope) {
     using enum device::series;
     static const auto devices = read_zolt_devices();
+    if (!scope.devices.empty()) {
+        const auto name = random.pick(scope.devices);
+        return *std::ranges::find(devices, name, [](const description& each) { return each.record.name; });
+    }
     for (const auto series = random.pick({zolt5, zolt6, zolt7, zolt8});;)
         if (const auto& device = devices[random.below(std::ssize(devices))]; device.architecture->is(series))
             return device;
@@ -71,8 +75,8 @@ void copy_statements(std::vector<statement>& statements, signal_id signal, signa
 
 class designer {
 public:
-    explicit designer(dice& random)
-        : random_(random), device_(random_device(random)), chip_(*device_.architecture),
+    designer(dice& random, const design_scope& scope)
+        : random_(random), scope_(scope), device_(random_device(random, scope)), chip_(*device_.architecture),
           free_cells_(random.shuffled(count_to(std::ssize(device_.io_pins)))), numbering_(random.below(3)) {}
 
     design make() && {
@@ -84,7 +88,7 @@ public:
         made_.inputs_start_high = random_.one_in(4);
         add_inputs();
         const auto early = add_banks(random_.between(1, 3));
-        const bool has_machine = random_.one_in(3);
+        const bool has_machine = !scope_.plain && random_.one_in(3);
         if (has_machine)
             add_machine_signals();
         const auto late = add_banks(random_.between(0, 2));
@@ -134,7 +138,8 @@ private:
 
     /// Some are too long for the later stages, and alike in all that would be kept of them.
     std::string new_name(const std::string& stem) {
-        return (random_.one_in(10) ? "A_VERY_LONG_NAME_" : "") + stem + std::to_string(made_.signals.size());
+        const bool long_name = random_.one_in(10) && !scope_.plain;
+        return (long_name ? "A_VERY_LONG_NAME_" : "") + stem + std::to_string(made_.signals.size());
     }
 
     signal_list add_signals(const std::string& stem, storage kind, bool is_node, int count, bool as_vector) {
@@ -172,7 +177,7 @@ private:
         made_.data_inputs = readable_;
         if (random_.one_in(4))
             made_.global_node = add_signal({.name = "GLOBAL", .is_node = true, .number = 1, .hidden = true});
-        if (chip_.buried_nodes() != 0 && random_.one_in(4))
+        if (chip_.buried_nodes() != 0 && random_.one_in(4) && !scope_.plain)
             add_input_pair();
     }
 
@@ -206,17 +211,18 @@ private:
         using enum storage;
         std::vector<bank> banks;
         for (; count > 0; --count) {
-            const auto kind = random_.pick(
-                {combinatorial, combinatorial, combinatorial, d, d, d, t, t, jk, sr, has_latches() ? latch : d});
+            const auto kind = scope_.plain ? random_.pick({combinatorial, d})
+                                           : random_.pick({combinatorial, combinatorial, combinatorial, d, d, d, t, t,
+                                                           jk, sr, has_latches() ? latch : d});
             const bool is_node = random_.one_in(3);
             const int width = random_.pick({1, 1, 1, 2, 3, 4});
             const auto signals =
                 add_signals(is_node ? "N" : "Q", kind, is_node, width, width > 1 && !random_.one_in(4));
-            const bool paired = !is_node && random_.one_in(4);
+            const bool paired = !is_node && !scope_.plain && random_.one_in(4);
             if (paired)
                 add_output_pairs(signals);
             banks.push_back({signals, !is_node && random_.one_in(4)});
-            if (!is_node && !paired && width == 1 && !banks.back().three_state && random_.toss())
+            if (!is_node && !paired && width == 1 && !banks.back().three_state && !scope_.plain && random_.toss())
                 banks.back().twin = add_twin(signals[0]);
             if (kind >= d)
                 offer_bank(banks.back());
@@ -438,6 +444,7 @@ private:
     }
 
     dice& random_;
+    const design_scope& scope_;
     const description& device_;
     const device::architecture& chip_;
     std::vector<int> free_cells_;
@@ -449,8 +456,8 @@ private:
 
 } // namespace
 
-design random_design(dice& random) {
-    return designer(random).make();
+design random_design(dice& random, const design_scope& scope) {
+    return designer(random, scope).make();
 }
 
 } // namespace zolt::chain

@@ -64,6 +64,8 @@ private:
         if (!std::ranges::all_of(changes, [&](const pattern& inputs) { return tried.apply(inputs); }))
             return false;
         model_ = tried;
+        for (const auto& inputs : changes)
+            made_.steps.push_back({.levels = inputs});
         return true;
     }
 
@@ -143,8 +145,10 @@ private:
             values.push_back({id, random_.toss()});
             held.push_back({id, values.back().asserted != model_.at_rest(id).asserted});
         }
-        if (!values.empty() && model_.preload(values))
+        if (!values.empty() && model_.preload(values)) {
             say("PRELOAD" + operands_text(held));
+            made_.steps.push_back({.preload = true, .levels = held});
+        }
     }
 
     bool expected(bool value) { return value != (made_.checked++ == spoiled_); }

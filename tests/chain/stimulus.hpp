@@ -6,10 +6,17 @@
 
 namespace zolt::chain {
 
+/// One statement's worth of what the stimulus does: inputs that it sets, or registers that it preloads.
+struct stimulus_step {
+    bool preload = false;
+    pattern levels; ///< of the inputs; or what the registers are to hold, whatever their declared polarity
+};
+
 struct stimulus {
     std::string statements;
-    int checked = 0; ///< the values that are checked
-    int open = 0;    ///< those that are not, because the design leaves them to the tools
+    std::vector<stimulus_step> steps; ///< in the order in which the statements take them
+    int checked = 0;                  ///< the values that are checked
+    int open = 0;                     ///< those that are not, because the design leaves them to the tools
 };
 
 /// With `spoiled`, the checked value of that number is the wrong one, and all else is as it would be without.

@@ -37,10 +37,14 @@ bool may_pair_by_chance(const design& subject, const std::vector<statement>& sta
     });
 }
 
+test::chain_options modes_of(const design& subject) {
+    return {.post_processor = uncovered_options.at(subject.uncovered_mode),
+            .minimiser = polarity_options.at(subject.polarity_mode)};
+}
+
 /// Those that the design goes by, and any of those that must make no difference to what it does.
 test::chain_options random_options(const design& subject, dice& random) {
-    test::chain_options options{.post_processor = uncovered_options.at(subject.uncovered_mode),
-                                .minimiser = polarity_options.at(subject.polarity_mode)};
+    auto options = modes_of(subject);
     const auto perhaps = [&](arguments& words, int one_in, const std::vector<arguments>& choices) {
         if (random.one_in(one_in))
             std::ranges::copy(random.pick(choices), std::back_inserter(words));
@@ -61,6 +65,13 @@ test::chain_options random_options(const design& subject, dice& random) {
 }
 
 } // namespace
+
+test::chain_options design_options(const design& subject) {
+    auto options = modes_of(subject);
+    if (subject.inputs_start_high)
+        options.simulator.push_back("-x1");
+    return options;
+}
 
 trial::trial(unsigned seed, std::optional<int> spoiled) {
     dice random(seed);

@@ -2,10 +2,14 @@
 // that the finished tree converts to, and of the source that an earlier tree converts to.
 #pragma once
 
+#include "tests/chain/design.hpp"
 #include "tests/chain/stimulus.hpp"
 #include "tests/support/tool_chain.hpp"
 
 namespace zolt::chain {
+
+/// The options that a design goes by: with them the chain does what its reference says.
+test::chain_options design_options(const design& subject);
 
 struct trial {
     /// `spoiled` is as for `random_stimulus`.
