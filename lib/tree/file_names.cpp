@@ -5,6 +5,7 @@
 #include "lib/tree/design.hpp"
 #include "lib/tree/file_format.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -31,6 +32,12 @@ std::string first_line_of(const std::string& path) {
 
 std::string tree_file_name(std::string_view given) {
     return files::with_default_name(given, default_tree_name);
+}
+
+std::string design_line_name(std::string_view path) {
+    auto name = files::file_name(path);
+    std::ranges::replace_if(name, support::is_space, '_');
+    return name;
 }
 
 std::vector<std::string> design_sources(const std::string& tree_path) {

@@ -12,6 +12,10 @@ namespace zolt::tree {
 /// extension with the tree extension added.
 std::string tree_file_name(std::string_view given);
 
+/// The name that the design line gives a design made from the file at `path`: the file's name without its folder, each
+/// blank made '_', since readers take the name as the first word of the line.
+std::string design_line_name(std::string_view path);
+
 /// The design source that the tree's first line names, as found from the current folder and from the tree's own;
 /// nothing when the tree cannot be read or names none.
 std::vector<std::string> design_sources(const std::string& tree_path);
