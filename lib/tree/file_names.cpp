@@ -47,8 +47,10 @@ std::vector<std::string> design_sources(const std::string& tree_path) {
     if (name.empty() || support::equal_nocase(name, error_line))
         return {};
     std::vector<std::string> sources{files::resolve_input(name)};
+    // A tree reached through a link was written beside the file that the link leads to
     if (!name.starts_with('/'))
-        sources.push_back(files::resolve_input(files::join(files::directory_of(tree_path), name)));
+        for (const auto& tree : {tree_path, files::follow_links(tree_path)})
+            sources.push_back(files::resolve_input(files::join(files::directory_of(tree), name)));
     return sources;
 }
 
