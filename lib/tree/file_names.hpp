@@ -17,7 +17,8 @@ std::string tree_file_name(std::string_view given);
 std::string design_line_name(std::string_view path);
 
 /// The design source that the tree's first line names, as found from the current folder, from the tree's own and from
-/// that of the file that a link to the tree leads to; nothing when the tree cannot be read or names none.
+/// that of the file that a link to the tree leads to; also a file there whose name holds blanks where the line's holds
+/// '_'. Nothing when the tree cannot be read or names none.
 std::vector<std::string> design_sources(const std::string& tree_path);
 
 } // namespace zolt::tree

@@ -92,6 +92,19 @@ TEST_F(chain_in_a_folder, no_log_or_output_takes_the_place_of_the_design_source)
     }
 }
 
+TEST_F(chain_in_a_folder, a_source_whose_name_holds_blanks_is_known_by_the_name_that_its_tree_gives_it) {
+    const auto source = folder.read("counter.zbs");
+    folder.write("my counter.zbs", source);
+    ASSERT_NO_FATAL_FAILURE(prepare("zoltpar 'my counter'"));
+    ASSERT_THAT(first_line(folder.read("VORTEN2.TRE")), testing::StartsWith("my_counter.zbs "));
+    for (const std::string command :
+         {"zoltbpp -log 'my counter.zbs'", "zoltexp -log 'my counter.zbs'", "zoltmin -log 'my counter.zbs'",
+          "zolttpl2 -zbs 'my counter.zbs'", "zoltsimu -log 'my counter.zbs'"}) {
+        const auto run = shell(command);
+        EXPECT_EQ(folder.read("my counter.zbs"), source) << command << '\n' << run.output();
+    }
+}
+
 TEST_F(chain_in_a_folder, a_tree_named_without_an_extension_gets_the_tree_extension) {
     ASSERT_NO_FATAL_FAILURE(prepare("zoltpar counter -tre stim && zoltbpp stim -tre bpp && zoltexp bpp -tre exp && "
                                     "zoltmin -tre2tre -itre exp -otre min && zolttpl2 min -zbs back.zbs && "
