@@ -3,6 +3,7 @@
 #include "compiler/devices.hpp"
 #include "compiler/parser.hpp"
 #include "lib/support/text.hpp"
+#include "lib/tree/file_names.hpp"
 
 #include <algorithm>
 
@@ -35,8 +36,7 @@ compilation::compilation(std::string_view source, const support::device_table& d
     : log_(log), lines_(source, log), names_(log), shared_{log, devices, names_} {}
 
 std::optional<tree::design> compilation::run(std::string design_name) {
-    design_.header.name = std::move(design_name);
-    std::ranges::replace_if(design_.header.name, support::is_space, '_'); // the name is read as one word
+    design_.header.name = tree::design_line_name(design_name);
     try {
         scanner tokens(lines_);
         parse(tokens, log_, [this](syntax_node statement) { dispatch(std::move(statement)); });

@@ -5,7 +5,9 @@
 #include "lib/tree/design.hpp"
 #include "lib/tree/file_format.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -27,10 +29,28 @@ std::string first_line_of(const std::string& path) {
     return line;
 }
 
+/// The files of `folder` that a design line gives the name `name`, which holds '_' where a source's name held a blank.
+void add_files_with_blanks(const std::string& folder, const std::string& name, std::vector<std::string>& sources) {
+    if (name.find('_') == std::string::npos)
+        return;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir((folder + ".").c_str()), ::closedir);
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing.get()))
+        if (const std::string_view found = entry->d_name; found != name && design_line_name(found) == name)
+            sources.push_back(files::join(folder, found));
+}
+
 } // namespace
 
 std::string tree_file_name(std::string_view given) {
     return files::with_default_name(given, default_tree_name);
+}
+
+std::string design_line_name(std::string_view path) {
+    auto name = files::file_name(path);
+    std::ranges::replace_if(name, support::is_space, '_');
+    return name;
 }
 
 std::vector<std::string> design_sources(const std::string& tree_path) {
@@ -39,9 +59,15 @@ std::vector<std::string> design_sources(const std::string& tree_path) {
     const std::string name(support::take_word(rest));
     if (name.empty() || support::equal_nocase(name, error_line))
         return {};
-    std::vector<std::string> sources{files::resolve_input(name)};
-    if (!name.starts_with('/'))
-        sources.push_back(files::resolve_input(files::join(files::directory_of(tree_path), name)));
+    if (name.starts_with('/'))
+        return {name};
+    std::vector<std::string> sources;
+    // A tree reached through a link was written beside the file that the link leads to
+    for (const auto& folder :
+         {std::string(), files::directory_of(tree_path), files::directory_of(files::follow_links(tree_path))}) {
+        sources.push_back(files::resolve_input(files::join(folder, name)));
+        add_files_with_blanks(folder, name, sources);
+    }
     return sources;
 }
 

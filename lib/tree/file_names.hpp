@@ -12,8 +12,13 @@ namespace zolt::tree {
 /// extension with the tree extension added.
 std::string tree_file_name(std::string_view given);
 
-/// The design source that the tree's first line names, as found from the current folder and from the tree's own;
-/// nothing when the tree cannot be read or names none.
+/// The name that the design line gives a design made from the file at `path`: the file's name without its folder, each
+/// blank made '_', since readers take the name as the first word of the line.
+std::string design_line_name(std::string_view path);
+
+/// The design source that the tree's first line names, as found from the current folder, from the tree's own and from
+/// that of the file that a link to the tree leads to; also a file there whose name holds blanks where the line's holds
+/// '_'. Nothing when the tree cannot be read or names none.
 std::vector<std::string> design_sources(const std::string& tree_path);
 
 } // namespace zolt::tree

@@ -63,7 +63,8 @@ TEST_F(chain_in_a_folder, an_input_that_never_ends_is_refused_as_unreadable) {
 
 TEST_F(chain_in_a_folder, no_log_or_output_takes_the_place_of_the_design_source) {
     const auto source = folder.read("counter.zbs");
-    ASSERT_NO_FATAL_FAILURE(prepare("zoltpar counter && mkdir w && cp counter.zbs VORTEN2.TRE w/"));
+    ASSERT_NO_FATAL_FAILURE(
+        prepare("zoltpar counter && mkdir w l && cp counter.zbs VORTEN2.TRE w/ && ln -s ../VORTEN2.TRE l/"));
     const char* commands[] = {
         "zoltbpp -log counter.zbs",
         "zoltbpp -tre counter.zbs",
@@ -77,6 +78,9 @@ TEST_F(chain_in_a_folder, no_log_or_output_takes_the_place_of_the_design_source)
         "zolttpl2 -log counter.zbs",
         "zolttpl2 w/VORTEN2.TRE -zbs w/counter.zbs",
         "zoltsimu -log counter.zbs",
+        // The tree is found beside the file that a link leads to, not only beside the link
+        "cd l && zoltmin -log ../counter.zbs -otre out",
+        "cd l && zolttpl2 -zbs ../counter.zbs",
     };
     for (const std::string command : commands) {
         const auto run = shell(command);
@@ -85,6 +89,19 @@ TEST_F(chain_in_a_folder, no_log_or_output_takes_the_place_of_the_design_source)
         if (command.find("-log") == std::string::npos) {
             EXPECT_EQ(run.status, support::exit_failure) << command << '\n' << run.output();
         }
+    }
+}
+
+TEST_F(chain_in_a_folder, a_source_whose_name_holds_blanks_is_known_by_the_name_that_its_tree_gives_it) {
+    const auto source = folder.read("counter.zbs");
+    folder.write("my counter.zbs", source);
+    ASSERT_NO_FATAL_FAILURE(prepare("zoltpar 'my counter'"));
+    ASSERT_THAT(first_line(folder.read("VORTEN2.TRE")), testing::StartsWith("my_counter.zbs "));
+    for (const std::string command :
+         {"zoltbpp -log 'my counter.zbs'", "zoltexp -log 'my counter.zbs'", "zoltmin -log 'my counter.zbs'",
+          "zolttpl2 -zbs 'my counter.zbs'", "zoltsimu -log 'my counter.zbs'"}) {
+        const auto run = shell(command);
+        EXPECT_EQ(folder.read("my counter.zbs"), source) << command << '\n' << run.output();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "lib/files/path.hpp"
 #include "lib/language/lexicon.hpp"
 #include "lib/support/text.hpp"
+#include "lib/tree/file_names.hpp"
 #include "zoltmin/stage/pla_declarations.hpp"
 #include "zoltmin/stage/polarity.hpp"
 #include "zoltmin/stage/write.hpp"
@@ -172,7 +173,7 @@ std::string design_name_of(const std::string& path) {
 }
 
 tree::design_header header_of(const annotated_pla& pla, const std::string& path) {
-    tree::design_header header{.name = files::file_name(path)};
+    tree::design_header header{.name = tree::design_line_name(path)};
     for (const auto& key : header_keys)
         if (key.item != token::none)
             header.text(key.item) = pla.*key.text;

@@ -191,10 +191,11 @@ TEST_F(pla_files, every_kind_of_column_means_what_its_ones_and_zeros_say) {
 }
 
 TEST_F(pla_files, a_file_without_a_chip_line_names_the_design_after_itself) {
-    for (const auto& [file, name] :
-         {std::pair("counter", "counter"), std::pair("my-design.v2", "my_design_v2"), std::pair("pin", "pin_")}) {
+    for (const auto& [file, name] : {std::pair("counter", "counter"), std::pair("my-design.v2", "my_design_v2"),
+                                     std::pair("pin", "pin_"), std::pair("my file", "my_file")}) {
         folder.write(file + std::string(".pla"), header + ".i 2 .o 2 .ilb A B .ob Q.REG Q.C .p 2\n11 1~\n-1 ~1\n.e\n");
-        ASSERT_EQ(zoltmin("-pla2tre -ipla " + std::string(file) + ".pla -otre back").status, 0);
+        ASSERT_EQ(run_in_process("zoltmin", {"-pla2tre", "-ipla", file + std::string(".pla"), "-otre", "back"}).status,
+                  0);
         EXPECT_EQ(back().top().name, name);
         ASSERT_EQ(run_in_process("zolttpl2", {"back.TRE", "-zbs", "back.zbs"}).status, 0);
         const auto compiled = run_in_process("zoltpar", {"back.zbs", "-nolis"});
