@@ -118,11 +118,17 @@ struct design_header {
     /// TITLE to DATE, each once, in the order of the source.
     std::vector<node> items{leaf(token::title),  leaf(token::pattern), leaf(token::revision),
                             leaf(token::author), leaf(token::company), leaf(token::date)};
+    /// For each item as read, the blanks that began its text in the file after the one that parts it from the token.
+    /// A text itself has none; only a stage that copies the header line by line writes them again.
+    std::vector<std::string> indents;
 
     const std::string& text(token item) const;
     std::string& text(token item);
 
-    friend bool operator==(const design_header&, const design_header&) = default;
+    /// Two headers with the same texts are equal, however the file spaced them.
+    friend bool operator==(const design_header& a, const design_header& b) {
+        return a.name == b.name && a.flags == b.flags && a.value == b.value && a.items == b.items;
+    }
 };
 
 struct design {

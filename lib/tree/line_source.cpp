@@ -125,6 +125,9 @@ void line_source::advance() {
     level_ = *level;
     token_ = token{*code};
     text_ = support::trim_left(rest);
+    indent_ = rest.substr(0, rest.size() - text_.size());
+    if (!indent_.empty())
+        indent_.remove_prefix(1);
 }
 
 } // namespace zolt::tree

@@ -23,6 +23,8 @@ public:
 
     /// The line as a node without children.
     node take_line();
+    /// The blanks between the current line's token and its text, but for the first, as the file has them.
+    std::string_view indent() const { return indent_; }
     void take(token kind);
     void take(end_marker marker);
 
@@ -41,6 +43,7 @@ private:
     int level_ = 0;
     token token_ = token::none;
     std::string_view text_;
+    std::string_view indent_;
 };
 
 } // namespace zolt::tree

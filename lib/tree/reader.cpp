@@ -33,8 +33,10 @@ void read_header_items(line_source& lines, design_header& header) {
     const auto wanted = header.items;
     header.value = static_cast<int>(lines.take_line().token);
     header.items.clear();
-    while (!lines.at_any_marker())
+    while (!lines.at_any_marker()) {
+        header.indents.emplace_back(lines.indent());
         header.items.push_back(lines.take_line());
+    }
     lines.take(end_marker::header);
 
     auto missing = static_cast<int>(result::no_title);

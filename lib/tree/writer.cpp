@@ -49,9 +49,13 @@ private:
         if (style_.blank_after_bare_token || style_.blank_after_header_value)
             blanks(1);
         out_ += '\n';
-        for (const auto& item : header.items) {
+        for (std::size_t i = 0; i < header.items.size(); ++i) {
+            const auto& item = header.items[i];
             fields(block_level, static_cast<int>(item.token), 1);
-            ((out_ += ' ') += cut_after_blanks(item.text)) += '\n';
+            out_ += ' ';
+            if (style_.copies_header_indents && i < header.indents.size())
+                out_ += header.indents[i];
+            (out_ += cut_after_blanks(item.text)) += '\n';
         }
         marker(end_marker::header, 1);
     }

@@ -19,6 +19,7 @@ struct tree_style {
     int marker_gap = 1;                    ///< the same in the markers that close lists, sections and blocks
     int bare_state_gap = 1;                ///< blanks after the level of a STATE line that has no text
     bool blank_after_header_value = false; ///< the header's second line ends in a blank, as the compiler writes it
+    bool copies_header_indents = false;    ///< a header text begins with the blanks that it began with when read
 };
 
 constexpr tree_style compiler_style{.name_gap = 10, .blank_after_bare_token = true};
@@ -28,7 +29,8 @@ constexpr tree_style bpp_style{.name_gap = 8,
                                .equation_gap = 2,
                                .structured_simulation_gap = 2,
                                .bare_state_gap = 2,
-                               .blank_after_header_value = true};
+                               .blank_after_header_value = true,
+                               .copies_header_indents = true};
 constexpr tree_style expander_style{.marker_gap = 2};
 constexpr tree_style minimiser_style{.name_gap = 8, .first_flag = 'Z', .keeps_third_flag = true, .equation_gap = 2};
 constexpr tree_style from_pla_style{.name_gap = 5, .equation_gap = 2};

@@ -80,9 +80,16 @@ TEST_F(driver, every_failure_gives_status_1_and_changes_no_file) {
 }
 
 TEST(copies, of_the_header_and_a_state_section_are_spaced_as_the_compiler_spaced_them) {
-    const processed result("TITLE t\nCHIP T ZOLT610 PIN ? CLK PIN ? A PIN ? Q[0..1] REG\n"
+    const processed result("TITLE t\nAUTHOR   \tthree blanks and a tab\n"
+                           "CHIP T ZOLT610 PIN ? CLK PIN ? A PIN ? Q[0..1] REG\n"
                            "STATE MOORE_MACHINE CLKF = CLK S0 = /Q[0] S0 := A -> S0 +-> S1 S1 := VCC -> S0");
-    EXPECT_THAT(result.after, HasSubstr("\n1 223 \n1 85 t\n1 86 \n"));
+    // The header is copied line by line, with the blanks that begin a text.
+    const auto header = [](const std::string& tree) {
+        const auto start = tree.find('\n');
+        return tree.substr(start, tree.find("\n-2 -2\n") - start);
+    };
+    EXPECT_EQ(header(result.after), header(result.before));
+    EXPECT_THAT(result.after, HasSubstr("\n1 223 \n1 85  t\n1 88    \tthree blanks and a tab\n1 86 \n"));
     // Only a line without text has two blanks, and it ends in none.
     EXPECT_THAT(result.after, HasSubstr("\n2 81\n2  92\n2  50\n3 1 CLK\n2  24\n3 2 S0\n3  18\n4 1 Q[0]\n"
                                         "2  10\n3 2 S0\n3  28\n4  27\n5 1 A\n5 2 S0\n4 2 S1\n"
