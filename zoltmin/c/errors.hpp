@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,17 +34,21 @@ public:
     width_mismatch() : engine_failure("set families of different widths") {}
 };
 
+/// A line of the engine's source, as `__FILE__` and `__LINE__` give it where a check fails.
+struct source_place {
+    std::string_view file;
+    int line;
+};
+
 /// One of the engine's checks on its own work failed. No problem can cause this, only a fault of the engine, so the
 /// program stops at once: its `main` writes `text()` to the error stream and ends with `internal_error_status`. It is
 /// no `std::exception`, so that nothing on the way catches it by chance.
 class internal_error {
 public:
     /// A condition that must hold, in the words that the message gives it.
-    static internal_error assertion(std::string_view condition,
-                                    std::source_location where = std::source_location::current());
+    static internal_error assertion(std::string_view condition, source_place where);
     /// A result that fails its own verification.
-    static internal_error fatal(std::string_view complaint,
-                                std::source_location where = std::source_location::current());
+    static internal_error fatal(std::string_view complaint, source_place where);
 
     const std::string& text() const { return text_; }
 

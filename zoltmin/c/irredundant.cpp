@@ -147,7 +147,7 @@ std::vector<bool> irred_mark(const cube_layout& layout, cover& cubes, const cove
         const set_view p = essential.cubes[k];
         const set_view p1 = cubes[essential.indices[k]];
         if (!(p1 == p))
-            throw internal_error::assertion("setp_equal(p1, p)");
+            throw internal_error::assertion("setp_equal(p1, p)", {__FILE__, __LINE__});
         stays[essential.indices[k]] = true;
     }
     for (int i = 0; i < cubes.size(); ++i)

@@ -52,7 +52,7 @@ public:
             beyond_any_cover += weights_.of(col);
         outcome best = solve({matrix, {}, 0, beyond_any_cover, 0});
         if (!best || !check_cover_solution(matrix, best->columns))
-            throw internal_error::fatal("mincov: internal error -- cover verification failed\n");
+            throw internal_error::fatal("mincov: internal error -- cover verification failed\n", {__FILE__, __LINE__});
         if (options_.trace_depth > 0)
             trace_summary(matrix, *best);
         return std::move(*best);

@@ -167,13 +167,13 @@ TEST(sparse_matrix, is_written_drawn_and_read) {
 }
 
 TEST(internal_error, is_told_on_the_error_stream_with_its_place_and_ends_with_status_3) {
-    const int line = __LINE__;
-    const internal_error fatal = internal_error::fatal("mincov: internal error -- cover verification failed\n");
-    const internal_error assertion = internal_error::assertion("setp_equal(p1, p)");
-    const std::string place = "file zoltmin/c/covering_test.cpp, line ";
-    EXPECT_EQ(fatal.text(), "Fatal error: " + place + std::to_string(line + 1) +
-                                "\nmincov: internal error -- cover verification failed\n\n");
-    EXPECT_EQ(assertion.text(), "Assertion failed: setp_equal(p1, p), " + place + std::to_string(line + 2) + "\n");
+    // The place is given in the engine's folder, wherever the source was built from.
+    const internal_error fatal = internal_error::fatal("mincov: internal error -- cover verification failed\n",
+                                                       {"/src/zoltmin/c/mincov.cpp", 55});
+    const internal_error assertion = internal_error::assertion("setp_equal(p1, p)", {"irredundant.cpp", 150});
+    EXPECT_EQ(fatal.text(), "Fatal error: file zoltmin/c/mincov.cpp, line 55\n"
+                            "mincov: internal error -- cover verification failed\n\n");
+    EXPECT_EQ(assertion.text(), "Assertion failed: setp_equal(p1, p), file zoltmin/c/irredundant.cpp, line 150\n");
 
     std::ostringstream errors;
     std::ostringstream output;
