@@ -141,8 +141,9 @@ TEST(read_back, disassembles_to_the_equations_that_went_in) {
         ASSERT_THAT(pcb.run(support::format("zolt%d r 6 back.jed /;", number)), succeeds());
 
         // A map read from a chip names zoltpro before the device.
+        const auto device_name = support::format("zolt%d", number);
         const auto equations = [&](const std::string& name) {
-            const std::vector<std::string> words{name + ".jed", "-dev", support::format("zolt%d", number)};
+            const std::vector<std::string> words{name + ".jed", "-dev", device_name};
             EXPECT_THAT(run_in_process("zoltjed", words), ends_saying(0, "WARNING count 0"));
             const auto source = pcb.read(name + ".zb2");
             return source.substr(source.find("\nEQUATIONS"));
