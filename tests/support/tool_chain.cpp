@@ -7,6 +7,7 @@
 #include "lib/tree/reader.hpp"
 #include "simulator/driver.hpp"
 #include "tre2src/driver.hpp"
+#include "zoltmin/c/errors.hpp"
 #include "zoltmin/stage/driver.hpp"
 
 #include <sstream>
@@ -27,7 +28,14 @@ tree::stage_flags current_flags() {
 
 run_result run_in_process(std::string_view program, const support::arguments& words) {
     std::ostringstream console;
-    const int status = programs.at(program)(words, console);
+    int status = 0;
+    try {
+        status = programs.at(program)(words, console);
+    } catch (const engine::internal_error& failure) {
+        // As the program does: the failed self-check is told and the run ends with its own status, so that a long
+        // run of random designs names the design instead of stopping.
+        status = engine::report_internal_error(failure, console, console);
+    }
     return {.status = status, .out = std::move(console).str()};
 }
 
