@@ -206,8 +206,10 @@ void mix_into(word& fingerprint, const cover& cubes) {
 }
 
 // Which of many equally good covers comes out must not drift, since users have fitted their designs with it. The
-// fingerprints were checked against a separate, unoptimised model. The last case has a lifting estimate that wraps.
-// zoltmin hands the engine one output at a time, so the case of three outputs guards only the engine's other callers.
+// one-output fingerprints were checked against a separate, unoptimised model. The three-output one changed when EXPAND
+// stopped lowering inputs for outputs that were already lowered; each of its 40 covers was then checked by brute force
+// to be the function, prime and irredundant. The last case has a lifting estimate that wraps. zoltmin hands the engine
+// one output at a time, so the case of three outputs guards only the engine's other callers.
 TEST(minimize, the_cubes_and_their_order_are_stable) {
     const struct {
         int inputs, outputs, rounds;
