@@ -30,18 +30,27 @@ struct file_names {
     }
 };
 
-/// An option takes whatever word follows it. All other words are passed over; "-1eqn" among them, since a tree always
-/// fits in memory whole.
+/// An option takes whatever word follows it, and a word so taken is only that value, never an option of its own: in
+/// `-log -zbs a.zbs` the log is `-zbs` and the source stays `out.zbs`. The last `-zbs` and the first `-log` count. All
+/// other words are passed over; "-1eqn" among them, since a tree always fits in memory whole.
 file_names parse_command_line(const support::arguments& words) {
     file_names names;
     if (!words.empty() && !words.front().starts_with('-'))
         names.tree = tree::tree_file_name(words.front());
     names.tree = files::resolve_input(names.tree);
     names.sources = tree::design_sources(names.tree);
-    if (const auto option = std::find(words.rbegin(), words.rend(), "-zbs"); option != words.rend())
-        names.output = option == words.rbegin() ? std::nullopt : std::optional(*std::prev(option));
-    if (const auto option = std::ranges::find(words, "-log"); option != words.end())
-        names.log = std::next(option) == words.end() ? "TREZB2.LOG" : *std::next(option);
+    bool log_named = false;
+    for (auto word = words.begin(); word != words.end(); ++word) {
+        const bool is_last = std::next(word) == words.end();
+        if (*word == "-zbs") {
+            names.output = is_last ? std::nullopt : std::optional(*++word);
+        } else if (*word == "-log") {
+            const auto log = is_last ? std::string("TREZB2.LOG") : *++word;
+            if (!log_named)
+                names.log = log;
+            log_named = true;
+        }
+    }
     return names;
 }
 

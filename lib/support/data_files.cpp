@@ -4,6 +4,7 @@
 #include "lib/files/path.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace zolt::support {
 
@@ -19,6 +20,22 @@ std::optional<std::string> read_data_file(std::string_view name, data_search sea
                 return text;
     }
     return files::read_text_file(data_file_path(name));
+}
+
+std::optional<std::string> installation_problem() {
+    constexpr std::string_view wanted =
+        " Set VORTEN to the folder that holds dat/: the build folder, or the prefix given to cmake --install.";
+    const char* installation = std::getenv("VORTEN");
+    if (!installation) {
+        std::error_code unknown;
+        const auto here = std::filesystem::current_path(unknown).string();
+        return "VORTEN is not set, so the data files were looked for in the current folder, " + here + "." +
+               std::string(wanted);
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(files::join(installation, "dat"), error))
+        return std::nullopt;
+    return "VORTEN is " + std::string(installation) + ", which holds no folder dat/." + std::string(wanted);
 }
 
 missing_data_file::missing_data_file(std::string_view name)

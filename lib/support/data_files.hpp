@@ -25,6 +25,11 @@ public:
     explicit missing_data_file(std::string_view name);
 };
 
+/// What is wrong with the installation when VORTEN is not set or names a folder without `dat/`, in one line that
+/// says what VORTEN must name; nothing when it names such a folder. A program's own message for a missing data file
+/// knows only the file, so this is told beside it.
+std::optional<std::string> installation_problem();
+
 /// The text of a data file that the run cannot do without. Throws `missing_data_file`.
 std::string require_data_file(std::string_view name);
 

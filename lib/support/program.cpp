@@ -34,6 +34,9 @@ int program_main(int argc, char** argv, program run) {
     // could read its messages, and calling it a failure would have the user run it again on its own result.
     if (!std::cout.flush())
         std::cerr << "The messages of this run could not all be written to standard output.\n";
+    if (status != exit_success && status != exit_warnings)
+        if (const auto problem = installation_problem())
+            std::cerr << *problem << '\n';
     return status;
 }
 

@@ -65,9 +65,12 @@ private:
         for (const auto& head : each.further_heads)
             write_head(head, token::chip);
         for (const auto& members : each.groups)
-            write_part(token::group, {members.name}, members.members, end_marker::group);
-        for (const auto& use : each.macrefs)
-            write_part(token::macref, {use.macro, use.instance}, use.arguments, end_marker::macref);
+            write_part(token::group, {members.name}, members.members, end_marker::group, style_.group_end_gap);
+        for (const auto& use : each.macrefs) {
+            const bool last = &use == &each.macrefs.back() && !each.signature;
+            write_part(token::macref, {use.macro, use.instance}, use.arguments, end_marker::macref,
+                       last ? style_.last_macref_end_gap : 1);
+        }
         if (each.signature)
             write_part(token::signature, {*each.signature}, {}, end_marker::signature);
         if (each.collector)
@@ -84,14 +87,15 @@ private:
             line(part_level, token::identifier, head.type_name);
         else
             line(part_level, token{head.device_code}, head.pin_count == 0 ? "" : std::to_string(head.pin_count));
-        write_declarations(head.positions);
-        if (head.has_floating_lists()) {
-            write_declarations(head.floating_pins);
-            write_declarations(head.floating_nodes);
+        const bool floating = head.has_floating_lists();
+        write_declarations(head.positions, floating ? style_.marker_gap : style_.last_list_gap);
+        if (floating) {
+            write_declarations(head.floating_pins, style_.marker_gap);
+            write_declarations(head.floating_nodes, style_.last_list_gap);
         }
     }
 
-    void write_declarations(const std::vector<declaration>& list) {
+    void write_declarations(const std::vector<declaration>& list, int end_gap) {
         for (const auto& declared : list) {
             int level = part_level;
             if (declared.inverted)
@@ -103,17 +107,22 @@ private:
             if (!declared.pair.empty())
                 line(level, token::pair, declared.pair);
         }
-        marker(end_marker::declarations, style_.marker_gap);
+        marker(end_marker::declarations, end_gap);
     }
 
     void write_part(token keyword, std::initializer_list<std::string_view> names, const std::vector<node>& members,
-                    end_marker end) {
-        line(part_level, keyword);
+                    end_marker end, int end_gap = 1) {
+        if (keyword == token::group && style_.blank_after_group) {
+            fields(part_level, static_cast<int>(keyword), 1);
+            out_ += " \n";
+        } else {
+            line(part_level, keyword);
+        }
         for (const auto name : names)
             line(part_level + 1, token::identifier, name);
         for (const auto& member : members)
             write_tree(member, part_level + 1, {});
-        marker(end, 1);
+        marker(end, end_gap);
     }
 
     void write_section(const section& part) {

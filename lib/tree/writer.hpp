@@ -20,6 +20,10 @@ struct tree_style {
     int bare_state_gap = 1;                ///< blanks after the level of a STATE line that has no text
     bool blank_after_header_value = false; ///< the header's second line ends in a blank, as the compiler writes it
     bool copies_header_indents = false;    ///< a header text begins with the blanks that it began with when read
+    int last_list_gap = 1;                 ///< blanks in the marker that closes a head's last declaration list
+    bool blank_after_group = false;        ///< a GROUP line ends in a blank
+    int group_end_gap = 1;                 ///< blanks in the marker that closes a GROUP block
+    int last_macref_end_gap = 1;           ///< the same for the last MACREF block, when no SIGNATURE follows it
 };
 
 constexpr tree_style compiler_style{.name_gap = 10, .blank_after_bare_token = true};
@@ -31,7 +35,8 @@ constexpr tree_style bpp_style{.name_gap = 8,
                                .bare_state_gap = 2,
                                .blank_after_header_value = true,
                                .copies_header_indents = true};
-constexpr tree_style expander_style{.marker_gap = 2};
+constexpr tree_style expander_style{
+    .marker_gap = 2, .blank_after_group = true, .group_end_gap = 2, .last_macref_end_gap = 2};
 constexpr tree_style minimiser_style{.name_gap = 8, .first_flag = 'Z', .keeps_third_flag = true, .equation_gap = 2};
 constexpr tree_style from_pla_style{.name_gap = 5, .equation_gap = 2};
 

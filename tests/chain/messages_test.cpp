@@ -59,5 +59,42 @@ TEST_P(messages, all_have_a_text) {
 
 INSTANTIATE_TEST_SUITE_P(, messages, testing::ValuesIn(programs));
 
+// A program that finds no data files says so in its own words, which cannot know why; a line on standard error names
+// the variable, the folder that was tried and what it must name.
+TEST(installation, a_run_without_one_names_vorten_and_the_folder_tried) {
+    using arguments = std::vector<std::string>;
+    const std::pair<std::string, arguments> runs[] = {
+        {"zoltpar", {"counter.zbs"}},
+        {"zoltbpp", {}},
+        {"zoltexp", {}},
+        {"zoltmin", {"-tre2tre"}},
+        {"zolttpl2", {}},
+        {"zoltsimu", {"-plc", "counter.plc"}},
+        {"zoltjed", {"counter.jed"}},
+        {"zoltbak", {"counter.zbs", "-plc", "counter.plc"}},
+    };
+    test::workspace folder;
+    for (const auto* name : {"counter.zbs", "counter.plc", "counter.jed"})
+        folder.write(name, files::read_file(test::source_directory() + "/examples/" + name).value());
+    folder.must_run("zoltpar", {"counter.zbs"});
+    const auto tree = folder.read("VORTEN2.TRE");
+    const std::pair<test::run_options, std::string> installations[] = {
+        {{.unset = {"VORTEN"}}, "VORTEN is not set"},
+        {{.environment = {{"VORTEN", folder.path()}}}, "VORTEN is " + folder.path() + ", which holds no folder dat/"},
+    };
+    for (const auto& [program, words] : runs) {
+        for (const auto& [options, says] : installations) {
+            folder.write("VORTEN2.TRE", tree);
+            const auto result = folder.run(program, words, options);
+            EXPECT_EQ(result.status, 1) << program << result.output();
+            EXPECT_THAT(result.err, testing::HasSubstr(says)) << program;
+            EXPECT_THAT(result.err, testing::HasSubstr("the folder that holds dat/")) << program;
+            EXPECT_NE(result.out, "") << program << ": its own message is kept";
+        }
+    }
+    EXPECT_THAT(folder.run("zolttpl2", {}, {.unset = {"VORTEN"}}).err, testing::HasSubstr(folder.path()))
+        << "the current folder is the one tried";
+}
+
 } // namespace
 } // namespace zolt::chain

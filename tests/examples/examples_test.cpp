@@ -79,5 +79,35 @@ TEST(fitted_example, goes_through_the_commands_of_the_readme) {
     EXPECT_TRUE(again.says("End of the simulation") && !again.says("S1300")) << again.output();
 }
 
+// The demo script answers for its command line before it builds anything. It runs here from a copy without the
+// sources, so that a build it should not have started fails at once instead of building.
+TEST(demo_script, says_how_it_is_used_and_refuses_what_it_does_not_take) {
+    const workspace folder;
+    for (const char* name : {"demo", "common.sh"})
+        folder.write("scripts/" + std::string(name), files::read_file(source_directory() + "/scripts/" + name).value());
+    folder.write("a.zbs", example("counter.zbs"));
+    folder.write("b.zbs", example("counter.zbs"));
+    struct call {
+        std::vector<std::string> words;
+        int status;
+        std::string says;
+    };
+    const call calls[] = {
+        {{"-h"}, 0, "Usage: scripts/demo [DESIGN.zbs]"},
+        {{"--help"}, 0, "Usage: scripts/demo [DESIGN.zbs]"},
+        {{"-x"}, 2, "unknown option -x"},
+        {{"a.zbs", "b.zbs"}, 2, "one design at a time"},
+        {{"missing.zbs"}, 2, "there is no file missing.zbs"},
+    };
+    for (const auto& [words, status, says] : calls) {
+        auto arguments = words;
+        arguments.insert(arguments.begin(), "scripts/demo");
+        const auto run = folder.run("bash", arguments);
+        EXPECT_EQ(run.status, status) << words[0] << run.output();
+        EXPECT_TRUE(run.says(says)) << words[0] << run.output();
+        EXPECT_FALSE(run.says("Building")) << words[0];
+    }
+}
+
 } // namespace
 } // namespace zolt::test

@@ -92,5 +92,26 @@ TEST_F(driver, a_description_that_is_damaged_or_lacks_the_device_stops_the_run) 
     }
 }
 
+// An outside fitter reads the expander's tree as well, so the blanks of its block lines are kept: one after the GROUP
+// keyword and in the marker that closes the last declaration list, two in the one that closes a GROUP block and in the
+// one that closes the last MACREF block.
+TEST(expanded_tree, spaces_the_block_lines_as_a_fitter_reads_them) {
+    expansion_run run(R"(MACRO HALF LOGIC X Y /S NC
+        EQUATIONS S = X :+: Y
+        CHIP T ZOLT610 PIN ? Q REG PIN ? A PIN ? B PIN ? C PIN ? D
+        GROUP GG A B
+        MACREF HALF H1 A B C NC
+        MACREF HALF H2 A B D NC
+        STATE S0 = /Q  S1 = Q  S0 := VCC -> S1  S1 := VCC -> S0)");
+    run.expand();
+    ASSERT_EQ(run.result.status, 0) << run.result.output();
+    const auto tree = run.folder.read("VORTEN2.TRE");
+    const auto block = tree.substr(tree.find("\n1 60"));
+    EXPECT_THAT(block, testing::HasSubstr("\n-3 -3\n2 512 \n3 1 GG\n3 1 A\n3 1 B\n-200  -200\n2 703\n"));
+    EXPECT_THAT(block, testing::HasSubstr("\n-102 -102\n2 703\n"));
+    EXPECT_THAT(block, testing::HasSubstr("\n-102  -102\n3 65\n"));
+    EXPECT_THAT(tree.substr(0, tree.find("\n1 60")), testing::HasSubstr("\n-3 -3\n3 65\n")) << "the macro's pin list";
+}
+
 } // namespace
 } // namespace zolt::expander

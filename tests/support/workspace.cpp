@@ -69,6 +69,8 @@ void drain(capture& out, capture& err) {
     ::setenv("UBSAN_OPTIONS", "exitcode=99:print_stacktrace=1", 1);
     for (const auto& [name, value] : options.environment)
         ::setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& name : options.unset)
+        ::unsetenv(name.c_str());
     if (options.file_size_limit) {
         const rlimit limit{*options.file_size_limit, *options.file_size_limit};
         std::signal(SIGXFSZ, SIG_IGN);

@@ -18,6 +18,7 @@ void use_build_as_installation();
 
 struct run_options {
     std::map<std::string, std::string> environment; ///< added to, or replacing, this process's variables
+    std::vector<std::string> unset;                 ///< variables that the program does not get
     std::string input;                              ///< the program's standard input
     std::optional<std::size_t> file_size_limit;     ///< a write beyond it fails, as on a full disk
 };

@@ -24,6 +24,9 @@ TEST(driver, names_its_files_from_the_command_line) {
         {{"-zbs", "a", "missing.tre", "-zbs", "b", "-ZBS", "c"}, {"b"}},
         {{"vorten2.tre", "-zbs", "-1eqn", "-log"}, {"-1eqn", "TREZB2.LOG"}},
         {{"-log", "a", "-log", "b"}, {"a", "out.zbs"}},
+        // A word taken as a value is not also an option.
+        {{"-log", "-zbs", "a.zbs"}, {"-zbs", "out.zbs"}},
+        {{"-zbs", "-log", "x.log"}, {"-log"}},
     };
     for (auto [command, files] : cases) {
         test::workspace folder;
