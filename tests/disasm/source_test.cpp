@@ -208,7 +208,7 @@ TEST(Vectors, BecomeStatementsThatCompile) {
               ";\nSETF /O4 \nCHECK O2  N \n"
               ";\nSETF /I10 /OE \nCLOCKF O5 CK1_I35 \nCHECK ^N \n"
               ";\nCLOCKF /CK1_I35 \nCHECK /O2 \n"
-              ";\nPRELOAD O2 O5 \n"
+              ";\nPRELOAD O2 R5 \n"
               ";\n"
               ";\nSETF I10 \n");
     const auto compiled = folder.run("zoltpar", {"d.zb2"});
