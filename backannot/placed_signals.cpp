@@ -3,6 +3,8 @@
 #include "backannot/messages.hpp"
 #include "lib/support/text.hpp"
 
+#include <algorithm>
+
 namespace zolt::backannot {
 namespace {
 
@@ -27,11 +29,35 @@ std::string long_name(const std::string& name, const name_map& names) {
 } // namespace
 
 placed_signals::placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
-                               support::reporter& log)
+                               const support::device_record* device, support::reporter& log)
     : file_name_(std::move(file_name)), log_(log) {
     const auto names = read_name_map(name_map_text);
-    for (const auto& entry : placement::parse_file(placement_text).entries)
+    const auto placement = placement::parse_file(placement_text);
+    for (const auto& entry : placement.entries)
         add(entry.kind, long_name(entry.name, names), entry.number);
+    if (device)
+        check_pins(placement, *device);
+}
+
+void placed_signals::check_pins(const placement::placement_file& placement, const support::device_record& device) {
+    std::map<int, std::string> holders;
+    for (const auto& entry : placement.entries) {
+        if (entry.kind != placement::site_kind::pin || entry.number.value_or(0) <= 0)
+            continue;
+        const int number = *entry.number;
+        const bool is_supply_name =
+            support::equal_nocase(entry.name, "VCC") || support::equal_nocase(entry.name, "GND");
+        if (number > device.pin_count) {
+            log_.error(message::pin_not_on_device, file_name_, number, device.name);
+        } else if (entry.name.empty() || is_supply_name) {
+            continue;
+        } else if (std::ranges::count(device.vcc_pins, number) + std::ranges::count(device.gnd_pins, number) > 0) {
+            log_.error(message::pin_for_supply, file_name_, entry.name, number, device.name);
+        } else if (const auto [held, fresh] = holders.emplace(number, entry.name);
+                   !fresh && !support::equal_nocase(held->second, entry.name)) {
+            log_.error(message::pin_taken_twice, file_name_, held->second, entry.name, number);
+        }
+    }
 }
 
 void placed_signals::add(placement::site_kind kind, const std::string& name, std::optional<int> number) {
