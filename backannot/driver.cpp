@@ -24,13 +24,14 @@ std::string read_input(const std::string& path, support::message_taking<"s"> whe
     return std::move(*bytes);
 }
 
-/// The record of the design's device, against which the placement is checked; null when the source names none that
-/// the device table knows, and the compiler will say so.
+/// The record of the design's device, against which the placement is checked. Null when the source names none that
+/// the device table knows, and the compiler will say so; and for a source of several devices, whose placement may
+/// give a pin number to each.
 const support::device_record* chip_device(const source_outline& outline,
                                           const std::optional<support::device_table>& devices) {
-    if (!outline.chip || !devices)
+    if (outline.chips.size() != 1 || !devices)
         return nullptr;
-    return devices->find_chip(support::to_upper(outline.chip->device));
+    return devices->find_chip(support::to_upper(outline.chips.front().device));
 }
 
 placed_signals read_placement(const request& asked, const support::device_record* device, reporter& log) {
@@ -118,7 +119,7 @@ void renumber(const request& asked, reporter& log) {
         log.warning(message::placement_ignored);
     const auto source = read_input(asked.source, message::cannot_read_source, log);
     chip_check check_chip;
-    if (asked.task == mode::translate_nodes) // a device that cannot be translated stops the run at its CHIP line
+    if (asked.task == mode::translate_nodes) // a device that cannot be translated stops the run at its CHIP statement
         check_chip = [&](const chip_head& chip) { check_translation(chip, asked.target_device, log); };
     const auto outline = read_outline(files::without_end_of_file_mark(source), log, check_chip);
     if (!outline.has_design)

@@ -94,6 +94,7 @@ TEST(files, a_run_that_fails_changes_nothing) {
         {{"a", "-xlt", "ZOLT531"}, {}, "B250"},
         {{"a", "-xlt", "ZOLT511"}, {{"a.zbs", "CHIP a ZOLT511\n"}}, "B250"},
         {{"a", "-xlt", "ZOLT511"}, {{"a.zbs", "CHIP a ZOLT530\nPIN 4\n"}}, "B250"},
+        {{"a", "-xlt", "ZOLT511"}, {{"a.zbs", floating + "CHIP second ZOLT845\nNODE 20 C\n"}}, "B250"},
         {{"a"}, declaring("PIN C REG"), "  PIN C REG\n"},
         {{"a", "-udo"}, declaring("PIN 4\nNODE 3 C"), "B260"},
         {{"a"}, declaring("PIN ? C[0..2000000000]"), "B260"},

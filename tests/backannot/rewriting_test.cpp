@@ -91,6 +91,13 @@ TEST_F(rewriting, the_other_modes_change_only_the_numbers_that_they_are_for) {
               "CHIP  T  ZOLT511  ;ZOLT510 node numbers translated to ZOLT511\n"
               "                  ;node numbers by ZOLTBAK.\n"
               " CLK ; pins\nPIN 20 P \nNODE 33, 32, 31 A[0..2] \nNODE 5,17,34 B[0..2] \nNODE ? C \n");
+    EXPECT_EQ(result_of("CHIP t ZOLT510\nNODE 20 A\nCHIP u ZOLT510\nNODE 21 B\n", {"-xlt", "ZOLT511"}),
+              "CHIP  T  ZOLT511  ;ZOLT510 node numbers translated to ZOLT511\n"
+              "                  ;node numbers by ZOLTBAK.\n"
+              "NODE 31 A \n"
+              "CHIP  U  ZOLT511  ;ZOLT510 node numbers translated to ZOLT511\n"
+              "                  ;node numbers by ZOLTBAK.\n"
+              "NODE 30 B \n");
 }
 
 TEST_F(rewriting, all_else_comes_through_byte_for_byte) {
