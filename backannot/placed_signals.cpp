@@ -40,23 +40,27 @@ placed_signals::placed_signals(std::string_view placement_text, std::string_view
 }
 
 void placed_signals::check_pins(const placement::placement_file& placement, const support::device_record& device) {
+    const auto is_supply_pin = [&](int number) {
+        return std::ranges::count(device.vcc_pins, number) + std::ranges::count(device.gnd_pins, number) > 0;
+    };
     std::map<int, std::string> holders;
     for (const auto& entry : placement.entries) {
         if (entry.kind != placement::site_kind::pin || entry.number.value_or(0) <= 0)
             continue;
         const int number = *entry.number;
-        const bool is_supply_name =
-            support::equal_nocase(entry.name, "VCC") || support::equal_nocase(entry.name, "GND");
         if (number > device.pin_count) {
             log_.error(message::pin_not_on_device, file_name_, number, device.name);
-        } else if (entry.name.empty() || is_supply_name) {
             continue;
-        } else if (std::ranges::count(device.vcc_pins, number) + std::ranges::count(device.gnd_pins, number) > 0) {
-            log_.error(message::pin_for_supply, file_name_, entry.name, number, device.name);
-        } else if (const auto [held, fresh] = holders.emplace(number, entry.name);
-                   !fresh && !support::equal_nocase(held->second, entry.name)) {
-            log_.error(message::pin_taken_twice, file_name_, held->second, entry.name, number);
         }
+        const bool is_signal = !entry.name.empty() && !support::equal_nocase(entry.name, "VCC") &&
+                               !support::equal_nocase(entry.name, "GND");
+        if (!is_signal)
+            continue;
+        if (is_supply_pin(number))
+            log_.error(message::pin_for_supply, file_name_, entry.name, number, device.name);
+        else if (const auto [holder, fresh] = holders.emplace(number, entry.name);
+                 !fresh && !support::equal_nocase(holder->second, entry.name))
+            log_.error(message::pin_taken_twice, file_name_, holder->second, entry.name, number);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "compiler/devices.hpp"
 
 namespace zolt::compiler {
+
 const support::device_record* find_chip(const support::device_table& devices, std::string_view word) {
     return devices.find_chip(word);
 }

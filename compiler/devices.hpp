@@ -17,6 +17,7 @@ constexpr int logic = static_cast<int>(tree::token::logic);       ///< a MACRO t
 
 // Each gives null when the table has no such entry.
 
+/// `word` may carry the letters that name a process or a power grade, as in ZEBCE24GH.
 const support::device_record* find_chip(const support::device_table& devices, std::string_view word);
 const support::device_record* find_macro_type(const support::device_table& devices, std::string_view name);
 const support::device_record* find_hard_macro(const support::device_table& devices, std::string_view name);
