@@ -43,7 +43,7 @@ public:
             outline.has_design |= next().is("CHIP") || next().is("MACRO");
             if (placement::site_kind_of(next().text))
                 outline.declarations.push_back(read_declaration());
-            else if (next().is("CHIP") && !outline.chip)
+            else if (next().is("CHIP"))
                 read_chip_head(outline);
             else if (next().kind == token_kind::quoted)
                 read_string_text();
@@ -109,7 +109,7 @@ private:
         chip.text = {start, end_of_taken()};
         if (check_chip_)
             check_chip_(chip);
-        outline.chip = chip;
+        outline.chips.push_back(chip);
     }
 
     /// A STRING that stands for attributes must be repeated like them when a vector is split.

@@ -64,12 +64,12 @@ struct chip_head {
 };
 
 struct source_outline {
-    bool has_design = false; ///< there is a CHIP or MACRO statement
-    std::optional<chip_head> chip;
+    bool has_design = false;      ///< there is a CHIP or MACRO statement
+    std::vector<chip_head> chips; ///< in source order; a source may hold several devices
     std::vector<declaration> declarations;
 };
 
-/// Sees the CHIP statement as soon as it is read, before any line after it.
+/// Sees each CHIP statement as soon as it is read, before any line after it.
 using chip_check = std::function<void(const chip_head&)>;
 
 /// A declaration that cannot be read is fatal.

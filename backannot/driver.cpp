@@ -5,6 +5,8 @@
 #include "backannot/renumber.hpp"
 #include "lib/files/input.hpp"
 #include "lib/files/path.hpp"
+#include "lib/support/device_table.hpp"
+#include "lib/support/text.hpp"
 
 #include <algorithm>
 
@@ -22,13 +24,23 @@ std::string read_input(const std::string& path, support::message_taking<"s"> whe
     return std::move(*bytes);
 }
 
-placed_signals read_placement(const request& asked, reporter& log) {
+/// The record of the design's device, against which the placement is checked. Null when the source names none that
+/// the device table knows, and the compiler will say so; and for a source of several devices, whose placement may
+/// give a pin number to each.
+const support::device_record* chip_device(const source_outline& outline,
+                                          const std::optional<support::device_table>& devices) {
+    if (outline.chips.size() != 1 || !devices)
+        return nullptr;
+    return devices->find_chip(support::to_upper(outline.chips.front().device));
+}
+
+placed_signals read_placement(const request& asked, const support::device_record* device, reporter& log) {
     try {
         std::string name_map; // a design without long names has none
         if (asked.name_map_named || files::exists(asked.name_map))
             name_map = read_input(asked.name_map, message::cannot_read_name_map, log);
         return {read_input(asked.placement, message::cannot_read_placement, log),
-                files::without_end_of_file_mark(name_map), asked.placement, log};
+                files::without_end_of_file_mark(name_map), asked.placement, device, log};
     } catch (const std::bad_alloc&) {
         log.fatal(message::out_of_memory);
     }
@@ -81,9 +93,10 @@ void annotate(const request& asked, reporter& log) {
         log.fatal(message::no_source, asked.source);
     if (!files::exists(asked.placement))
         log.fatal(message::no_placement, asked.placement);
-    auto placed = read_placement(asked, log);
     const auto source = read_input(asked.source, message::cannot_read_source, log);
     const auto outline = read_outline(files::without_end_of_file_mark(source), log);
+    const auto devices = support::device_table::load();
+    auto placed = read_placement(asked, chip_device(outline, devices), log);
     if (!outline.has_design)
         log.error(message::no_design, asked.source);
     if (placed.empty())
@@ -106,7 +119,7 @@ void renumber(const request& asked, reporter& log) {
         log.warning(message::placement_ignored);
     const auto source = read_input(asked.source, message::cannot_read_source, log);
     chip_check check_chip;
-    if (asked.task == mode::translate_nodes) // a device that cannot be translated stops the run at its CHIP line
+    if (asked.task == mode::translate_nodes) // a device that cannot be translated stops the run at its CHIP statement
         check_chip = [&](const chip_head& chip) { check_translation(chip, asked.target_device, log); };
     const auto outline = read_outline(files::without_end_of_file_mark(source), log, check_chip);
     if (!outline.has_design)

@@ -3,6 +3,8 @@
 #include "backannot/messages.hpp"
 #include "lib/support/text.hpp"
 
+#include <algorithm>
+
 namespace zolt::backannot {
 namespace {
 
@@ -27,11 +29,39 @@ std::string long_name(const std::string& name, const name_map& names) {
 } // namespace
 
 placed_signals::placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
-                               support::reporter& log)
+                               const support::device_record* device, support::reporter& log)
     : file_name_(std::move(file_name)), log_(log) {
     const auto names = read_name_map(name_map_text);
-    for (const auto& entry : placement::parse_file(placement_text).entries)
+    const auto placement = placement::parse_file(placement_text);
+    for (const auto& entry : placement.entries)
         add(entry.kind, long_name(entry.name, names), entry.number);
+    if (device)
+        check_pins(placement, *device);
+}
+
+void placed_signals::check_pins(const placement::placement_file& placement, const support::device_record& device) {
+    const auto is_supply_pin = [&](int number) {
+        return std::ranges::count(device.vcc_pins, number) + std::ranges::count(device.gnd_pins, number) > 0;
+    };
+    std::map<int, std::string> holders;
+    for (const auto& entry : placement.entries) {
+        if (entry.kind != placement::site_kind::pin || entry.number.value_or(0) <= 0)
+            continue;
+        const int number = *entry.number;
+        if (number > device.pin_count) {
+            log_.error(message::pin_not_on_device, file_name_, number, device.name);
+            continue;
+        }
+        const bool is_signal = !entry.name.empty() && !support::equal_nocase(entry.name, "VCC") &&
+                               !support::equal_nocase(entry.name, "GND");
+        if (!is_signal)
+            continue;
+        if (is_supply_pin(number))
+            log_.error(message::pin_for_supply, file_name_, entry.name, number, device.name);
+        else if (const auto [holder, fresh] = holders.emplace(number, entry.name);
+                 !fresh && !support::equal_nocase(holder->second, entry.name))
+            log_.error(message::pin_taken_twice, file_name_, holder->second, entry.name, number);
+    }
 }
 
 void placed_signals::add(placement::site_kind kind, const std::string& name, std::optional<int> number) {

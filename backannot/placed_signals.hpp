@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lib/placement/reader.hpp"
+#include "lib/support/device_table.hpp"
 #include "lib/support/reporter.hpp"
 
 #include <map>
@@ -15,9 +16,10 @@ namespace zolt::backannot {
 class placed_signals {
 public:
     /// Takes the texts of both files, and warns of each number that no pin or node can have. `file_name` is the
-    /// placement file's, for the warnings.
+    /// placement file's, for the messages. Given the design's device, a pin that it does not have, one of its supply
+    /// pins, or a pin that two signals share is an error: the compiler would refuse a source that declared them.
     placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
-                   support::reporter& log);
+                   const support::device_record* device, support::reporter& log);
 
     /// The number of a signal or vector element; nothing when it has none to write. A signal that the placement does
     /// not mention is warned of and counted.
@@ -30,6 +32,7 @@ public:
 
 private:
     void add(placement::site_kind kind, const std::string& name, std::optional<int> number);
+    void check_pins(const placement::placement_file& placement, const support::device_record& device);
 
     std::string file_name_;
     support::reporter& log_;

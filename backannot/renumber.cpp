@@ -101,9 +101,9 @@ void check_translation(const chip_head& chip, const std::string& target, support
 std::string translate_nodes(std::string_view source, const source_outline& outline, const std::string& target,
                             support::reporter& log) {
     auto editor = with_numbers(source, outline, translated_numbers);
-    if (outline.chip) {
-        check_translation(*outline.chip, target, log);
-        editor.replace(outline.chip->text, translated_head(*outline.chip, source));
+    for (const auto& chip : outline.chips) {
+        check_translation(chip, target, log);
+        editor.replace(chip.text, translated_head(chip, source));
     }
     return editor.result();
 }

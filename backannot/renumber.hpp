@@ -13,7 +13,7 @@ std::string float_nodes(std::string_view source, const source_outline& outline);
 /// Fatal for any pair of devices but ZOLT510 and ZOLT511.
 void check_translation(const chip_head& chip, const std::string& target, support::reporter& log);
 
-/// Also rewrites the head of the CHIP statement, after `check_translation`.
+/// Also rewrites the head of every CHIP statement, after `check_translation`.
 std::string translate_nodes(std::string_view source, const source_outline& outline, const std::string& target,
                             support::reporter& log);
 

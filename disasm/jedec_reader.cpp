@@ -262,7 +262,8 @@ private:
             if (support::is_digit(vector.data[i]) && !is_binary_digit(vector.data[i]))
                 messages_.issue(message::super_voltage);
         if (const auto rest = skip_separators(value); !rest.empty())
-            return report(message::bad_vector_character, rest.substr(0, 1));
+            return is_vector_character(rest.front()) ? report(message::split_vector, vector.data.size())
+                                                     : report(message::bad_vector_character, rest.substr(0, 1));
         if (std::ssize(vector.data) != arch_.package.pins)
             return report(message::wrong_vector_length, vector.data.size(), arch_.package.pins);
         if (!vector.is_for_registers()) {

@@ -51,6 +51,7 @@ enum class message {
     response_file_loop = 6041,
     response_file_open_quote = 6042,
     response_file_is_device = 6043,
+    split_vector = 6044,
 };
 
 /// The places that the build's texts have for values, against which each call is compiled.

@@ -99,10 +99,13 @@ void note_reader::read_names(std::string_view text, bool of_nodes) {
     }
 }
 
-/// "$name" has active-low equations; "name-" is declared active low.
+/// "$name" has active-low equations; "name-" and "/name" are declared active low. Under -ip a pin keeps no '/', as
+/// one from the placement file.
 name_note note_reader::with_polarity(std::string_view word, bool is_node) const {
     const bool keeps_polarity = !run_.options.all_active_high;
     name_note note{.is_node = is_node};
+    if (!keeps_polarity && !is_node && word.starts_with('/'))
+        word.remove_prefix(1);
     if (word.starts_with('$')) {
         word.remove_prefix(1);
         note.active_high = !keeps_polarity;

@@ -157,16 +157,23 @@ private:
         }
     }
 
-    /// The preload reaches the register behind every I/O pin, also one whose output is never enabled; the pin's
-    /// name stands for its macrocell.
+    /// The preload reaches the register behind every I/O pin, also one whose output is never enabled. The pin's name
+    /// stands for its macrocell only where the pin is declared as that register's output; otherwise the pin is a
+    /// plain input and the register is named as a node of its own.
     void write_pin_preload(const std::string& levels) {
         if (!std::exchange(reported_preload_, true))
             run_.messages.issue(message::preload_vectors);
         statement preload(text_, "PRELOAD ");
         for (const auto& [number, each] : design_.pins) {
             const char c = levels[number - 1];
-            if (is_one_of(c, driven_levels) && each.is_io && !design_.cells.at(each.macrocell).is_combinatorial())
+            if (!is_one_of(c, driven_levels) || !each.is_io || design_.cells.at(each.macrocell).is_combinatorial())
+                continue;
+            if (each.is_output()) {
                 preload.add_content(pin_name(number), means_low(c));
+            } else {
+                design_.mark_used(node_signal(each.macrocell));
+                preload.add_content(design_.names.at(node_signal(each.macrocell)), means_low(c));
+            }
         }
     }
 

@@ -243,6 +243,9 @@ int model::macrocell_fuse_base(int block, int cell) const {
     return tables_.block_bases[block] + block_extra_offset(block) + tables_.cell_offsets.front() + within_block;
 }
 
+// An I/O cell owns macrocells_per_io_pin() cells in a row: on the 6xx, the 615 too, an even macrocell and the odd cell
+// beside it, of which the 615 uses only the input register. Its own fuses are the first cell's, its partner's the
+// middle one's.
 int model::io_cell_fuse_base(int block, int cell) const {
     return require_io_cell(block, cell) ? macrocell_fuse_base(block, cell * arch_.macrocells_per_io_pin()) : 0;
 }

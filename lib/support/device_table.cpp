@@ -145,4 +145,15 @@ const device_record* device_table::find_in_section(std::string_view section, std
                         [&](const device_record& record) { return record.section == section && record.name == name; });
 }
 
+const device_record* device_table::find_chip(std::string_view word) const {
+    constexpr std::size_t process_letters_at = 3;
+    std::string name;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (!(i == process_letters_at && word[i] == 'C') && !(i == process_letters_at + 1 && word[i] == 'E'))
+            name += word[i];
+    if (name.ends_with('Q') || name.ends_with('H') || name.ends_with('Z'))
+        name.pop_back();
+    return find_in_section("ZEBS", name);
+}
+
 } // namespace zolt::support

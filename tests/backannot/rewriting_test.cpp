@@ -14,7 +14,7 @@ class rewriting : public testing::Test {
 protected:
     rewriting() {
         std::string placement = "PINOUT of t\nNODE 9 A\nPIN 2 A\nPIN 40 A\nNODE 5 b\nPIN 3 1A\nPIN 4 /SHORTENED_T001\n"
-                                "PIN 10 D[0]\nPIN 11 D[1]\nPIN 12 D[2]\nPIN 13 /D[3]\nPIN 7 VECTOR002[1]\n"
+                                "PIN 13 D[0]\nPIN 14 D[1]\nPIN 15 D[2]\nPIN 16 /D[3]\nPIN 7 VECTOR002[1]\n"
                                 "NODE 8 G[0]\nNODE 6 G[1]\n";
         for (int i = 0; i < 300; ++i)
             placement += "NODE " + std::to_string(i + 2) + " W[" + std::to_string(i) + "]\n";
@@ -53,9 +53,9 @@ TEST_F(rewriting, annotation_writes_the_placed_numbers) {
                 {"PIN #h1F A", "PIN 2 A "},
                 {"PIN ? /shortened_too_long", "PIN 4 /shortened_too_long "},
                 {"PIN ? VECTOR_TOO_LONG[1]", "PIN 7 VECTOR_TOO_LONG[1] "},
-                {"PIN ? D[0..3]", "PIN 10..13 D[0..3] "},
-                {"PIN [2 .. 4, 9] /D[3..#b0] REG  ipair R[4,5,6,8] ;c", "PIN 13..10 /D[3..0] REG  ipair R[4,5,6,8] ;c"},
-                {"PIN ? D[0,2,1]", "PIN 10,12,11 D[0,2,1] "},
+                {"PIN ? D[0..3]", "PIN 13..16 D[0..3] "},
+                {"PIN [2 .. 4, 9] /D[3..#b0] REG  ipair R[4,5,6,8] ;c", "PIN 16..13 /D[3..0] REG  ipair R[4,5,6,8] ;c"},
+                {"PIN ? D[0,2,1]", "PIN 13,15,14 D[0,2,1] "},
                 {"NODE 1,2 G[0..1]", "NODE 1,6 G[0..1] "},
                 {"PIN ? A NODE ? B REG ; two", "PIN 2 A NODE 5 B REG ; two"},
                 {"GROUP G A B PIN ? A GROUP H B", "GROUP G A B PIN 2 A GROUP H B"},
@@ -68,10 +68,10 @@ TEST_F(rewriting, every_line_of_a_split_vector_has_all_attributes) {
                      {"NODE ? W[0..20] REG OPAIR P[20..0] ; w", "NODE 2..11 W[0..9] REG OPAIR P[20..11] ; w\n"
                                                                 "NODE 12..21 W[10..19] REG OPAIR P[10..1] ; w\n"
                                                                 "NODE 22 W[20] REG OPAIR P[0] ; w"},
-                     {"PIN ? D[5,2..4] PAIR R[0..3]", "PIN 12..13 D[2..3] PAIR R[1..2] \nPIN ? D[5..4] PAIR R[0,3] "},
-                     {"PIN 1, ; first\n 2 D[3..4]\n  REG", "; first\nPIN 13 D[3] \n  REG\nPIN ? D[4] \n  REG"},
+                     {"PIN ? D[5,2..4] PAIR R[0..3]", "PIN 15..16 D[2..3] PAIR R[1..2] \nPIN ? D[5..4] PAIR R[0,3] "},
+                     {"PIN 1, ; first\n 2 D[3..4]\n  REG", "; first\nPIN 16 D[3] \n  REG\nPIN ? D[4] \n  REG"},
                      {"STRING R 'reg' S 'PIN 4 B'\nPIN ? D[3..4]\n r\nS",
-                      "STRING R 'reg' S 'PIN 4 B'\nPIN 13 D[3] \n r\nPIN ? D[4] \n r\nS"},
+                      "STRING R 'reg' S 'PIN 4 B'\nPIN 16 D[3] \n r\nPIN ? D[4] \n r\nS"},
                      {"PIN 9 LATE", "PIN ? LATE "},
                  });
     EXPECT_THAT(result_of(chip + "NODE ? W[0..299]\n", {}), testing::EndsWith("\nNODE 292..301 W[290..299] \n"));
@@ -91,6 +91,13 @@ TEST_F(rewriting, the_other_modes_change_only_the_numbers_that_they_are_for) {
               "CHIP  T  ZOLT511  ;ZOLT510 node numbers translated to ZOLT511\n"
               "                  ;node numbers by ZOLTBAK.\n"
               " CLK ; pins\nPIN 20 P \nNODE 33, 32, 31 A[0..2] \nNODE 5,17,34 B[0..2] \nNODE ? C \n");
+    EXPECT_EQ(result_of("CHIP t ZOLT510\nNODE 20 A\nCHIP u ZOLT510\nNODE 21 B\n", {"-xlt", "ZOLT511"}),
+              "CHIP  T  ZOLT511  ;ZOLT510 node numbers translated to ZOLT511\n"
+              "                  ;node numbers by ZOLTBAK.\n"
+              "NODE 31 A \n"
+              "CHIP  U  ZOLT511  ;ZOLT510 node numbers translated to ZOLT511\n"
+              "                  ;node numbers by ZOLTBAK.\n"
+              "NODE 30 B \n");
 }
 
 TEST_F(rewriting, all_else_comes_through_byte_for_byte) {

@@ -32,6 +32,7 @@ TEST(Reader, ChecksEveryField) {
         {"L6503 01*", "E6007 E6007"},
         {"V1 0027" + forty + "*", "W6017 W6017"},
         {"V1 000Q" + forty + "*", "E6016"},
+        {"V1 0000\n" + forty + "*", "E6044"},
         {"V1 000" + forty + "*", "E6018"},
         {"NOTE PINS A:45 B:1*NOTE NODES C:34 D:1 E:99999999999999999999*", "W5042 W5042 W5042"},
     };

@@ -1,6 +1,7 @@
 // The whole loop. The fuse-level evaluator records vectors for a random design; the disassembled source must pass them
 // in the simulator; and the vectors of the simulator's copy of the map must pass in their turn.
 
+#include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
 #include "tests/disasm/disassembler.hpp"
 #include "tests/disasm/every_device.hpp"
@@ -150,6 +151,28 @@ TEST_P(Simulation, PreloadedRegistersSurviveTheSimulatorsVectors) {
     ASSERT_EQ(findings(folder({"copy.jdc"})), "");
     EXPECT_THAT(folder.read("copy.zb2"), HasSubstr("\nPRELOAD "));
     expect_all_checks_pass(simulate(folder, "copy.zb2"));
+}
+
+TEST(Preload, OfAPinWhoseOutputIsNeverOnNamesTheRegisterBehindIt) {
+    const workspace folder;
+    for (const std::string name : {"counter.plc", "counter.jed"})
+        folder.write(name, files::read_file(source_directory() + "/examples/" + name).value());
+    auto map = folder.read("counter.jed");
+    const auto enable_row = map.find("L000594 ") + 8;
+    map.replace(enable_row, 66, std::string(66, '0'));
+    std::string levels(100, 'X');
+    levels[5 - 1] = '1';
+    levels[13 - 1] = 'P';
+    map.insert(map.find("E0*"), "V0001 " + levels + "*\r\n");
+    folder.write("p.jed", map);
+    ASSERT_NE(folder.run("zoltjed", {"p.jed", "-plc", "counter.plc"}).status, 1);
+
+    const auto source = folder.read("p.zb2");
+    EXPECT_THAT(source, HasSubstr("\nPIN     5         Q[0]      \n"));
+    EXPECT_THAT(source, HasSubstr("\nPRELOAD R2 \n"));
+    tool_chain chain;
+    ASSERT_TRUE(chain.build("p.zb2")) << chain.transcript();
+    EXPECT_TRUE(chain.simulate()) << chain.transcript();
 }
 
 } // namespace

@@ -173,6 +173,8 @@ TEST(Names, ComeFromNotesThenThePlacementFileAndNeverCollide) {
     EXPECT_EQ(declared(notes, {"-in", "-plc", "d.plc"}), "/go /OE o4 O3_ O4_ O3 COUNT ");
     EXPECT_EQ(declared(notes, {"-plc", "D.PLC", "-ip"}), "go OE o4 O3 O4__ state O4_ ");
     EXPECT_EQ(declared("NOTE PINS Q[0]:2*\nNOTE NODES Q[0]:2*\n", {}), "I10 I11 Q[0] O3 O4 Q_[0] R5 ");
+    EXPECT_EQ(declared("NOTE PINS /go:10 /oe:11*\n", {}), "/go /oe O2 O3 O4 R2 R5 ");
+    EXPECT_EQ(declared("NOTE PINS /go:10 /oe:11*\n", {"-ip"}), "go oe O2 O3 O4 R2 R5 ");
 }
 
 TEST(Names, NodeNumbersOfTheOtherCompilerAreConverted) {
@@ -208,7 +210,7 @@ TEST(Vectors, BecomeStatementsThatCompile) {
               ";\nSETF /O4 \nCHECK O2  N \n"
               ";\nSETF /I10 /OE \nCLOCKF O5 CK1_I35 \nCHECK ^N \n"
               ";\nCLOCKF /CK1_I35 \nCHECK /O2 \n"
-              ";\nPRELOAD O2 O5 \n"
+              ";\nPRELOAD O2 R5 \n"
               ";\n"
               ";\nSETF I10 \n");
     const auto compiled = folder.run("zoltpar", {"d.zb2"});

@@ -122,6 +122,25 @@ TEST_P(EveryDevice, FuseAddressesAreDistinctAndInRange) {
     EXPECT_EQ(fuses.back(), arch.array_fuses - 1);
 }
 
+// Where a pin has a macrocell of its own, its I/O cell's fuses are that macrocell's, and its partner's those of the
+// buried node beside it. On the 615 the pair is an even macrocell and an odd input cell, as on the other 6xx.
+TEST_P(EveryDevice, AnIoCellsFusesAreThoseOfItsOwnCells) {
+    if (!arch.interleaved())
+        return;
+    for (const int pin : chip.tables().io_pins) {
+        const int block = chip.pin_block(pin);
+        const int cell = chip.pin_cell(pin);
+        EXPECT_EQ(chip.io_cell_fuse_base(block, cell),
+                  chip.macrocell_fuse_base(block, chip.node_cell(chip.pin_node(pin))))
+            << pin;
+        if (chip.has_buried_nodes()) {
+            EXPECT_EQ(chip.io_cell_partner_fuse_base(block, cell),
+                      chip.macrocell_fuse_base(block, chip.node_cell(chip.pin_buried_node(pin))))
+                << pin;
+        }
+    }
+}
+
 TEST_P(EveryDevice, EverySourceReachesEveryBlockThroughSeveralRows) {
     const int sources = arch.matrix_inputs() + arch.package.dedicated_inputs;
     for (int table_index = 0; table_index < arch.matrix_tables(); ++table_index) {
