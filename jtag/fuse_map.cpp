@@ -34,6 +34,10 @@ void check_device_name(const jedec_file& file) {
     }
 }
 
+/// What a map without a C field gives as its checksum. Nothing vouches for its fuses, and they are taken with a
+/// warning.
+constexpr std::string_view no_checksum = "NoCHK";
+
 class fuse_reader {
 public:
     explicit fuse_reader(const jedec_file& file) : file_(file), fuses_(file.type().geometry.fuse_map_size) {}
@@ -61,9 +65,14 @@ public:
         } else if (computed != checksum_text_ && checksum_text_ == "0000") {
             out.say("Warning: Fuse checksum computation turned off", framing::stands);
         } else if (computed != checksum_text_) {
-            out.warn("Fuse checksums do not match");
-            out.report({severity::plain, format("\t=> Computed (%s)\t=> In JEDEC file (%s)\n", computed.c_str(),
-                                                checksum_text_.c_str())});
+            const auto sums = format("Fuse checksums do not match\n\t=> Computed (%s)\t=> In JEDEC file (%s)\n",
+                                     computed.c_str(), checksum_text_.c_str());
+            // A map whose own checksum disowns its fuses has lost some on the way (a field that this reader passes
+            // over, such as a lower-case l, loses its fuses without a word), and they must not go into a chip.
+            if (checksum_text_ == no_checksum)
+                out.warn(sums);
+            else
+                throw fatal_error(sums);
         }
     }
 
@@ -154,7 +163,7 @@ private:
 
     const jedec_file& file_;
     jedec::fuse_image fuses_;
-    std::string checksum_text_ = "NoCHK";
+    std::string checksum_text_{no_checksum};
     bool has_default_ = false;
     long list_count_ = 0;
 };

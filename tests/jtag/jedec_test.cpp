@@ -52,7 +52,7 @@ TEST_F(tiny_map, doubts_only_warn) {
     const auto clean = run("QF30*QP6*QV1*L1 1*E01*UHFF*G1*C0082*\3", {"-c"});
     EXPECT_FALSE(clean.says("Warning")) << clean.output();
     const std::pair<std::string, std::string> cases[] = {
-        {"L1 1*C0003*\3", "Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (0003)"},
+        {"L1 1*", "Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (NoCHK)"},
         {"L1 1*C0000*\3", "Warning: Fuse checksum computation turned off"},
         {"F0*", "Note   : No ETX"},
         {"QF31*\3", "Incorrect fuse count:\n\t(30) Device [zolt1x]\n\t(31) JEDEC file [a.jed]"},
@@ -78,6 +78,7 @@ TEST_F(tiny_map, damage_is_fatal) {
         {"L0 11", "Looking for '*'"},
         {"F2*\3", "F0/1 only"},
         {"F0*F0*\3", "Specify F field only once"},
+        {"L1 1*C0003*\3", "Error  : Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (0003)"},
         {"EAx*\3", "Invalid qualifier for E field"},
         {"UZ*\3", "Invalid JEDEC field qualifier"},
         {"U012*\3", "U field must have only binary values"},
