@@ -284,7 +284,13 @@ int run_programmer(const support::arguments& words, const host& machine) {
 
 int run(const support::arguments& words) {
     catch_interrupts();
-    return run_programmer(words, {{std::cin, std::cout, std::cerr}, open_parallel_port, poll_interrupt});
+    const int status =
+        run_programmer(words, {{std::cin, std::cout, std::cerr, signal_received}, open_parallel_port, poll_interrupt});
+    // As in the other programs: the status tells what became of the chips and the files, which lost messages do not
+    // change.
+    if (!std::cout.flush())
+        std::cerr << "The messages of this run could not all be written to standard output.\n";
+    return status;
 }
 
 } // namespace zolt::jtag
