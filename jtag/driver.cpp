@@ -271,10 +271,10 @@ int run_programmer(const support::arguments& words, const host& machine) {
     const auto asked = options_or_usage(words, machine.streams);
     if (!asked)
         return support::exit_failure;
-    if (asked->asks_for_usage()) {
+    if (asked->asks_for_usage()) { // a run that did nothing, so that no script takes it for a chip programmed
         machine.streams.out << banner << std::endl;
         machine.streams.err << usage_text();
-        return support::exit_success;
+        return support::exit_failure;
     }
     const memory_mark start;
     const bool succeeded = programmer(*asked, machine).run();

@@ -106,9 +106,13 @@ TEST_F(executable, finds_the_shipped_part_files_by_itself) {
 
 TEST_F(executable, judges_its_command_line) {
     const std::tuple<std::vector<std::string>, int, std::string> cases[] = {
-        {{}, 0, "Usage: zoltpro -i <scan file>"},
-        {{"word", "-i", "chain.wch"}, 0, "Usage"},
-        {{"-Iug", "chain.wch", "h"}, 0, "Usage"},
+        // A run that did nothing, because its command line is incomplete or contradictory, has failed.
+        {{}, 1, "Usage: zoltpro -i <scan file>"},
+        {{"chain.wch"}, 1, "Usage"},
+        {{"-z", "1"}, 1, "Usage"},
+        {{"word", "-i", "chain.wch"}, 1, "Usage"},
+        {{"-c", "-u", "-i", "chain.wch"}, 1, "Usage"},
+        {{"-Iug", "chain.wch", "h"}, 1, "Usage"},
         {{"-q"}, 1, "zoltpro: [q] ?"},
         {{"-z"}, 1, "zoltpro: specify debug key"},
         {{"-g", "decimal"}, 1, "zoltpro: Invalid radix [decimal]"},
