@@ -70,8 +70,12 @@ TEST_F(tiny_map, doubts_only_warn) {
 
 TEST_F(tiny_map, damage_is_fatal) {
     const std::pair<std::string, std::string> cases[] = {
-        {"L38 111*\3",
-         "Exceeded fuse array size [40:40]\n[Next 100 characters in the file]\n1*\3\nError  : Invalid data"},
+        // The L fields hold the fuses that QF counts, wherever they stand and however long they are.
+        {"L38 111*\3", "Exceeded fuse array size: an L field at fuse 38, where the zolt1x has fuses 0 to 29 (QF30)\n"
+                       "[Next 100 characters in the file]\nL38 111*\3\nError  : Invalid data"},
+        {"L28 111*L0 1*\3", "an L field at fuse 28 runs to fuse 30, where the zolt1x has fuses 0 to 29 (QF30)"},
+        {"L0 1*L30 1*L1 1*\3", "an L field at fuse 30, where"},
+        {"E1*L30 1*C0082*\3", "an L field at fuse 30, where"},
         {"L99999999999999999999 1*\3", "Exceeded fuse array size"},
         {"L0*\3", "Number extraction err"},
         {"L0 12*\3", "Looking for '*'"},
