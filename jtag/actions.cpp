@@ -228,7 +228,8 @@ void report_failure(console& out, outcome result) {
 void report_outcome(part_job& job, outcome result) {
     const auto& part = job.part;
     if (!job.interrupt.raised() && job.svf.on())
-        job.out.say("==> SVF statements written/appended to file [" + job.asked.svf_file() + "]", framing::starts);
+        job.out.say("==> SVF statements held for file [" + job.asked.svf_file() + "] until the run ends",
+                    framing::starts);
     else if (!job.interrupt.raised() && !part.results_file.empty() && result != outcome::wrong_id)
         job.out.say("==> See file [" + part.results_file + "] for more details", framing::starts);
 

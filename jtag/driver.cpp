@@ -59,6 +59,7 @@ public:
         const bool completed = reporting_errors(out_, [&] { succeeded = process(); });
         if (!completed)
             reporting_errors(out_, [&] { abandon_chain(); });
+        tell_of_svf();
         say_farewell();
         const bool logged = reporting_errors(out_, [&] { close_logs(); });
         out_.finish_line();
@@ -89,9 +90,23 @@ private:
         const bool succeeded = process_chain({asked_, settings_, out_, *tap_, svf, interrupt_}, chain);
         tap_->reset();
         svf.trst();
-        if (svf.on() && !interrupt_.raised()) // half an SVF file would play like a whole one
+        if (svf.on() && !interrupt_.raised()) { // half an SVF file would play like a whole one
             files::write_file(asked_.svf_file(), svf.finish());
+            svf_written_ = true;
+        }
         return succeeded;
+    }
+
+    void tell_of_svf() {
+        if (asked_.svf == svf_mode::off)
+            return;
+        const auto path = asked_.svf_file();
+        if (svf_written_)
+            out_.say("==> SVF file [" + path + "] written", framing::starts);
+        else
+            out_.say("==> SVF file [" + path + "] not written" +
+                         (files::exists(path) ? "; the earlier one is kept" : ""),
+                     framing::starts);
     }
 
     void accept_log() {
@@ -229,6 +244,7 @@ private:
     std::optional<tap> tap_;
     std::optional<fatal_error> missing_port_;
     std::optional<steady_clock::time_point> start_;
+    bool svf_written_ = false;
 };
 
 /// What the heap held before the run, so that the report can tell what the run did not give back.
