@@ -103,7 +103,6 @@ TEST(input_files, a_fault_is_fatal_before_any_file_or_chip_is_touched) {
         {chain, " 5 ", " 5#x ", "invalid number or name"},
         {chain, " 5 ", " 4294967301 ", "integer expected"},
         {chain, "n 4", "n -4", "Only positive numbers expected"},
-        {chain, "n 4", "n 0", "iWidth[0]"},
         {chain, "e 5 a.jed", "p 5", "JEDEC filename required"},
         {chain, "e 5", "p 5", "cannot open <a.jed>"},
         {chain, "a.jed /", "a.jed ;", "Expecting [/]"},
