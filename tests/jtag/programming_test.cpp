@@ -193,6 +193,16 @@ TEST_F(one_chip, a_map_that_its_own_checksum_disowns_is_refused_before_the_chip_
     EXPECT_EQ(pcb.chain.enables(), 0);
 }
 
+TEST_F(one_chip, a_part_without_instruction_bits_is_a_bypass_bit_in_every_data_scan) {
+    pcb.register_less_part_at_tdo = true;
+    EXPECT_THAT(pcb.run("zolt845 m 6 / -f m.txt;"), ends_saying(1, "Errors detected")) << "the part counts";
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed / -s 1;\nwire n 0;"), succeeds());
+    EXPECT_TRUE(chip.fuses == wanted);
+    chip.security.clear();
+    EXPECT_THAT(pcb.run("zolt845 r 6 back.jed /;\nwire n 0;"), succeeds());
+    EXPECT_TRUE(fuses_in(pcb.read("back.jed")) == wanted);
+}
+
 TEST_F(one_chip, an_interrupt_fails_the_run_and_secures_nothing) {
     constexpr int while_programming = 10, while_verifying = 100;
     for (const int enables : {0, while_programming, while_verifying}) {
