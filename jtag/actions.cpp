@@ -129,8 +129,7 @@ outcome get_usercode(part_job& job) {
     return outcome::success;
 }
 
-outcome program(part_job& job) {
-    auto wanted = load_pattern(job);
+outcome program(part_job& job, pattern wanted) {
     if (!program_part(job, wanted.rows) || !verify_pattern(job, wanted)) {
         if (job.asked.debug.has(debug::retain_programming))
             return outcome::failed_but_retained;
@@ -151,8 +150,8 @@ outcome test(part_job& job) {
     return outcome_of(function_test(job, std::nullopt));
 }
 
-outcome verify(part_job& job) {
-    return outcome_of(verify_pattern(job, load_pattern(job)));
+outcome verify(part_job& job, pattern wanted) {
+    return outcome_of(verify_pattern(job, wanted));
 }
 
 struct action_entry {
@@ -162,6 +161,8 @@ struct action_entry {
     bool checks_id;
     outcome (*perform)(part_job&);
     outcome (*when_condensing)(part_job&);
+    /// For the actions that put a pattern into the chip, in place of `perform`.
+    outcome (*perform_with)(part_job&, pattern) = nullptr;
 };
 
 constexpr action_entry actions[] = {
@@ -169,12 +170,13 @@ constexpr action_entry actions[] = {
     {action::erase, "Erase device", framing::continues, true, erase, do_nothing},
     {action::get_id, "Get Part ID code", framing::ends, false, get_id, cancel},
     {action::none, "No operation required", framing::continues, false, do_nothing, do_nothing},
-    {action::program, "Program, plus pattern verification only", framing::ends, true, program, condense},
+    {action::program, "Program, plus pattern verification only", framing::ends, true, nullptr, condense, program},
     {action::read, "Read device into file", framing::continues, true, read, cancel},
-    {action::program_and_test, "Program, pattern and function verification", framing::ends, true, program, condense},
+    {action::program_and_test, "Program, pattern and function verification", framing::ends, true, nullptr, condense,
+     program},
     {action::test, "Function verification only", framing::ends, true, test, cancel},
     {action::get_usercode, "Get USERCODE", framing::ends, true, get_usercode, cancel},
-    {action::verify, "Pattern verification only", framing::ends, true, verify, condense},
+    {action::verify, "Pattern verification only", framing::ends, true, nullptr, condense, verify},
 };
 
 std::string heading_details(const jtag_part& part) {
@@ -200,9 +202,11 @@ outcome perform_action(part_job& job) {
 
     if (job.asked.condense)
         return entry.when_condensing(job);
+    // A map that is refused costs the chip nothing, not even the scan of its ID.
+    auto wanted = entry.perform_with ? std::optional(load_pattern(job)) : std::nullopt;
     if (entry.checks_id && !check_part_id(job))
         return outcome::wrong_id;
-    return entry.perform(job);
+    return wanted ? entry.perform_with(job, std::move(*wanted)) : entry.perform(job);
 }
 
 void report_failure(console& out, outcome result) {
@@ -224,7 +228,8 @@ void report_failure(console& out, outcome result) {
 void report_outcome(part_job& job, outcome result) {
     const auto& part = job.part;
     if (!job.interrupt.raised() && job.svf.on())
-        job.out.say("==> SVF statements written/appended to file [" + job.asked.svf_file() + "]", framing::starts);
+        job.out.say("==> SVF statements held for file [" + job.asked.svf_file() + "] until the run ends",
+                    framing::starts);
     else if (!job.interrupt.raised() && !part.results_file.empty() && result != outcome::wrong_id)
         job.out.say("==> See file [" + part.results_file + "] for more details", framing::starts);
 

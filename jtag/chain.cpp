@@ -93,7 +93,8 @@ private:
         if (part.type && width != part.type->instruction_length)
             throw in_.error(
                 format("%s instruction reg width = %d", part.part_name.c_str(), part.type->instruction_length));
-        if (width < 1 || width >= count_limit)
+        // A part of another maker may have no instruction bits; it still has its bypass bit in every data scan.
+        if (width >= count_limit)
             throw in_.error(format("iWidth[%d]", width));
         return width;
     }

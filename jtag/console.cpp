@@ -79,18 +79,36 @@ bool console::confirm(const std::string& question) {
     return ask(question, 'Y', 'N');
 }
 
+/// An interrupt ends the run here as anywhere else: with nothing overwritten, and with status 1.
 bool console::ask(const std::string& question, char yes, char no) {
     finish_line();
-    for (std::string answer;;) {
+    for (int asked = 0; asked < questions_asked; ++asked) {
         streams_.err << question << std::flush;
-        if (!std::getline(streams_.in, answer)) {
+        const auto answer = read_answer();
+        if (streams_.signalled()) {
             streams_.err << '\n';
-            return false;
+            warn("Program interrupted");
+            throw exit_requested{};
         }
-        const char letter = support::to_upper(answer[0]);
+        if (!answer)
+            break;
+        const char letter = support::to_upper(answer->empty() ? '\n' : answer->front());
         if (letter == yes || letter == no)
             return letter == yes;
     }
+    streams_.err << '\n';
+    return false;
+}
+
+/// What follows the first `longest_answer` characters of a line is read as the next answer.
+std::optional<std::string> console::read_answer() {
+    std::string answer;
+    char c = 0;
+    while (answer.size() < longest_answer && !streams_.signalled() && streams_.in.get(c) && c != '\n')
+        answer += c;
+    if (answer.empty() && c != '\n')
+        return std::nullopt;
+    return answer;
 }
 
 void console::finish_line() {

@@ -5,7 +5,9 @@
 #include "jtag/diagnostics.hpp"
 #include "jtag/run_files.hpp"
 
+#include <functional>
 #include <iosfwd>
+#include <optional>
 
 namespace zolt::jtag {
 
@@ -13,6 +15,8 @@ struct terminal {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    /// Whether a signal has asked the run to end. A question waits for no answer after that.
+    std::function<bool()> signalled = [] { return false; };
 };
 
 /// How a text sits among the lines.
@@ -51,12 +55,18 @@ public:
     /// The end of input is a no.
     bool confirm(const std::string& question);
 
+    /// A question is asked this often before the lack of a usable answer counts as a no, and an answer is cut after so
+    /// many characters, so that no input, however long, keeps the run asking.
+    static constexpr int questions_asked = 3;
+    static constexpr std::size_t longest_answer = 80;
+
     /// Ends an open line on the screen.
     void finish_line();
 
 private:
     void print(std::string_view text, framing how, bool on_screen);
     bool ask(const std::string& question, char yes, char no);
+    std::optional<std::string> read_answer();
 
     terminal streams_;
     debug_bits debug_;

@@ -59,6 +59,7 @@ public:
         const bool completed = reporting_errors(out_, [&] { succeeded = process(); });
         if (!completed)
             reporting_errors(out_, [&] { abandon_chain(); });
+        tell_of_svf();
         say_farewell();
         const bool logged = reporting_errors(out_, [&] { close_logs(); });
         out_.finish_line();
@@ -89,9 +90,23 @@ private:
         const bool succeeded = process_chain({asked_, settings_, out_, *tap_, svf, interrupt_}, chain);
         tap_->reset();
         svf.trst();
-        if (svf.on() && !interrupt_.raised()) // half an SVF file would play like a whole one
+        if (svf.on() && !interrupt_.raised()) { // half an SVF file would play like a whole one
             files::write_file(asked_.svf_file(), svf.finish());
+            svf_written_ = true;
+        }
         return succeeded;
+    }
+
+    void tell_of_svf() {
+        if (asked_.svf == svf_mode::off)
+            return;
+        const auto path = asked_.svf_file();
+        if (svf_written_)
+            out_.say("==> SVF file [" + path + "] written", framing::starts);
+        else
+            out_.say("==> SVF file [" + path + "] not written" +
+                         (files::exists(path) ? "; the earlier one is kept" : ""),
+                     framing::starts);
     }
 
     void accept_log() {
@@ -229,6 +244,7 @@ private:
     std::optional<tap> tap_;
     std::optional<fatal_error> missing_port_;
     std::optional<steady_clock::time_point> start_;
+    bool svf_written_ = false;
 };
 
 /// What the heap held before the run, so that the report can tell what the run did not give back.
@@ -271,10 +287,10 @@ int run_programmer(const support::arguments& words, const host& machine) {
     const auto asked = options_or_usage(words, machine.streams);
     if (!asked)
         return support::exit_failure;
-    if (asked->asks_for_usage()) {
+    if (asked->asks_for_usage()) { // a run that did nothing, so that no script takes it for a chip programmed
         machine.streams.out << banner << std::endl;
         machine.streams.err << usage_text();
-        return support::exit_success;
+        return support::exit_failure;
     }
     const memory_mark start;
     const bool succeeded = programmer(*asked, machine).run();
@@ -284,7 +300,13 @@ int run_programmer(const support::arguments& words, const host& machine) {
 
 int run(const support::arguments& words) {
     catch_interrupts();
-    return run_programmer(words, {{std::cin, std::cout, std::cerr}, open_parallel_port, poll_interrupt});
+    const int status =
+        run_programmer(words, {{std::cin, std::cout, std::cerr, signal_received}, open_parallel_port, poll_interrupt});
+    // As in the other programs: the status tells what became of the chips and the files, which lost messages do not
+    // change.
+    if (!std::cout.flush())
+        std::cerr << "The messages of this run could not all be written to standard output.\n";
+    return status;
 }
 
 } // namespace zolt::jtag

@@ -59,13 +59,19 @@ public:
         report_.write_header();
         take_over_pins(set_.vectors.front());
         long errors = 0;
+        std::size_t applied = 0;
         for (const auto& vector : set_.vectors) {
             for (const auto& driven : clock_phases(vector.symbols))
                 settle(vector, driven);
             errors += report_.compare_vector(vector.number, vector.symbols, states_);
             job_.out.detail(format("Processing vector [%7ld]\tErrors [%5ld]", vector.number, errors), framing::counter);
-            if (job_.interrupt.poll())
+            ++applied;
+            if (job_.interrupt.poll()) {
+                // Else the report of a test cut short would read like that of a map with fewer vectors.
+                results_.write(format("\n* Stopped by an interrupt after vector %ld (%zu of %zu applied)\n",
+                                      vector.number, applied, set_.vectors.size()));
                 break;
+            }
         }
         results_.write(format("\n* Vector verification errors: %4ld", errors));
         if (oscillated_)

@@ -34,6 +34,10 @@ void check_device_name(const jedec_file& file) {
     }
 }
 
+/// What a map without a C field gives as its checksum. Nothing vouches for its fuses, and they are taken with a
+/// warning.
+constexpr std::string_view no_checksum = "NoCHK";
+
 class fuse_reader {
 public:
     explicit fuse_reader(const jedec_file& file) : file_(file), fuses_(file.type().geometry.fuse_map_size) {}
@@ -61,9 +65,14 @@ public:
         } else if (computed != checksum_text_ && checksum_text_ == "0000") {
             out.say("Warning: Fuse checksum computation turned off", framing::stands);
         } else if (computed != checksum_text_) {
-            out.warn("Fuse checksums do not match");
-            out.report({severity::plain, format("\t=> Computed (%s)\t=> In JEDEC file (%s)\n", computed.c_str(),
-                                                checksum_text_.c_str())});
+            const auto sums = format("Fuse checksums do not match\n\t=> Computed (%s)\t=> In JEDEC file (%s)\n",
+                                     computed.c_str(), checksum_text_.c_str());
+            // A map whose own checksum disowns its fuses has lost some on the way (a field that this reader passes
+            // over, such as a lower-case l, loses its fuses without a word), and they must not go into a chip.
+            if (checksum_text_ == no_checksum)
+                out.warn(sums);
+            else
+                throw fatal_error(sums);
         }
     }
 
@@ -76,25 +85,41 @@ private:
         fuses_.fill(file_.read_level(field));
     }
 
+    /// The L fields hold the fuses that QF counts. Those behind them belong to the E and U fields, which come after
+    /// the L fields in a map and would silently undo an L field that reached into them, or be undone by one that
+    /// follows.
     void read_list(const jedec::field& field) {
         constexpr int lists_per_report = 100;
         auto rest = field.value();
-        long address = file_.take_number(rest);
+        const long address = file_.take_number(rest);
         if (jedec::skip_separators(rest).empty())
             file_.reject("Number extraction err", field.text);
         if (++list_count_ % lists_per_report == 0)
             file_.out().detail(format("Fuse Location [%10ld]", address), framing::counter);
 
-        const long size = file_.type().geometry.fuse_map_size;
+        std::vector<bool> values;
         for (; !(rest = jedec::skip_separators(rest)).empty(); rest.remove_prefix(1)) {
-            if (address >= size)
-                file_.reject(format("Exceeded fuse array size [%ld:%ld]", address, size), rest);
             if (rest.front() != '0' && rest.front() != '1')
                 file_.reject("Looking for '*'", rest);
-            fuses_.set(address++, rest.front() == '1');
+            values.push_back(rest.front() == '1');
         }
         if (!field.closed)
             file_.reject("Looking for '*'", rest);
+        check_list_range(field, address, std::ssize(values));
+        for (std::size_t bit = 0; bit < values.size(); ++bit)
+            fuses_.set(static_cast<std::size_t>(address) + bit, values[bit]);
+    }
+
+    void check_list_range(const jedec::field& field, long address, long count) const {
+        const auto& type = file_.type();
+        const long fuses = std::min(type.jedec_fuse_count, type.geometry.fuse_map_size);
+        if (address < fuses && count <= fuses - address)
+            return;
+        const auto reach = address < fuses ? format(" runs to fuse %ld", address + count - 1) : std::string();
+        file_.reject(
+            format("Exceeded fuse array size: an L field at fuse %ld%s, where the %s has fuses 0 to %ld (QF%ld)",
+                   address, reach.c_str(), type.jdf_device.c_str(), fuses - 1, type.jedec_fuse_count),
+            field.text);
     }
 
     /// The value is a number that ends at the field's highest fuse: a short one is filled up with 0s, a long one loses
@@ -154,7 +179,7 @@ private:
 
     const jedec_file& file_;
     jedec::fuse_image fuses_;
-    std::string checksum_text_ = "NoCHK";
+    std::string checksum_text_{no_checksum};
     bool has_default_ = false;
     long list_count_ = 0;
 };

@@ -53,8 +53,12 @@ void catch_interrupts() {
         std::signal(ignored, SIG_IGN);
 }
 
+bool signal_received() {
+    return signalled != 0;
+}
+
 bool poll_interrupt() {
-    return signalled != 0 || escape_typed();
+    return signal_received() || escape_typed();
 }
 
 } // namespace zolt::jtag

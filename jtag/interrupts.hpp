@@ -10,6 +10,9 @@ namespace zolt::jtag {
 /// in the middle of a pulse, such as Ctrl+Z or a closed pipe, are ignored.
 void catch_interrupts();
 
+/// Whether such a signal has come.
+bool signal_received();
+
 /// Whether such a signal has come, or Esc has been typed on the terminal.
 bool poll_interrupt();
 

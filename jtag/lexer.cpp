@@ -123,8 +123,9 @@ const std::string& lexer::next_after_semicolons() {
     return token_;
 }
 
+/// A file that ends where `text` should stand ends inside a statement, which `next` reports.
 void lexer::expect(std::string_view text) {
-    if (at_end() || next() != text)
+    if (next() != text)
         throw error(format("Expecting [%s]", std::string(text).c_str()));
 }
 

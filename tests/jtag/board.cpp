@@ -12,20 +12,91 @@ namespace {
 
 constexpr unsigned neighbour_seed = 99;
 
+/// Another maker's part without an instruction register: in Shift-IR a plain wire, in every data scan its bypass bit.
+class register_less_part {
+public:
+    void rising_edge(bool tms, bool tdi) {
+        if (state_ == capture_dr)
+            bit_ = false;
+        else if (state_ == shift_dr)
+            bit_ = tdi;
+        state_ = next_[state_][tms ? 1 : 0];
+    }
+    void falling_edge() { out_ = bit_; }
+    void reset() { state_ = test_logic_reset; }
+    bool tdo(bool tdi) const { return state_ == shift_dr ? out_ : tdi; }
+
+private:
+    // The IEEE 1149.1 states, and where TMS 0 and 1 lead from each.
+    enum : int {
+        test_logic_reset,
+        idle,
+        select_dr,
+        capture_dr,
+        shift_dr,
+        exit1_dr,
+        pause_dr,
+        exit2_dr,
+        update_dr,
+        select_ir,
+        capture_ir,
+        shift_ir,
+        exit1_ir,
+        pause_ir,
+        exit2_ir,
+        update_ir
+    };
+    static constexpr int next_[16][2] = {{idle, test_logic_reset}, {idle, select_dr},
+                                         {capture_dr, select_ir},  {shift_dr, exit1_dr},
+                                         {shift_dr, exit1_dr},     {pause_dr, update_dr},
+                                         {pause_dr, exit2_dr},     {shift_dr, update_dr},
+                                         {idle, select_dr},        {capture_ir, test_logic_reset},
+                                         {shift_ir, exit1_ir},     {shift_ir, exit1_ir},
+                                         {pause_ir, update_ir},    {pause_ir, exit2_ir},
+                                         {shift_ir, update_ir},    {idle, select_dr}};
+
+    int state_ = test_logic_reset;
+    bool bit_ = false;
+    bool out_ = false;
+};
+
 class cable final : public jtag::parallel_port {
 public:
-    cable(simulated_chain& chain, bool fails_in_a_row) : chain_(chain), fails_in_a_row_(fails_in_a_row) {}
-    void write_data(std::uint8_t bits) override { chain_.write_data(bits); }
-    void write_control(std::uint8_t bits) override { chain_.write_control(bits); }
+    cable(simulated_chain& chain, bool fails_in_a_row, bool register_less_part_at_tdo)
+        : chain_(chain), fails_in_a_row_(fails_in_a_row), has_last_(register_less_part_at_tdo) {}
+
+    void write_data(std::uint8_t bits) override {
+        const bool rising = (bits & ~data_ & jtag::wire::tck) != 0, falling = (~bits & data_ & jtag::wire::tck) != 0;
+        data_ = bits;
+        if (has_last_ && rising)
+            last_.rising_edge((bits & jtag::wire::tms) != 0, tdo_of(chain_.read_status()));
+        chain_.write_data(bits);
+        if (has_last_ && falling)
+            last_.falling_edge();
+    }
+    void write_control(std::uint8_t bits) override {
+        if ((bits & jtag::wire::trst) != 0)
+            last_.reset();
+        chain_.write_control(bits);
+    }
     std::uint8_t read_status() override {
         if (fails_in_a_row_ && chain_.enable_line())
             throw jtag::fatal_error("the port is gone");
-        return chain_.read_status();
+        const auto status = chain_.read_status();
+        if (!has_last_)
+            return status;
+        const auto others = static_cast<std::uint8_t>(status & ~jtag::wire::tdo_low);
+        return last_.tdo(tdo_of(status)) ? others : static_cast<std::uint8_t>(others | jtag::wire::tdo_low);
     }
 
 private:
+    static bool tdo_of(std::uint8_t status) { return (status & jtag::wire::tdo_low) == 0; }
+
     simulated_chain& chain_;
     bool fails_in_a_row_;
+    bool has_last_;
+    register_less_part last_;
+    std::uint8_t data_ = 0;
 };
 
 std::string data_file(const std::string& name) {
@@ -142,7 +213,7 @@ run_result board::run(const std::string& entries, std::vector<std::string> optio
     const auto open_port = [&](int) -> std::unique_ptr<jtag::parallel_port> {
         if (!has_port)
             throw std::system_error(ENOENT, std::generic_category());
-        return std::make_unique<cable>(chain, port_fails_in_a_row);
+        return std::make_unique<cable>(chain, port_fails_in_a_row, register_less_part_at_tdo);
     };
     const int status = jtag::run_programmer(options, {{in, out, err}, open_port, interrupt});
 

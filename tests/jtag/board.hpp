@@ -45,6 +45,8 @@ public:
     simulated_chain chain;
     bool has_port = true;
     bool port_fails_in_a_row = false;
+    /// A part of another maker without instruction bits, between the chain and TDO.
+    bool register_less_part_at_tdo = false;
     std::function<bool()> interrupt = [] { return false; };
 
 private:

@@ -57,6 +57,40 @@ TEST_F(executable, gives_back_all_the_memory_that_it_took) {
     EXPECT_FALSE(report.says("still allocated"));
 }
 
+TEST_F(executable, a_question_that_gets_no_answer_ends_the_run_and_keeps_the_file) {
+    pcb.write("top.out", "kept");
+    const auto zoltpro = build_directory() + "/bin/zoltpro -i chain.wch -s A";
+    const auto questions = [](const run_result& result) {
+        std::size_t count = 0;
+        for (auto at = result.err.find("Overwrite or Exit"); at != std::string::npos;
+             at = result.err.find("Overwrite or Exit", at + 1))
+            ++count;
+        return count;
+    };
+    for (const auto& endless :
+         {"yes | timeout -s KILL 20 " + zoltpro, "timeout -s KILL 20 " + zoltpro + " </dev/zero"}) {
+        const auto result = pcb.workspace::run("sh", {"-c", endless});
+        EXPECT_EQ(result.status, 1) << endless;
+        EXPECT_EQ(questions(result), 3) << endless;
+    }
+    // A signal while the question waits ends the run as it ends one at work.
+    const auto stopped =
+        pcb.workspace::run("sh", {"-c", "mkfifo answers; " + zoltpro +
+                                            " <answers 2>err & exec 3>answers; "
+                                            "for i in $(seq 400); do grep -q Overwrite err && break; sleep 0.05; done; "
+                                            "kill -TERM $!; wait $!; status=$?; cat err >&2; exit $status"});
+    EXPECT_THAT(stopped, ends_saying(1, "Warning: Program interrupted"));
+    EXPECT_EQ(questions(stopped), 1);
+    EXPECT_EQ(pcb.read("top.out"), "kept");
+}
+
+TEST_F(executable, says_when_its_messages_are_lost_and_keeps_the_status_that_its_files_have) {
+    const auto full = pcb.workspace::run("sh", {"-c", build_directory() + "/bin/zoltpro -ci chain.wch >/dev/full"});
+    EXPECT_EQ(full.status, 0);
+    EXPECT_EQ(full.err, "The messages of this run could not all be written to standard output.\n");
+    EXPECT_TRUE(pcb.has("top.cjf"));
+}
+
 TEST(keyboard, esc_stops_a_run_and_a_cursor_key_does_not) {
     for (const char* typed : {"\033", "o\n\033x", "\033[A\033", "\033\033[A"})
         EXPECT_TRUE(jtag::holds_escape_key(typed)) << testing::PrintToString(typed);
@@ -72,9 +106,13 @@ TEST_F(executable, finds_the_shipped_part_files_by_itself) {
 
 TEST_F(executable, judges_its_command_line) {
     const std::tuple<std::vector<std::string>, int, std::string> cases[] = {
-        {{}, 0, "Usage: zoltpro -i <scan file>"},
-        {{"word", "-i", "chain.wch"}, 0, "Usage"},
-        {{"-Iug", "chain.wch", "h"}, 0, "Usage"},
+        // A run that did nothing, because its command line is incomplete or contradictory, has failed.
+        {{}, 1, "Usage: zoltpro -i <scan file>"},
+        {{"chain.wch"}, 1, "Usage"},
+        {{"-z", "1"}, 1, "Usage"},
+        {{"word", "-i", "chain.wch"}, 1, "Usage"},
+        {{"-c", "-u", "-i", "chain.wch"}, 1, "Usage"},
+        {{"-Iug", "chain.wch", "h"}, 1, "Usage"},
         {{"-q"}, 1, "zoltpro: [q] ?"},
         {{"-z"}, 1, "zoltpro: specify debug key"},
         {{"-g", "decimal"}, 1, "zoltpro: Invalid radix [decimal]"},

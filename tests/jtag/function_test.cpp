@@ -115,6 +115,25 @@ TEST_F(function_test, tells_of_oscillation_of_missing_vectors_and_of_an_interrup
     pcb.interrupt = [polls = 0]() mutable { return ++polls > 1; };
     EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;"), ends_saying(1, "Errors detected"));
     EXPECT_THAT(pcb.read("top.out"), testing::Not(HasSubstr("[      2]")));
+    EXPECT_THAT(pcb.read("top.out"), HasSubstr("\n* Stopped by an interrupt after vector 1 (1 of 2 applied)\n"));
+}
+
+TEST_F(function_test, an_interrupted_run_keeps_the_earlier_svf_file_and_says_so) {
+    pcb.add_chip(845);
+    attach(pcb.add_chip(845));
+    write_map({"00LLZ", "00LLZ", "00LLZ"});
+    pcb.write("chain.svf", "the earlier run's\n");
+    const std::string entries = "zolt845 m 6 / -f m.txt;\nzolt845 t 6 top.jed /;";
+    pcb.interrupt = [polls = 0]() mutable { return ++polls > 3; }; // before each part, then after each vector
+    const auto stopped = pcb.run(entries, {"-s", "A"});
+    EXPECT_THAT(stopped, ends_saying(1, "Warning: Program interrupted"));
+    EXPECT_THAT(stopped.output(), testing::Not(HasSubstr("written/appended")));
+    EXPECT_THAT(stopped, ends_saying(1, "SVF file [chain.svf] not written; the earlier one is kept"));
+    EXPECT_EQ(pcb.read("chain.svf"), "the earlier run's\n");
+    EXPECT_THAT(pcb.read("top.out"), HasSubstr("\n* Stopped by an interrupt after vector 2 (2 of 3 applied)\n"));
+
+    pcb.interrupt = [] { return false; };
+    EXPECT_THAT(pcb.run(entries, {"-s", "A"}), ends_saying(0, "SVF file [chain.svf] written"));
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(tiny_map, doubts_only_warn) {
     const auto clean = run("QF30*QP6*QV1*L1 1*E01*UHFF*G1*C0082*\3", {"-c"});
     EXPECT_FALSE(clean.says("Warning")) << clean.output();
     const std::pair<std::string, std::string> cases[] = {
-        {"L1 1*C0003*\3", "Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (0003)"},
+        {"L1 1*", "Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (NoCHK)"},
         {"L1 1*C0000*\3", "Warning: Fuse checksum computation turned off"},
         {"F0*", "Note   : No ETX"},
         {"QF31*\3", "Incorrect fuse count:\n\t(30) Device [zolt1x]\n\t(31) JEDEC file [a.jed]"},
@@ -70,14 +70,19 @@ TEST_F(tiny_map, doubts_only_warn) {
 
 TEST_F(tiny_map, damage_is_fatal) {
     const std::pair<std::string, std::string> cases[] = {
-        {"L38 111*\3",
-         "Exceeded fuse array size [40:40]\n[Next 100 characters in the file]\n1*\3\nError  : Invalid data"},
+        // The L fields hold the fuses that QF counts, wherever they stand and however long they are.
+        {"L38 111*\3", "Exceeded fuse array size: an L field at fuse 38, where the zolt1x has fuses 0 to 29 (QF30)\n"
+                       "[Next 100 characters in the file]\nL38 111*\3\nError  : Invalid data"},
+        {"L28 111*L0 1*\3", "an L field at fuse 28 runs to fuse 30, where the zolt1x has fuses 0 to 29 (QF30)"},
+        {"L0 1*L30 1*L1 1*\3", "an L field at fuse 30, where"},
+        {"E1*L30 1*C0082*\3", "an L field at fuse 30, where"},
         {"L99999999999999999999 1*\3", "Exceeded fuse array size"},
         {"L0*\3", "Number extraction err"},
         {"L0 12*\3", "Looking for '*'"},
         {"L0 11", "Looking for '*'"},
         {"F2*\3", "F0/1 only"},
         {"F0*F0*\3", "Specify F field only once"},
+        {"L1 1*C0003*\3", "Error  : Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (0003)"},
         {"EAx*\3", "Invalid qualifier for E field"},
         {"UZ*\3", "Invalid JEDEC field qualifier"},
         {"U012*\3", "U field must have only binary values"},

@@ -177,6 +177,32 @@ TEST_F(one_chip, is_left_alone_when_it_is_not_the_one_named) {
     EXPECT_TRUE(chip.fuses == wanted);
 }
 
+TEST_F(one_chip, a_map_that_its_own_checksum_disowns_is_refused_before_the_chip_is_touched) {
+    const auto map = pcb.read("top.jed");
+    auto lower_case = map; // as another tool may write it: the letter l is no field of a fuse map
+    for (auto at = lower_case.find("\nL"); at != std::string::npos; at = lower_case.find("\nL", at))
+        lower_case[++at] = 'l';
+    chip.idcode ^= 1U << 27; // the map is judged first
+    for (const auto& damaged : {lower_case, replaced(map, "\nL100 ", "\nl100 ")}) {
+        pcb.write("top.jed", damaged);
+        for (const auto& options : {std::vector<std::string>{}, {"-s", "A"}})
+            EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;", options),
+                        ends_saying(1, "Error  : Fuse checksums do not match\n\t=> Computed ("));
+    }
+    EXPECT_FALSE(pcb.has("chain.svf"));
+    EXPECT_EQ(pcb.chain.enables(), 0);
+}
+
+TEST_F(one_chip, a_part_without_instruction_bits_is_a_bypass_bit_in_every_data_scan) {
+    pcb.register_less_part_at_tdo = true;
+    EXPECT_THAT(pcb.run("zolt845 m 6 / -f m.txt;"), ends_saying(1, "Errors detected")) << "the part counts";
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed / -s 1;\nwire n 0;"), succeeds());
+    EXPECT_TRUE(chip.fuses == wanted);
+    chip.security.clear();
+    EXPECT_THAT(pcb.run("zolt845 r 6 back.jed /;\nwire n 0;"), succeeds());
+    EXPECT_TRUE(fuses_in(pcb.read("back.jed")) == wanted);
+}
+
 TEST_F(one_chip, an_interrupt_fails_the_run_and_secures_nothing) {
     constexpr int while_programming = 10, while_verifying = 100;
     for (const int enables : {0, while_programming, while_verifying}) {

@@ -76,6 +76,16 @@ TEST_F(svf, every_other_action_plays_on_a_good_chip) {
     EXPECT_EQ(pcb.read("top.jed"), map);
 }
 
+TEST_F(svf, a_part_without_instruction_bits_has_its_bypass_bit_in_every_data_scan) {
+    ASSERT_THAT(pcb.run("wire n 0;\nzolt846 m 6 / -f id.txt;", {"-s", "A"}), succeeds());
+    const auto text = pcb.read("chain.svf");
+    EXPECT_THAT(text, HasSubstr("\nSIR   25  TDI (1E0FFFF);\t! Shift in instruction  1\n"
+                                "SDR   36  TDI (00211BEAC)\n"
+                                "          TDO (00211BEAC)\n"
+                                "         MASK (03FFFFFFC);\t! Get Part ID code\n"));
+    expect_openocd_parses();
+}
+
 TEST_F(svf, has_its_fixed_layout) {
     const auto text = make("p", {"-s", "P"});
     EXPECT_THAT(text, HasSubstr("TRST OFF;\n//==> Operation: Program, plus pattern verification only\n"
