@@ -72,20 +72,34 @@ private:
         return true;
     }
 
+    /// The tree is chosen first, so that a listing or log of its name is refused as one of an input would be.
     void open_files() {
         taken_ = {source(), files::resolve_input(support::data_file_path(support::device_table_file))};
-        const std::string default_tree(tree::default_tree_name);
-        const bool default_is_input = is_taken(default_tree);
+        std::vector<complaint> about_tree;
+        choose_tree(about_tree);
         take(command_.listing, message::listing_name_taken, message::cannot_open_listing,
              [&](const std::string& path) { return out_.open_listing(path); });
         take(command_.log, message::log_name_taken, message::cannot_open_log,
              [&](const std::string& path) { return out_.open_log(path); });
-        if (take(command_.tree, message::tree_name_taken, message::cannot_create_tree, files::can_create))
-            tree_ = command_.tree;
-        else if (!default_is_input)
-            tree_ = taken_.emplace_back(default_tree);
-
+        complaints_.insert(complaints_.end(), about_tree.begin(), about_tree.end());
         write_headings();
+    }
+
+    /// The tree named, or else VORTEN2.TRE unless that is an input.
+    void choose_tree(std::vector<complaint>& complaints) {
+        if (command_.tree) {
+            if (is_taken(*command_.tree))
+                complaints.push_back({message::tree_name_taken, *command_.tree});
+            else if (!files::can_create(*command_.tree))
+                complaints.push_back({message::cannot_create_tree, *command_.tree});
+            else
+                tree_ = command_.tree;
+        }
+        const std::string default_tree(tree::default_tree_name);
+        if (!tree_ && !is_taken(default_tree))
+            tree_ = default_tree;
+        if (tree_)
+            taken_.push_back(*tree_);
     }
 
     void write_headings() {

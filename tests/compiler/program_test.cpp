@@ -117,6 +117,42 @@ TEST(program, names_its_files_by_the_command_line) {
     }
 }
 
+TEST(program, gives_the_tree_its_name_before_the_listing_or_the_log_can_take_it) {
+    struct run {
+        std::vector<std::string> words;
+        std::string tree;
+        std::vector<std::string> written;
+        std::vector<std::string> says;
+    };
+    const run runs[] = {
+        {{"d/cpu", "-lis", "VORTEN2.TRE"}, "VORTEN2.TRE", {}, {"listing VORTEN2.TRE would overwrite"}},
+        {{"d/cpu", "-log", "VORTEN2.TRE"}, "VORTEN2.TRE", {"cpu.lis"}, {"log VORTEN2.TRE would overwrite"}},
+        {{"d/cpu", "-lis", "VORTEN2.TRE", "-tre", "VORTEN2.TRE"}, "VORTEN2.TRE", {}, {"listing VORTEN2.TRE would"}},
+        {{"d/cpu", "-lis", "out.x", "-log", "out.x", "-tre", "out.x"},
+         "out.x",
+         {},
+         {"listing out.x would", "log out.x would"}},
+        {{"d/cpu", "-tre", "no/t", "-lis", "VORTEN2.TRE", "-log", "VORTEN2.TRE"},
+         "VORTEN2.TRE",
+         {},
+         {"listing VORTEN2.TRE would", "log VORTEN2.TRE would", "cannot create no/t.TRE"}},
+    };
+    for (const auto& source : {good, good + "Y = X\n"}) {
+        for (auto [words, tree, written, says] : runs) {
+            SCOPED_TRACE(testing::PrintToString(words) + source);
+            const workspace here;
+            here.write("d/cpu.zbs", source);
+            const auto result = here.run("zoltpar", words);
+            EXPECT_EQ(result.status, source == good ? 0 : 1);
+            for (const auto& text : says)
+                EXPECT_THAT(result.out, HasSubstr(text));
+            EXPECT_THAT(here.read(tree), StartsWith(source == good ? "cpu.zbs " : "ERROR\n"));
+            written.insert(written.end(), {tree, "d/cpu.zbs"});
+            EXPECT_THAT(here.listing(), testing::UnorderedElementsAreArray(written));
+        }
+    }
+}
+
 TEST(program, keeps_the_map_of_short_names_beside_its_own_source) {
     const workspace here;
     here.write("a.b/cpu.tnc", "another design's");
