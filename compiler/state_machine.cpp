@@ -217,14 +217,10 @@ void state_machine::add_condition(const syntax_node& definition, tree::section& 
     if (name.inverted() && !name.is_declared())
         shared_.log.error(message::inverted_state_or_condition, name.name_at(), name.name());
 
-    const auto meaning = expressions(shared_, expressions::place::condition_definition).value(definition[1]);
-    const auto add = [&](tree::node subject) {
-        section.items.push_back(tree::make_node(token::equals, std::move(subject), meaning));
-    };
-    if (!name.has_index_list())
-        return add(name.to_node(token::condition_name));
-    for (auto& element : name.element_names())
-        add(tree::leaf(token::condition_name, std::move(element)));
+    // A vector of conditions stays one statement, its name over the index list; each element means the whole right
+    // side.
+    auto meaning = expressions(shared_, expressions::place::condition_definition).value(definition[1]);
+    section.items.push_back(tree::make_node(token::equals, name.to_node(token::condition_name), std::move(meaning)));
 }
 
 void state_machine::end_section(bool has_conditions) const {

@@ -93,11 +93,11 @@ DEFAULT_BRANCH S[0]
 START_UP := POWER_UP -> S[0]
 S[0] = /Q[0] * /Q[1]  S[1] = Q[0] * /Q[1]  LAST = Q[0] * Q[1]
 S[0] := C[1] -> S[1] + HALT -> LAST +-> S[0]
-S[1] := VCC -> LAST
+S[1] := C[2] -> LAST
 LAST := HALT -> LAST
 S[0].OUTF = /BUSY * /DONE  S[1].OUTF = BUSY * /DONE  LAST.OUTF = /BUSY * DONE
 CONDITIONS
-C[1] = GO * /STOP
+C[1..2] = GO * /STOP
 HALT = STOP * GO + STOP * /GO
 )";
 
