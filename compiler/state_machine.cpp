@@ -75,9 +75,10 @@ void state_machine::add_clauses(syntax_node statement, tree::section& section) {
 bool state_machine::give_back_state_name(syntax_node& clause, syntax_node& equation) {
     auto& names = clause.children;
     if (!names.empty() && names.back().shape == form::prefix) {
+        // The name after % is still taken as the state, so that the statement is checked and its names counted.
         shared_.log.error(message::missing_state_name, names.back().at, tree::keyword_of(token::percent));
-        names.pop_back();
-        return false;
+        auto name = std::move(names.back()[0]);
+        names.back() = std::move(name);
     }
     if (names.empty() || names.back().shape == form::state_name || names.back().shape == form::word) {
         shared_.log.error(message::missing_state_name, equation.at, tree::keyword_of(equation[0].code));
