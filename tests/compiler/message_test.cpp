@@ -94,6 +94,8 @@ TEST(messages, declarations) {
               {"MACREF GRAYCTR_8 N X[1..18] A", "E126@2:8 E129@2:18 E78@2:29"},
               {"MACREF GRAYCTR_8 I X[1..19] A", "E126@2:8 E78@2:29"}, // A fills no pin
               {"MACREF GRAYCTR_8 I X[1..18] Q[0..1]", "E126@2:8 E78@2:29"},
+              // Only part of it declared before: the vector still fills its pins, and the element known is the fault.
+              {"MACREF GRAYCTR_8 I X[1..18] Q[1..2]", "E152@2:29"},
           },
           "\nSIMULATION SETF");
     check("MACRO M LOGIC X NC Y[0..1] EQU X = VCC CHIP T ZOLT610 PIN 2 A PIN 3,4 Q[0..1]\n",
