@@ -146,7 +146,7 @@ TEST(messages, state_machines) {
               {"DEFAULT_BRANCH S := A -> S CONDITIONS", "E84@2:18"},
               {"OUTPUT_HOLD := A -> S", "E84@2:13"},
               // The name after % is still the state of what follows.
-              {"DEFAULT_OUTPUT A %ONE := X -> TWO TWO := VCC -> ONE ONE.OUTF = A TWO.OUTF = B", "79 E84@2:18"},
+              {"DEFAULT_OUTPUT A %ONE := X -> ONE ONE.OUTF = A", "79 E84@2:18"},
               {"DEFAULT_OUTPUT A %S .OUTF = A", "38 E84@2:18"},
               {"FOR I := 1 TO 2 DO BEGIN FOR I := 1 TO 2 DO BEGIN S = A END END CONDITIONS", "E83@2:30"},
           });
