@@ -62,9 +62,10 @@ tree::group declare_group(const syntax_node& statement, context& shared) {
     std::unordered_set<std::string> seen;
     for (const auto& source : statement.from(1)) {
         const reference member(source, shared);
-        for (auto& name : recorded ? member.element_names() : std::vector<std::string>())
-            if (!seen.insert(std::move(name)).second)
-                shared.log.error(message::repeated_signal, member.at());
+        if (recorded)
+            for (auto& name : member.element_names())
+                if (!seen.insert(std::move(name)).second)
+                    shared.log.error(message::repeated_signal, member.at());
         group.members.push_back(member_node(source, member, shared.log));
     }
     return group;
