@@ -34,7 +34,10 @@ public:
             open_files();
             return finish(compile());
         } catch (const unusable_texts& failure) {
-            out_.to_both(failure.what());
+            if (failure.has_file())
+                out_.to_both(failure.what());
+            else
+                out_.to_log(failure.what());
             mark_tree_as_failed();
             return support::exit_failure;
         } catch (const std::bad_alloc&) {
@@ -72,20 +75,42 @@ private:
         return true;
     }
 
+    /// The tree is chosen first, so that a listing or log of its name is refused as one of an input would be. The
+    /// log is opened before the listing, so that it can say at once that the listing cannot be created.
     void open_files() {
         taken_ = {source(), files::resolve_input(support::data_file_path(support::device_table_file))};
-        const std::string default_tree(tree::default_tree_name);
-        const bool default_is_input = is_taken(default_tree);
-        take(command_.listing, message::listing_name_taken, message::cannot_open_listing,
-             [&](const std::string& path) { return out_.open_listing(path); });
+        std::vector<complaint> about_tree;
+        choose_tree(about_tree);
+        auto listing = command_.listing;
+        if (listing && is_taken(*listing)) {
+            complaints_.push_back({message::listing_name_taken, *listing});
+            listing.reset();
+        }
+        if (listing)
+            taken_.push_back(*listing); // even if it cannot be created, the log does not take its name
         take(command_.log, message::log_name_taken, message::cannot_open_log,
              [&](const std::string& path) { return out_.open_log(path); });
-        if (take(command_.tree, message::tree_name_taken, message::cannot_create_tree, files::can_create))
-            tree_ = command_.tree;
-        else if (!default_is_input)
-            tree_ = taken_.emplace_back(default_tree);
-
+        complaints_.insert(complaints_.end(), about_tree.begin(), about_tree.end());
+        if (listing && !out_.open_listing(*listing))
+            log_.warning_now(message::cannot_open_listing, *listing);
         write_headings();
+    }
+
+    /// The tree named, or else VORTEN2.TRE unless that is an input.
+    void choose_tree(std::vector<complaint>& complaints) {
+        if (command_.tree) {
+            if (is_taken(*command_.tree))
+                complaints.push_back({message::tree_name_taken, *command_.tree});
+            else if (!files::can_create(*command_.tree))
+                complaints.push_back({message::cannot_create_tree, *command_.tree});
+            else
+                tree_ = command_.tree;
+        }
+        const std::string default_tree(tree::default_tree_name);
+        if (!tree_ && !is_taken(default_tree))
+            tree_ = default_tree;
+        if (tree_)
+            taken_.push_back(*tree_);
     }
 
     void write_headings() {

@@ -54,13 +54,18 @@ tree::group declare_group(const syntax_node& statement, context& shared) {
     if (group.name != placement_group)
         shared.flags.mark_pending(tree::stage::minimize);
 
+    for (const auto& source : statement.from(1))
+        check_declared(reference(source, shared), shared.log);
+
+    // Once the run has an error, a group is only checked: it is not recorded, so no member is found twice in it.
+    const bool recorded = !shared.log.failed();
     std::unordered_set<std::string> seen;
     for (const auto& source : statement.from(1)) {
         const reference member(source, shared);
-        check_declared(member, shared.log);
-        for (auto& name : member.element_names())
-            if (!seen.insert(std::move(name)).second)
-                shared.log.error(message::repeated_signal, member.at());
+        if (recorded)
+            for (auto& name : member.element_names())
+                if (!seen.insert(std::move(name)).second)
+                    shared.log.error(message::repeated_signal, member.at());
         group.members.push_back(member_node(source, member, shared.log));
     }
     return group;

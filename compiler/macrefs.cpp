@@ -33,26 +33,32 @@ private:
 
     void add_signal(const reference& signal) {
         const bool is_group = !signal.is_indexed() && shared_.known.groups.contains(signal.name());
-        if (!declare(signal) && (!formals_ || is_group)) {
+        auto names = signal.element_names();
+        const auto known = declare(signal);
+        if (known > 0 && !formals_ && known < names.size()) {
+            // A vector of which only some elements are new is a new vector over an index bound elsewhere. It fills
+            // its pins, so that the count of them stays right.
+            shared_.log.error(message::repeated_index, signal.at());
+        } else if (known > 0 && (!formals_ || is_group)) {
             shared_.log.error(message::name_taken, signal.at(), signal.name());
             if (!formals_)
                 return; // a signal that a hard macro cannot take fills none of its pins
         }
-        for (auto& name : signal.element_names()) {
+        for (auto& name : names) {
             if (next_formal() && next_formal()->is_unused())
                 shared_.log.warning(message::signal_on_unused_macro_pin, signal.at());
             nodes_.push_back(tree::identifier(std::move(name)));
         }
     }
 
-    /// False when any of it was known before.
-    bool declare(const reference& signal) {
+    /// How many of its elements were known before.
+    std::size_t declare(const reference& signal) {
         if (!signal.is_indexed())
-            return shared_.known.add_signal(signal.name());
-        bool all_new = true;
+            return shared_.known.add_signal(signal.name()) ? 0 : 1;
+        std::size_t known = 0;
         for (const auto index : signal.indices())
-            all_new &= shared_.known.vectors[signal.name()].insert(index).second;
-        return all_new;
+            known += !shared_.known.vectors[signal.name()].insert(index).second;
+        return known;
     }
 
     const std::vector<tree::declaration>* formals_;

@@ -15,7 +15,13 @@ namespace zolt::compiler {
 /// Ends a run that cannot even say what is wrong. `what()` is the line to print.
 class unusable_texts : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    unusable_texts(const std::string& line, bool has_file) : std::runtime_error(line), has_file_(has_file) {}
+
+    /// Without the file there is not even a listing worth writing the line into.
+    bool has_file() const { return has_file_; }
+
+private:
+    bool has_file_;
 };
 
 class message_texts {

@@ -75,9 +75,10 @@ void state_machine::add_clauses(syntax_node statement, tree::section& section) {
 bool state_machine::give_back_state_name(syntax_node& clause, syntax_node& equation) {
     auto& names = clause.children;
     if (!names.empty() && names.back().shape == form::prefix) {
+        // The name after % is still taken as the state, so that the statement is checked and its names counted.
         shared_.log.error(message::missing_state_name, names.back().at, tree::keyword_of(token::percent));
-        names.pop_back();
-        return false;
+        auto name = std::move(names.back()[0]);
+        names.back() = std::move(name);
     }
     if (names.empty() || names.back().shape == form::state_name || names.back().shape == form::word) {
         shared_.log.error(message::missing_state_name, equation.at, tree::keyword_of(equation[0].code));
@@ -217,14 +218,10 @@ void state_machine::add_condition(const syntax_node& definition, tree::section& 
     if (name.inverted() && !name.is_declared())
         shared_.log.error(message::inverted_state_or_condition, name.name_at(), name.name());
 
-    const auto meaning = expressions(shared_, expressions::place::condition_definition).value(definition[1]);
-    const auto add = [&](tree::node subject) {
-        section.items.push_back(tree::make_node(token::equals, std::move(subject), meaning));
-    };
-    if (!name.has_index_list())
-        return add(name.to_node(token::condition_name));
-    for (auto& element : name.element_names())
-        add(tree::leaf(token::condition_name, std::move(element)));
+    // A vector of conditions stays one statement, its name over the index list; each element means the whole right
+    // side.
+    auto meaning = expressions(shared_, expressions::place::condition_definition).value(definition[1]);
+    section.items.push_back(tree::make_node(token::equals, name.to_node(token::condition_name), std::move(meaning)));
 }
 
 void state_machine::end_section(bool has_conditions) const {

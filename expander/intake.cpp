@@ -270,8 +270,12 @@ private:
         if (name.token != token::condition_name)
             log_.abandon(message::bad_condition);
         const auto& expression = checked(definition.children[1], message::bad_condition);
-        if (!machine_.conditions.try_emplace(signal_name(name), expression).second)
-            log_.abandon(message::second_condition, signal_name(name));
+        const auto elements = element_names(name); // each element of a vector means the whole expression
+        if (!elements)
+            log_.abandon(message::bad_condition);
+        for (const auto& element : *elements)
+            if (!machine_.conditions.try_emplace(element, expression).second)
+                log_.abandon(message::second_condition, element);
     }
 
     state_index state_named(const node& name, support::message_taking<"s"> when_unknown) {

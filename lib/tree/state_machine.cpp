@@ -3,6 +3,7 @@
 #include "lib/tree/indices.hpp"
 
 #include <optional>
+#include <span>
 
 namespace zolt::tree {
 namespace {
@@ -30,17 +31,28 @@ std::size_t own_state_children(token kind) {
     return kind == token::default_branch || kind == token::recover || kind == token::clkf || kind == token::nclkf;
 }
 
-/// Below the name stand its own index, if it has one, and then the further names.
+void take_further_name(const node& name, state_machine& machine) {
+    if (name.token == token::not_op)
+        machine.further_names.push_back('/' + signal_name(name.children.at(0)));
+    else
+        machine.further_names.push_back(signal_name(name));
+}
+
+/// Below the name stand its own index, if it has one, and two levels below it the further names. So with an index
+/// they are read as the index's children; trees written before they went two levels down have them beside it.
 void take_name(const node& name, state_machine& machine) {
     machine.name = name.text;
     machine.further_names.clear();
     for (const auto& below : name.children) {
-        if (const auto index = literal_value(below))
-            machine.name = element_name(name.text, *index);
-        else if (below.token == token::not_op)
-            machine.further_names.push_back('/' + signal_name(below.children.at(0)));
-        else
-            machine.further_names.push_back(signal_name(below));
+        const auto index = literal_value(below);
+        if (!index) {
+            take_further_name(below, machine);
+            continue;
+        }
+        machine.name = element_name(name.text, *index);
+        for (const auto& further :
+             std::span(below.children).subspan(is_radix(below.token) && !below.children.empty() ? 1 : 0))
+            take_further_name(further, machine);
     }
 }
 

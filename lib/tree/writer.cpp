@@ -131,11 +131,18 @@ private:
             throw std::invalid_argument("no such kind of section");
         line(form->level, part.kind, part.text);
         for (const auto& name : part.heading)
-            write_tree(name, form->level + 1, gaps_in(part.kind, name.token));
+            write_machine_name(name, form->level + 1, gaps_in(part.kind, name.token));
         for (const auto& item : part.items)
             write_tree(item, form->level, gaps_in(part.kind, item.token));
         if (form->end)
             marker(*form->end, style_.marker_gap);
+    }
+
+    /// The signals that follow a machine's name stand two levels below it, one below the name's own index.
+    void write_machine_name(const node& name, int level, const gaps& spacing) {
+        line(level, name.token, name.text, spacing);
+        for (const auto& below : name.children)
+            write_tree(below, is_literal(below.token) ? level + 1 : level + 2, spacing);
     }
 
     gaps gaps_in(token section_kind, token item) const {

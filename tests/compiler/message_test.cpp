@@ -83,7 +83,9 @@ TEST(messages, declarations) {
               {"PIN #b12 B PIN #h123456789 C PIN #o40000000000 D", "E90@2:7 E182@2:18 E182@2:36"},
               {"PIN 5 B@C", "E56@2:7"},
               {"GROUP A N GROUP G X Q[2] Z[1]", "E173@2:7 E60@2:19 E153@2:21 E154@2:26"},
-              {"GROUP G A A GROUP G Q[0..1] Q[1]", "E149@2:11 E157@2:19 E149@2:29"},
+              // After the first error a group is checked, but no longer recorded, so no member is found twice.
+              {"GROUP G A A GROUP G Q[0..1] Q[1]", "E149@2:11 E157@2:19"},
+              {"GROUP G X GROUP H A A Q[1] Q[0..1]", "E60@2:9"},
               {"GROUP G A PIN 5 G GROUP H A MACREF GRAYCTR_8 H X[1..20]", "E78@2:17 E129@2:46"},
               {"GROUP G A Q[0..1] PIN 2 B PIN 3 C PIN 4 Q[1]", "E60@2:9 E153@2:11 W141@2:23 W141@2:31 W141@2:39"},
               {"SIGNATURE 1\nSIGNATURE 2\nCOLLECTOR 1\nCOLLECTOR 2", "W116@3:1 W163@5:1"},
@@ -92,6 +94,8 @@ TEST(messages, declarations) {
               {"MACREF GRAYCTR_8 N X[1..18] A", "E126@2:8 E129@2:18 E78@2:29"},
               {"MACREF GRAYCTR_8 I X[1..19] A", "E126@2:8 E78@2:29"}, // A fills no pin
               {"MACREF GRAYCTR_8 I X[1..18] Q[0..1]", "E126@2:8 E78@2:29"},
+              // Only part of it declared before: the vector still fills its pins, and the element known is the fault.
+              {"MACREF GRAYCTR_8 I X[1..18] Q[1..2]", "E152@2:29"},
           },
           "\nSIMULATION SETF");
     check("MACRO M LOGIC X NC Y[0..1] EQU X = VCC CHIP T ZOLT610 PIN 2 A PIN 3,4 Q[0..1]\n",
@@ -141,7 +145,9 @@ TEST(messages, state_machines) {
               {": A : M : M OUTPUT_HOLD X G", "E168@2:3 E162@2:11 E60@2:25"},
               {"DEFAULT_BRANCH S := A -> S CONDITIONS", "E84@2:18"},
               {"OUTPUT_HOLD := A -> S", "E84@2:13"},
-              {"DEFAULT_OUTPUT A %B .OUTF = A", "E84@2:18"},
+              // The name after % is still the state of what follows.
+              {"DEFAULT_OUTPUT A %ONE := X -> ONE ONE.OUTF = A", "79 E84@2:18"},
+              {"DEFAULT_OUTPUT A %S .OUTF = A", "38 E84@2:18"},
               {"FOR I := 1 TO 2 DO BEGIN FOR I := 1 TO 2 DO BEGIN S = A END END CONDITIONS", "E83@2:30"},
           });
 }

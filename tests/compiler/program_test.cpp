@@ -117,6 +117,63 @@ TEST(program, names_its_files_by_the_command_line) {
     }
 }
 
+TEST(program, gives_the_tree_its_name_before_the_listing_or_the_log_can_take_it) {
+    struct run {
+        std::vector<std::string> words;
+        std::string tree;
+        std::vector<std::string> written;
+        std::vector<std::string> says;
+    };
+    const run runs[] = {
+        {{"d/cpu", "-lis", "VORTEN2.TRE"}, "VORTEN2.TRE", {}, {"listing VORTEN2.TRE would overwrite"}},
+        {{"d/cpu", "-log", "VORTEN2.TRE"}, "VORTEN2.TRE", {"cpu.lis"}, {"log VORTEN2.TRE would overwrite"}},
+        {{"d/cpu", "-lis", "VORTEN2.TRE", "-tre", "VORTEN2.TRE"}, "VORTEN2.TRE", {}, {"listing VORTEN2.TRE would"}},
+        {{"d/cpu", "-lis", "out.x", "-log", "out.x", "-tre", "out.x"},
+         "out.x",
+         {},
+         {"listing out.x would", "log out.x would"}},
+        {{"d/cpu", "-tre", "no/t", "-lis", "VORTEN2.TRE", "-log", "VORTEN2.TRE"},
+         "VORTEN2.TRE",
+         {},
+         {"listing VORTEN2.TRE would", "log VORTEN2.TRE would", "cannot create no/t.TRE"}},
+    };
+    for (const auto& source : {good, good + "Y = X\n"}) {
+        for (auto [words, tree, written, says] : runs) {
+            SCOPED_TRACE(testing::PrintToString(words) + source);
+            const workspace here;
+            here.write("d/cpu.zbs", source);
+            const auto result = here.run("zoltpar", words);
+            EXPECT_EQ(result.status, source == good ? 0 : 1);
+            for (const auto& text : says)
+                EXPECT_THAT(result.out, HasSubstr(text));
+            EXPECT_THAT(here.read(tree), StartsWith(source == good ? "cpu.zbs " : "ERROR\n"));
+            written.insert(written.end(), {tree, "d/cpu.zbs"});
+            EXPECT_THAT(here.listing(), testing::UnorderedElementsAreArray(written));
+        }
+    }
+}
+
+TEST(program, says_that_it_cannot_create_the_listing_before_its_banner) {
+    const workspace here;
+    here.write("cpu.zbs", good);
+    EXPECT_EQ(here.run("zoltpar", {"cpu", "-lis", "no/l", "-log", "g"}).status, 0);
+    EXPECT_THAT(here.read("g.log"), StartsWith("Warning: cannot create the listing no/l.lis; none is written.\n\n\n" +
+                                               support::banner_text("PARSER") + "\nCompiling cpu.zbs\n"));
+}
+
+TEST(program, writes_into_the_listing_why_it_stopped_only_if_it_has_message_texts) {
+    for (const auto& [installation, says, listed] : {std::tuple("nowhere", "fail to open VORTEN message file", false),
+                                                     {"short", "fail to find error message", true}}) {
+        const workspace here;
+        here.write("cpu.zbs", good);
+        here.write("short/dat/parse.msg", "one\ntwo\n");
+        const auto result = here.run("zoltpar", {"cpu"}, {.environment = {{"VORTEN", installation}}});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_THAT(result.out, HasSubstr(says));
+        EXPECT_EQ(here.read("cpu.lis").find(says) != std::string::npos, listed) << says;
+    }
+}
+
 TEST(program, keeps_the_map_of_short_names_beside_its_own_source) {
     const workspace here;
     here.write("a.b/cpu.tnc", "another design's");

@@ -110,8 +110,8 @@ TEST(translation, state_machines) {
             {"RECOVER S DEFAULT_BRANCH HOLD_STATE START_UP := POWER_UP -> S START_UP.OUTF := A",
              "702(s:S) DEFAULT_BRANCH(HOLD_STATE) :=(START_UP ->(POWER_UP s:S)) :=(.OUTF(START_UP) A)", "EM"},
             {"FOR I := 1 TO 3 DO BEGIN S = /A * B END", "=(s:S *(/(A) B)) FOR(:=(I TO(1 3)))", "EM"},
-            {"S[1] := X[2] -> S[0] CONDITIONS X[1..2] = A",
-             ":=(s:S(1) ->(c:X(2) s:S(0))) CONDITIONS =(c:X[1] A) =(c:X[2] A)", "BEM"},
+            {"S[1] := X[2] -> S[0] CONDITIONS X[1..2] = A", ":=(s:S(1) ->(c:X(2) s:S(0))) CONDITIONS =(c:X(..(1 2)) A)",
+             "BEM"},
         });
 }
 

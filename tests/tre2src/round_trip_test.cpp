@@ -1,4 +1,5 @@
 // What the converter writes goes through the real compiler, and must be the same design again.
+#include "lib/files/input.hpp"
 #include "lib/tree/equations.hpp"
 #include "lib/tree/indices.hpp"
 #include "lib/tree/reader.hpp"
@@ -10,6 +11,7 @@
 
 #include <gmock/gmock.h>
 #include <random>
+#include <sstream>
 
 namespace zolt::tre2src {
 namespace {
@@ -91,11 +93,11 @@ DEFAULT_BRANCH S[0]
 START_UP := POWER_UP -> S[0]
 S[0] = /Q[0] * /Q[1]  S[1] = Q[0] * /Q[1]  LAST = Q[0] * Q[1]
 S[0] := C[1] -> S[1] + HALT -> LAST +-> S[0]
-S[1] := VCC -> LAST
+S[1] := C[2] -> LAST
 LAST := HALT -> LAST
 S[0].OUTF = /BUSY * /DONE  S[1].OUTF = BUSY * /DONE  LAST.OUTF = /BUSY * DONE
 CONDITIONS
-C[1] = GO * /STOP
+C[1..2] = GO * /STOP
 HALT = STOP * GO + STOP * /GO
 )";
 
@@ -198,6 +200,45 @@ TEST_F(round_trip, every_construct_of_the_language) {
     for (const auto* source : {declarations_source, equations_source, moore_source, mealy_source}) {
         compile(source);
         expect_same_design();
+    }
+}
+
+/// The lines of a tree with one blank between their fields, as every writer's spacing is read.
+std::string squeezed(const std::string& tree_text) {
+    std::string result;
+    for (const auto line : files::split_lines(tree_text)) {
+        std::istringstream fields{std::string(line)};
+        std::string field, joined;
+        while (fields >> field)
+            joined += (joined.empty() ? "" : " ") + field;
+        result += joined + '\n';
+    }
+    return result;
+}
+
+TEST_F(round_trip, a_machine_name_keeps_the_names_after_it_two_levels_below) {
+    const std::string declarations = "CHIP TOP ZOLT610 PIN 35 CLK PIN 10 HIT PIN 2..3 D[0..1] REG PIN 4 E\n";
+    const std::string transitions = "\nCLKF = CLK S0 := HIT -> S1 S1 := VCC -> S0 S0.OUTF = E S1.OUTF = /E\n";
+    const struct {
+        std::string clause, lines, written_back;
+    } clauses[] = {
+        {"STATE : M1 D[0] /HIT", "2 81\n3 2 M1\n5 1 D\n6 4 0\n5 18\n6 1 HIT\n2 50\n",
+         "STATE  :  M1\n\n D[0] \n /HIT \n\n"},
+        {"STATE : M[2] D[1..0] E", "2 81\n3 2 M\n4 4 2\n5 1 D[1]\n5 1 D[0]\n5 1 E\n2 50\n",
+         "STATE  :  M[2]\n\n D[1] \n D[0] \n E \n\n"},
+    };
+    for (const auto& [clause, lines, written_back] : clauses) {
+        SCOPED_TRACE(clause);
+        compile(declarations + clause + transitions);
+        EXPECT_THAT(squeezed(folder.read("VORTEN2.TRE")), testing::HasSubstr(lines));
+        expect_same_design();
+        EXPECT_THAT(folder.read("out.zbs"), testing::HasSubstr(written_back));
+
+        // The post-processor passes the section on as it is, and the expander takes it.
+        folder.must_run("zoltbpp");
+        EXPECT_THAT(squeezed(folder.read("VORTEN2.TRE")), testing::HasSubstr(lines));
+        expect_same_design();
+        folder.must_run("zoltexp");
     }
 }
 

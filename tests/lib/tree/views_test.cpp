@@ -107,6 +107,20 @@ TEST(state_machine, items_are_classified_and_their_branches_laid_out) {
     EXPECT_EQ(state_machine_of(first_section("2 81|2 41|3 10|4 1 I|4 30|5 4 0|5 4 1|3 2 LATE|-4 -4|")).name, "LATE");
 }
 
+TEST(state_machine, takes_the_names_after_its_name_two_levels_below_it_or_one_as_before) {
+    for (const auto* lines : {"2 81|3 2 M|5 1 A|5 18|6 1 B|-4 -4|", "2 81|3 2 M|4 1 A|4 18|5 1 B|-4 -4|"}) {
+        const auto machine = state_machine_of(first_section(lines));
+        EXPECT_EQ(machine.name, "M") << lines;
+        EXPECT_THAT(machine.further_names, ElementsAre("A", "/B")) << lines;
+    }
+    for (const auto* lines : {"2 81|3 2 M|4 4 2|5 1 A|5 1 B|-4 -4|", "2 81|3 2 M|4 4 2|4 1 A|4 1 B|-4 -4|",
+                              "2 81|3 2 M|4 604|5 1 2|5 1 A|5 1 B|-4 -4|"}) {
+        const auto machine = state_machine_of(first_section(lines));
+        EXPECT_EQ(machine.name, "M[2]") << lines;
+        EXPECT_THAT(machine.further_names, ElementsAre("A", "B")) << lines;
+    }
+}
+
 TEST(signal_table, each_block_numbers_its_own_signals_once) {
     const auto whole = parse_design(full_tree());
     EXPECT_EQ(signal_table(whole.blocks[0]).find("A"), 2);
