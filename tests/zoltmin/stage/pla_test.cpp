@@ -3,6 +3,8 @@
 #include "tests/support/tool_chain.hpp"
 #include "tests/zoltmin/stage/stage_fixture.hpp"
 
+#include <filesystem>
+
 namespace zolt::test {
 namespace {
 
@@ -235,6 +237,33 @@ TEST_F(pla_files, a_bad_file_gives_its_message_and_no_tree) {
         const auto run = from_pla(text);
         EXPECT_EQ(run.status, 1) << text;
         EXPECT_THAT(run.out, HasSubstr(message)) << text;
+        EXPECT_THAT(folder.listing(), ElementsAre("vorten2.pla"));
+    }
+}
+
+// A word of 1500 characters or more, a name or a header's text, is more than the scanner holds: the run stops at once.
+TEST_F(pla_files, a_word_of_1500_characters_ends_the_run) {
+    const auto file_with = [](const std::string& name, const std::string& date) {
+        return "#ZYL DEVICE ZOLT835\n#ZYL DATE " + date + "\n#ZYL PIN 3 " + name + ":3 Q:5\n.i 1\n.o 1\n.ilb " + name +
+               "\n.ob Q\n.p 1\n1 1\n.e\n";
+    };
+    const struct {
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {file_with(std::string(1499, 'N'), "today"), true},  {file_with(std::string(1500, 'N'), "today"), false},
+        {file_with(std::string(3000, 'N'), "today"), false}, {file_with("N", std::string(1499, 'd')), true},
+        {file_with("N", std::string(1500, 'd')), false},
+    };
+    for (const auto& each : cases) {
+        std::filesystem::remove(folder.path("back.TRE"));
+        folder.write("vorten2.pla", each.text);
+        const auto run = folder.run("zoltmin", {"-pla2tre", "-otre", "back"});
+        EXPECT_EQ(run.status, each.taken ? 0 : 1) << run.output();
+        if (each.taken)
+            continue;
+        EXPECT_EQ(run.err, "yylex: Token buffer overflow\n");
+        EXPECT_THAT(run.out, Not(HasSubstr("File Process")));
         EXPECT_THAT(folder.listing(), ElementsAre("vorten2.pla"));
     }
 }
