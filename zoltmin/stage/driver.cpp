@@ -9,12 +9,14 @@
 #include "zoltmin/stage/command_line.hpp"
 #include "zoltmin/stage/pipeline.hpp"
 #include "zoltmin/stage/pla_parser.hpp"
+#include "zoltmin/stage/pla_scanner.hpp"
 #include "zoltmin/stage/pla_to_tree.hpp"
 #include "zoltmin/stage/pla_writer.hpp"
 #include "zoltmin/stage/simulation_copy.hpp"
 #include "zoltmin/stage/tree_to_pla.hpp"
 #include "zoltmin/stage/verify.hpp"
 
+#include <iostream>
 #include <ostream>
 
 namespace zolt::minimiser {
@@ -156,7 +158,12 @@ int run(const support::arguments& words, std::ostream& console) {
         return support::exit_failure;
     }
     stage_run stage(line, log, console);
-    log.guard([&] { stage.run(); });
+    try {
+        log.guard([&] { stage.run(); });
+    } catch (const token_too_long&) {
+        std::cerr << "yylex: Token buffer overflow\n";
+        return support::exit_failure;
+    }
     log.summary(stage.design_name());
     log.write("\n");
     log.close_log();

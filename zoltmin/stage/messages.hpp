@@ -80,6 +80,7 @@ enum class message {
     labels_missing = 2334,
     bad_position = 2336,
     no_device_line = 2338,
+    name_too_long = 2340,
     bpp_pending = 10001,
     expand_pending = 10002,
     minimize_pending = 10003,

@@ -1,6 +1,7 @@
 #include "zoltmin/stage/pla_declarations.hpp"
 
 #include "lib/support/text.hpp"
+#include "lib/tree/file_format.hpp"
 #include "zoltmin/stage/messages.hpp"
 
 #include <algorithm>
@@ -12,14 +13,22 @@ class declarer {
 public:
     declarer(const device_traits& device, support::reporter& log) : device_(device), log_(log) {}
 
-    /// A name that is declared again is passed over, but a device has many supply pins.
+    /// A name that is declared again is passed over, but a device has many supply pins. A name that the tree would
+    /// cut could become another signal's, so it is refused, as are the names made from it.
     void declare(pla_declaration entry) {
+        check_length(entry.signal.name);
+        check_length(entry.signal.pair);
         if (tree::declaration reserved{.name = support::to_upper(entry.signal.name)}; !reserved.is_signal())
             entry.signal.name = std::move(reserved.name);
         if (entry.signal.is_unused())
             return;
         if (index_of_.emplace(entry.signal.name, entries_.size()).second || !entry.signal.is_signal())
             entries_.push_back(std::move(entry));
+    }
+
+    void check_length(const std::string& name) const {
+        if (name.size() > tree::longest_text)
+            log_.fatal(message::name_too_long, name, static_cast<int>(tree::longest_text));
     }
 
     /// The signal that an input column reads.
@@ -96,9 +105,12 @@ declared_design declare_signals(const annotated_pla& pla, const device_traits& d
     top.pin_count = device.pin_count;
     declarations.fill(top);
     for (const auto& [name, members] : pla.groups.groups()) {
+        declarations.check_length(name);
         auto& group = top.groups.emplace_back(tree::group{name, {}});
-        for (const auto& member : members)
+        for (const auto& member : members) {
+            declarations.check_length(member);
             group.members.push_back(tree::identifier(member));
+        }
     }
     if (!support::trim(pla.signature).empty())
         top.signature = pla.signature;

@@ -14,22 +14,32 @@ using engine::cube_layout;
 using engine::engine_failure;
 using engine::pla_type;
 
-/// Moves the outputs in complemented form from each set into the other.
-void split_cubes_by_phase(pla_table& table) {
+/// Moves the outputs in complemented form from each set into the other. A cube takes the line it came from along.
+void split_cubes_by_phase(pla_table& table, cube_sources& sources) {
     if (!table.layout.has_outputs())
         return;
     const auto& outputs = table.layout.outputs().mask;
     const auto complemented = table.layout.full_cube() - (table.phase & outputs);
-    const auto distribute = [&](const cube_rows& rows, cube_rows& same, cube_rows& other) {
-        for (const auto& cube : rows)
-            for (auto [part, target] : {std::pair(cube & table.phase, &same), std::pair(cube & complemented, &other)})
-                if (!setp_no_overlap(part, outputs))
-                    target->push_back(std::move(part));
+    struct set {
+        cube_rows& rows;
+        std::vector<std::string>& sources;
+    };
+    const auto distribute = [&](const cube_rows& rows, const std::vector<std::string>& lines, set same, set other) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (auto [part, target] :
+                 {std::pair(rows[i] & table.phase, &same), std::pair(rows[i] & complemented, &other)}) {
+                if (setp_no_overlap(part, outputs))
+                    continue;
+                target->rows.push_back(std::move(part));
+                target->sources.push_back(lines[i]);
+            }
     };
     const auto on = std::exchange(table.on, {});
     const auto off = std::exchange(table.off, {});
-    distribute(on, table.on, table.off);
-    distribute(off, table.off, table.on);
+    const auto on_lines = std::exchange(sources.on, {});
+    const auto off_lines = std::exchange(sources.off, {});
+    distribute(on, on_lines, {table.on, sources.on}, {table.off, sources.off});
+    distribute(off, off_lines, {table.off, sources.off}, {table.on, sources.on});
 }
 
 class reader {
@@ -55,7 +65,7 @@ public:
             }
         }
         if (pla_.table)
-            split_cubes_by_phase(*pla_.table);
+            split_cubes_by_phase(*pla_.table, pla_.sources);
         return std::move(pla_);
     }
 
@@ -222,18 +232,24 @@ private:
 
     void cube_line() {
         pla_.has_cubes = true;
-        const auto unread = rest_.size();
+        const auto start = rest_;
         auto inputs = layout().empty_cube();
         std::string marks;
         if (!read_binary_inputs(inputs) || !read_other_inputs(inputs) || !read_outputs(marks) ||
-            rest_.size() == unread) {
+            rest_.size() == start.size()) {
             log_.warning(message::cube_ignored, line_);
             return skip_line();
         }
+        auto& table = *pla_.table;
+        const auto on_before = table.on.size();
+        const auto off_before = table.off.size();
         if (is_state_table_ && !layout().symbolic_vars().empty())
             add_transition(inputs, marks);
         else
-            pla_.table->add_cube(inputs, marks);
+            table.add_cube(inputs, marks);
+        const std::string source(start.substr(0, start.size() - rest_.size()));
+        pla_.sources.on.resize(table.on.size() - on_before + pla_.sources.on.size(), source);
+        pla_.sources.off.resize(table.off.size() - off_before + pla_.sources.off.size(), source);
     }
 
     /// In a state table the last input variable is the next state: the line says yes to that one and no to the others.

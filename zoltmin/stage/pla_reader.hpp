@@ -7,8 +7,15 @@
 
 namespace zolt::minimiser {
 
+/// For each cube of the on-set and of the off-set, the line that gave it, as it stands in the file.
+struct cube_sources {
+    std::vector<std::string> on;
+    std::vector<std::string> off;
+};
+
 struct plain_pla {
     std::optional<pla_table> table; ///< nothing when no sizes were declared
+    cube_sources sources;
     bool has_cubes = false;
     std::vector<std::string> labels; ///< one for each part; empty where it has no name
     engine::input_pairing pairing;

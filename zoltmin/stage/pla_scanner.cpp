@@ -70,13 +70,21 @@ pla_token pla_scanner::next() {
             line_ += take(1) == "\n";
             continue;
         }
-        const auto found = mode_ == mode::quoted       ? scan_quoted()
-                           : mode_ == mode::cube_count ? scan_cube_count()
-                                                       : scan_normal();
-        if (found)
-            return *found;
+        if (auto found = next_of_mode()) {
+            if (std::max(found->text.size(), found->value.size()) >= longest_token)
+                throw token_too_long{};
+            return *std::move(found);
+        }
     }
     return token(kind::end, "");
+}
+
+pla_scanner::maybe_token pla_scanner::next_of_mode() {
+    switch (mode_) {
+    case mode::quoted: return scan_quoted();
+    case mode::cube_count: return scan_cube_count();
+    default: return scan_normal();
+    }
 }
 
 pla_scanner::maybe_token pla_scanner::scan_normal() {

@@ -30,19 +30,28 @@ struct pla_token {
     int line = 1;
 };
 
+/// A word, or the text of a header line, as long as this or longer is more than the scanner holds.
+inline constexpr std::size_t longest_token = 1500;
+
+/// Thrown for a token of `longest_token` characters or more. The run then ends at once, before its summary, and
+/// leaves no file; the driver tells it on the error stream. It is no `std::exception`, so that nothing on the way
+/// takes it for a numbered message.
+struct token_too_long {};
+
 class pla_scanner {
 public:
     /// `text` must outlive the scanner. Stray characters that are passed over are shown on `console`.
     pla_scanner(std::string_view text, std::string file_name, support::reporter& log, std::ostream& console)
         : text_(text), file_name_(std::move(file_name)), log_(log), console_(console) {}
 
-    /// Ends the run at a character that starts no token.
+    /// Ends the run at a character that starts no token. Throws `token_too_long`.
     pla_token next();
 
 private:
     enum class mode { normal, cube_count, cubes, quoted };
     using maybe_token = std::optional<pla_token>;
 
+    maybe_token next_of_mode();
     maybe_token scan_normal();
     maybe_token scan_hash_line();
     maybe_token scan_dotted_word();

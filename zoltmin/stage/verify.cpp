@@ -1,7 +1,6 @@
 #include "zoltmin/stage/verify.hpp"
 
 #include "lib/files/input.hpp"
-#include "zoltmin/c/cube_text.hpp"
 #include "zoltmin/c/tautology.hpp"
 #include "zoltmin/stage/messages.hpp"
 #include "zoltmin/stage/pla_reader.hpp"
@@ -34,43 +33,56 @@ engine::bit_set outputs_with_off_set(const pla_table& table) {
     return known;
 }
 
+/// The cubes of one set of a file, with the lines that gave them.
+struct cube_set {
+    const cube_rows& rows;
+    const std::vector<std::string>& sources;
+};
+
 struct cross_check {
     const engine::cube_layout& layout;
+    std::string_view set_name;
     support::reporter& log;
     std::ostream& console;
 
-    bool agree(const cube_rows& first, const cube_rows& second, const engine::bit_set& outputs) const {
+    bool agree(cube_set first, cube_set second, const engine::bit_set& outputs) const {
         const bool second_is_inside = covers(first, second, outputs, message::only_in_second);
         return covers(second, first, outputs, message::only_in_first) && second_is_inside;
     }
 
-    bool covers(const cube_rows& rows, const cube_rows& cubes, const engine::bit_set& outputs,
-                support::message_taking<""> complaint) const {
-        const engine::cube_list list(layout, rows);
+    /// A cube that fails is shown as its line stands, since what the set holds may read otherwise: an off-set cube
+    /// has a 1 where the cover has the output.
+    bool covers(cube_set cover, cube_set cubes, const engine::bit_set& outputs,
+                support::message_taking<"s"> complaint) const {
+        const engine::cube_list list(layout, cover.rows);
         const auto ignored = layout.outputs().mask - outputs;
         bool all = true;
-        for (const auto& whole : cubes) {
-            const auto cube = whole - ignored;
-            if (cube_covered_by_list(list, cube))
+        for (std::size_t i = 0; i < cubes.rows.size(); ++i) {
+            if (cube_covered_by_list(list, cubes.rows[i] - ignored))
                 continue;
-            log.error(complaint);
-            console << cube_text(layout, cube) << "\n";
+            log.error(complaint, set_name);
+            console << cubes.sources[i] << "\n";
             all = false;
         }
         return all;
     }
 };
 
-bool tables_agree(const pla_table& first, const pla_table& second, support::reporter& log, std::ostream& console) {
-    const auto& layout = first.layout;
-    if (layout.num_binary_vars() != second.layout.num_binary_vars() ||
-        layout.multivalued_sizes() != second.layout.multivalued_sizes()) {
+bool tables_agree(const plain_pla& first, const plain_pla& second, support::reporter& log, std::ostream& console) {
+    const auto& one = *first.table;
+    const auto& other = *second.table;
+    const auto& layout = one.layout;
+    if (layout.num_binary_vars() != other.layout.num_binary_vars() ||
+        layout.multivalued_sizes() != other.layout.multivalued_sizes()) {
         log.warning(message::sizes_differ);
         return false;
     }
-    const cross_check check{layout, log, console};
-    const bool on_sets_agree = check.agree(first.on, second.on, layout.outputs().mask);
-    return check.agree(first.off, second.off, outputs_with_off_set(first) & outputs_with_off_set(second)) &&
+    const cross_check on_sets{layout, "on-set", log, console};
+    const bool on_sets_agree =
+        on_sets.agree({one.on, first.sources.on}, {other.on, second.sources.on}, layout.outputs().mask);
+    const cross_check off_sets{layout, "off-set", log, console};
+    return off_sets.agree({one.off, first.sources.off}, {other.off, second.sources.off},
+                          outputs_with_off_set(one) & outputs_with_off_set(other)) &&
            on_sets_agree;
 }
 
@@ -82,7 +94,7 @@ void verify_files(const std::string& first, const std::string& second, support::
     const auto other = load_file(second, one, log);
     if (other.table && !one.table)
         one.table.emplace(other.table->layout, pla_type::on_set);
-    const bool same = !other.table || tables_agree(*one.table, *other.table, log, console);
+    const bool same = !other.table || tables_agree(one, other, log, console);
     log.note(support::either<message::files_agree, message::files_differ>(same));
 }
 

@@ -147,13 +147,15 @@ TEST_F(driver, the_simulation_goes_through_as_it_was_read) {
     auto tree = folder.read("VORTEN2.TRE");
     const auto end = tree.rfind("-9 -9");
     // Blanks and tabs before and after a text stay, the gap between the numbers becomes one blank, and a text beyond
-    // the format's length is cut there.
+    // the format's length is cut there. Every section is copied, not only the first.
     const std::string comment(90, 'c');
-    tree.insert(end, "4 71\n4  48\n5  1  X\n\n5 18 \n6  1\tA\t\n4 46  " + comment + "\n-6  -6\n");
+    tree.insert(end,
+                "4 71\n4  48\n5  1  X\n\n5 18 \n6  1\tA\t\n4 46  " + comment + "\n-6  -6\n4 71\n4 47\n5 1 B\n-6 -6\n");
     folder.write("VORTEN2.TRE", tree);
     ASSERT_EQ(zoltmin("").status, 0);
-    EXPECT_THAT(folder.read("VORTEN2.TRE"), ::testing::EndsWith("4 71\n4 48\n5 1  X\n5 18 \n6 1\tA\t\n4 46  " +
-                                                                comment.substr(0, 79) + "\n-6 -6\n-9 -9\n"));
+    EXPECT_THAT(folder.read("VORTEN2.TRE"),
+                ::testing::EndsWith("4 71\n4 48\n5 1  X\n5 18 \n6 1\tA\t\n4 46  " + comment.substr(0, 79) +
+                                    "\n-6 -6\n4 71\n4 47\n5 1 B\n-6 -6\n-9 -9\n"));
 }
 
 TEST_F(driver, mo_rewrites_a_finished_tree_without_minimising) {

@@ -3,6 +3,8 @@
 #include "tests/support/tool_chain.hpp"
 #include "tests/zoltmin/stage/stage_fixture.hpp"
 
+#include <filesystem>
+
 namespace zolt::test {
 namespace {
 
@@ -206,7 +208,7 @@ TEST_F(pla_files, a_file_without_a_chip_line_names_the_design_after_itself) {
 TEST_F(pla_files, a_bad_file_gives_its_message_and_no_tree) {
     const std::string sizes = header + ".i 1\n.o 1\n";
     const std::string labels = sizes + ".ilb A\n.ob Q\n";
-    const std::pair<std::string, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {".i 1\n", "M2310  vorten2.pla, line 1"},
         {header + "#ZYL XREF A\n", "M2310  vorten2.pla, line 3"},
         {header + " #ZYL PIN C\n", "M2300  vorten2.pla, line 3: the character '#'"},
@@ -230,11 +232,43 @@ TEST_F(pla_files, a_bad_file_gives_its_message_and_no_tree) {
         {"#ZYL DEVICE ZOLT999\n.i 0 .o 0 .p 0 .e", "M1795"},
         {header + "#ZYL PIN C:85\n.i 0 .o 0 .p 0 .e", "M2336"},
         {header + "#ZYL PIN C:3\n.i 0 .o 0 .p 0 .e", "M2336"},
+        {header + "#ZYL PIN " + std::string(80, 'N') + ":6\n.i 0 .o 0 .p 0 .e", "M2340  " + std::string(80, 'N')},
+        {header + "#ZYL PIN " + std::string(78, 'N') + ":6\n.i 1 .o 1 .ilb " + std::string(78, 'N') +
+             ".L .ob Q .p 1\n1 1\n.e",
+         "M2340  " + std::string(78, 'N') + "_L"},
+        {header + "#ZYL GROUP 2 SYNC_LIST " + std::string(80, 'N') + "\n.i 0 .o 0 .p 0 .e", "M2340"},
     };
     for (const auto& [text, message] : cases) {
         const auto run = from_pla(text);
         EXPECT_EQ(run.status, 1) << text;
         EXPECT_THAT(run.out, HasSubstr(message)) << text;
+        EXPECT_THAT(folder.listing(), ElementsAre("vorten2.pla"));
+    }
+}
+
+// A word of 1500 characters or more, a name or a header's text, is more than the scanner holds: the run stops at once.
+TEST_F(pla_files, a_word_of_1500_characters_ends_the_run) {
+    const auto file_with = [](const std::string& name, const std::string& date) {
+        return "#ZYL DEVICE ZOLT835\n#ZYL DATE " + date + "\n#ZYL PIN 3 " + name + ":3 Q:5\n.i 1\n.o 1\n.ilb " + name +
+               "\n.ob Q\n.p 1\n1 1\n.e\n";
+    };
+    const struct {
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {file_with(std::string(79, 'N'), "today"), true},    {file_with(std::string(1500, 'N'), "today"), false},
+        {file_with(std::string(3000, 'N'), "today"), false}, {file_with("N", std::string(1499, 'd')), true},
+        {file_with("N", std::string(1500, 'd')), false},
+    };
+    for (const auto& each : cases) {
+        std::filesystem::remove(folder.path("back.TRE"));
+        folder.write("vorten2.pla", each.text);
+        const auto run = folder.run("zoltmin", {"-pla2tre", "-otre", "back"});
+        EXPECT_EQ(run.status, each.taken ? 0 : 1) << run.output();
+        if (each.taken)
+            continue;
+        EXPECT_EQ(run.err, "yylex: Token buffer overflow\n");
+        EXPECT_THAT(run.out, Not(HasSubstr("File Process")));
         EXPECT_THAT(folder.listing(), ElementsAre("vorten2.pla"));
     }
 }

@@ -47,6 +47,61 @@ TEST_F(splitting, pieces_have_the_size_that_is_asked_for) {
     }
 }
 
+/// How many nodes stand between `signal` and the inputs, counting the signal's own equation.
+int levels_below(const tree_evaluator& logic, const std::string& signal) {
+    int deepest = 0;
+    const std::function<void(const tree::node&)> walk = [&](const tree::node& at) {
+        if (at.token == tree::token::identifier && at.text.starts_with("_N_O_D_E_"))
+            deepest = std::max(deepest, levels_below(logic, at.text));
+        for (const auto& child : at.children)
+            walk(child);
+    };
+    walk(logic.statement(signal)->children.at(1));
+    return deepest + 1;
+}
+
+// A sum is cut for as long as it has more terms than a piece holds, once it has more than the threshold. A piece takes
+// the oldest terms first, so after the sum's own terms the nodes' terms go into nodes of their own. Whatever the
+// shape, the design must still be the function that was written.
+TEST_F(splitting, a_sum_is_cut_until_it_fits_a_piece_and_stays_the_same_function) {
+    const std::string parity = "Q = I0 :+: I1 :+: I2 :+: I3 :+: I4 :+: I5";
+    const struct {
+        const char* device;
+        const char* options;
+        std::string equation;
+        std::size_t nodes;
+        int q_terms;
+        int levels;
+    } cases[] = {
+        {"ZOLT610", "-p 4 -th 8", parity, 10, 2, 3},
+        {"ZOLT620", "-p 4 -th 16", "Q = " + odd_minterms(17), 5, 2, 3},
+        {"ZOLT620", "-p 4 -th 16", "Q = " + odd_minterms(16), 0, 16, 1},
+        {"ZOLT620", "-p 16 -th 16", "Q = " + odd_minterms(50), 3, 5, 2},
+        {"ZOLT510", "-p 5 -th 8 -al", "/Q = " + odd_minterms(40), 9, 4, 3},
+        {"ZOLT865", "-p 12 -th 12", parity, 1, 6, 2}, // I0 :+: a sum of 16, whose gate leaves room for 11
+        {"ZOLT865", "-p 20 -th 20", "Q := " + odd_minterms(39), 2, 2, 2},
+        {"ZOLT865", "-p 8 -th 12", "Q := " + odd_minterms(100), 14, 2, 3},
+    };
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 8; ++i)
+        inputs.push_back(support::format("I%d", i));
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.device) + " " + each.options + ": " + each.equation.substr(0, 20));
+        const tree_evaluator written(flat_design(each.device, {each.equation}));
+        const auto run = minimise(each.device, {each.equation}, each.options);
+        ASSERT_NE(run.status, 1) << run.out;
+        const auto split = result();
+        const tree_evaluator logic(split);
+        EXPECT_EQ(std::ranges::count_if(split.top().floating_nodes,
+                                        [](const auto& node) { return node.name.starts_with("_N_O_D_E_"); }),
+                  static_cast<std::ptrdiff_t>(each.nodes));
+        EXPECT_EQ(logic.product_terms("Q"), each.q_terms);
+        EXPECT_EQ(levels_below(logic, "Q"), each.levels);
+        for_each_assignment(inputs,
+                            [&](const signal_values& now) { ASSERT_EQ(logic.next("Q", now), written.next("Q", now)); });
+    }
+}
+
 // A new node never gets more terms than its piece. So where a device has no exclusive-or gate, it takes the other form
 // only when that is smaller, also under -al, and says so.
 TEST_F(splitting, a_new_node_is_turned_round_only_where_that_saves_terms) {

@@ -32,6 +32,34 @@ TEST_F(verify, another_cover_agrees_and_any_flipped_bit_does_not) {
     }
 }
 
+// The cube that fails is shown as its line stands in the file, with the set that it belongs to: an off-set cube read
+// from a 1 under .phase 0 would otherwise look like an on-set cube that the other file lacks.
+TEST_F(verify, a_cube_that_is_not_covered_is_shown_as_its_file_has_it) {
+    const std::string two = ".i 2\n.o 1\n";
+    const struct {
+        std::string first;
+        std::string second;
+        std::string says;
+    } cases[] = {
+        {two + "1- 1\n0- -\n", two + "--  1\n",
+         "M11260  The first file does not cover this on-set cube of the second:\n--  1\n"},
+        {two + ".type r\n1- 0\n", two + ".type r\n11 0\n",
+         "M11270  The second file does not cover this off-set cube of the first:\n1- 0\n"},
+        {two + ".type fr\n1- 1\n01 3\n", two + ".type fr\n1- 1\n",
+         "M11270  The second file does not cover this off-set cube of the first:\n01 3\n"},
+        {two + ".phase 0\n1- 1\n", two + ".phase 0\n0- 1\n",
+         "M11260  The first file does not cover this off-set cube of the second:\n0- 1\n"
+         "|> ERROR M11270  The second file does not cover this off-set cube of the first:\n1- 1\n"},
+        {".i 2\n.o 2\n.type fr\n11 1|0\n", ".i 2\n.o 2\n.type fr\n11 1~\n",
+         "M11270  The second file does not cover this off-set cube of the first:\n11 1|0\n"},
+    };
+    for (const auto& each : cases) {
+        const auto run = compare(each.first, each.second);
+        EXPECT_EQ(run.status, 1) << each.first << run.out;
+        EXPECT_THAT(run.out, HasSubstr(each.says)) << run.out;
+    }
+}
+
 TEST_F(verify, every_keyword_is_honoured) {
     const std::string two = ".i 2\n.o 1\n";
     const std::string states = ".mv 4 1 -2 -2 1\n.kiss\n";
@@ -43,7 +71,7 @@ TEST_F(verify, every_keyword_is_honoured) {
     } cases[] = {
         {"junk\n" + two + "# .phase 0\n.ilb a b\n.ob x\n.other 1\n.p 1\n1 2|4\n.end\n00 1\n", "1- 1\n?1 1\n", 0},
         {two + "1- 1\n0- -\n", two + "-- 1\n", 1,
-         "M11260  The first file does not cover this product term of the second:\n-- 1\n"},
+         "M11260  The first file does not cover this on-set cube of the second:\n-- 1\n"},
         {two + "1- 1\n", two + "11 1\n", 1, "M11270"},
         {two + ".type r\n1- 0\n", two + ".type r\n11 0\n10 3\n", 0},
         {two + ".type r\n1- 0\n", two + ".type r\n11 0\n", 1, "M11270"},
