@@ -93,7 +93,7 @@ std::vector<declaration> read_declarations(line_source& lines) {
     return list;
 }
 
-/// Decimal digits, or no text for none. Anything else would be read as some other device.
+/// Decimal digits, or no text for none. Anything else is an edit, and reading it as a count would change the pins.
 int pin_count_of(const line_source& lines) {
     const auto digits = support::trim(lines.current_text());
     const auto count = support::parse_number<std::int16_t>(digits);
