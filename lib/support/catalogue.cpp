@@ -58,9 +58,7 @@ std::string message_argument::to_text(std::size_t width) const {
     if (const auto* text = std::get_if<std::string_view>(&value_))
         return std::string(*text);
     auto digits = std::to_string(std::get<long long>(value_));
-    if (width == 0)
-        return digits;
-    return digits.size() > width ? digits.substr(digits.size() - width) : digits.insert(0, width - digits.size(), ' ');
+    return digits.size() >= width ? digits : digits.insert(0, width - digits.size(), ' ');
 }
 
 std::string fill_placeholders(std::string_view pattern, std::span<const message_argument> values) {

@@ -20,8 +20,8 @@ public:
     message_argument(const std::string& text) : value_(std::string_view(text)) {}
     message_argument(const char* text) : value_(std::string_view(text)) {}
 
-    /// A number stands right-aligned in `width` places, and loses its leading digits when they are too few. A width
-    /// of 0 fits any number, and a text takes no notice of the width.
+    /// A number stands right-aligned in `width` places, and a field that is too narrow widens, so that a number is
+    /// never shown cut to its last digits. A text takes no notice of the width.
     std::string to_text(std::size_t width) const;
     /// The letter of the placeholder that suits it.
     char kind() const { return std::holds_alternative<long long>(value_) ? 'd' : 's'; }

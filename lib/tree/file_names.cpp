@@ -1,13 +1,16 @@
 #include "lib/tree/file_names.hpp"
 
 #include "lib/files/path.hpp"
+#include "lib/language/lexicon.hpp"
 #include "lib/support/text.hpp"
 #include "lib/tree/design.hpp"
 #include "lib/tree/file_format.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <dirent.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
@@ -41,6 +44,15 @@ void add_files_with_blanks(const std::string& folder, const std::string& name, s
             sources.push_back(files::join(folder, found));
 }
 
+/// Whether the compiler's scanner reads the whole word as a name.
+bool reads_as_name(std::string_view word) {
+    if (word.empty())
+        return false;
+    const auto [kind, length] = language::first_lexeme(word);
+    return kind == language::lexeme_kind::word && length == word.size() &&
+           !language::is_reserved(support::to_upper(word));
+}
+
 } // namespace
 
 std::string tree_file_name(std::string_view given) {
@@ -50,6 +62,17 @@ std::string tree_file_name(std::string_view given) {
 std::string design_line_name(std::string_view path) {
     auto name = files::file_name(path);
     std::ranges::replace_if(name, support::is_space, '_');
+    return name;
+}
+
+std::string chip_name(std::string_view path) {
+    auto name = files::stem_of(path);
+    std::ranges::replace_if(name, std::not_fn(support::is_name_character), '_');
+    if (!name.empty() && language::first_lexeme(name).kind == language::lexeme_kind::sentence_keyword)
+        name.insert(0, "_");
+    else if (!reads_as_name(name))
+        name += '_';
+    assert(reads_as_name(name));
     return name;
 }
 

@@ -16,6 +16,12 @@ std::string tree_file_name(std::string_view given);
 /// blank made '_', since readers take the name as the first word of the line.
 std::string design_line_name(std::string_view path);
 
+/// The name that a CHIP statement gives a design made from the file at `path` when nothing else names it: the file's
+/// name without its folder and extension, each character that a name cannot hold made '_'. The compiler reads a
+/// keyword or digits alone as no name, and a header word as the start of free text even inside a longer word, so a
+/// '_' follows the first two and goes before the third.
+std::string chip_name(std::string_view path);
+
 /// The design source that the tree's first line names, as found from the current folder, from the tree's own and from
 /// that of the file that a link to the tree leads to; also a file there whose name holds blanks where the line's holds
 /// '_'. Nothing when the tree cannot be read or names none.

@@ -4,6 +4,7 @@
 #include "lib/tree/result.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 namespace zolt::tree {
@@ -20,7 +21,16 @@ public:
         }
     }
 
+    /// Whether a line at this level stands as deep as the siblings before it. A line deleted by hand would
+    /// otherwise give its children to its parent, or to a sibling of its own.
+    bool fits(int level) const {
+        const int depth = path_.empty() ? root_level_ : path_.back().child_level;
+        return depth == no_level || depth == level;
+    }
+
     void open(int level, node line) {
+        assert(fits(level));
+        (path_.empty() ? root_level_ : path_.back().child_level) = level;
         if (!path_.empty() && path_.back().tree.children.empty())
             path_.back().tree.children.reserve(2); // most operators have two operands
         path_.push_back({level, std::move(line)});
@@ -37,13 +47,21 @@ public:
     std::vector<node>& siblings() { return path_.empty() ? roots_ : path_.back().tree.children; }
 
 private:
+    static constexpr int no_level = -1;
     struct entry {
         int level;
         node tree;
+        int child_level = no_level;
     };
     std::vector<entry> path_;
     std::vector<node> roots_;
+    int root_level_ = no_level;
 };
+
+/// A tab is read as a blank.
+bool holds_control_character(std::string_view text) {
+    return std::ranges::any_of(text, [](unsigned char c) { return (c < ' ' && c != '\t') || c == 0x7f; });
+}
 
 void move_all(std::vector<node>& from, std::vector<node>& to) {
     std::ranges::move(from, std::back_inserter(to));
@@ -57,6 +75,18 @@ line_source::line_source(files::line_reader lines) : lines_(lines) {
 }
 
 node line_source::take_line() {
+    if (!at_any_marker() && !is_defined(token_))
+        refuse("the token " + std::to_string(static_cast<int>(token_)) + " is none of the tree file's");
+    return take_number_line();
+}
+
+node line_source::take_number_line() {
+    if (holds_control_character(text_))
+        refuse("a name holds a control character");
+    return take_header_item();
+}
+
+node line_source::take_header_item() {
     if (at_any_marker())
         refuse("an end marker stands where a line is needed");
     node line = leaf(token_, std::string(text_));
@@ -94,6 +124,8 @@ std::vector<node> line_source::take_trees(end_marker marker) {
         open.close_down_to(level);
         if (!marks.empty() && open.expects_statement())
             move_all(marks, open.siblings());
+        if (!open.fits(level))
+            refuse("this line stands at another depth than the lines beside it: one above it may be missing");
         open.open(level, take_line());
     }
     take(marker);

@@ -20,15 +20,22 @@ public:
     bool at(end_marker marker) const { return level_ == static_cast<int>(marker); }
     bool at_any_marker() const { return level_ < 0; }
     token current_token() const { return token_; }
+    std::string_view current_text() const { return text_; }
 
-    /// The line as a node without children.
+    /// The line as a node without children. Its token must be one of the file's, and its text, a name or a number,
+    /// must hold no control character: an edit that leaves either out of the format would change the design.
     node take_line();
+    /// A line whose token field holds a number rather than a token: the header value, or a device.
+    node take_number_line();
+    /// A header item, whose text is the designer's own and may hold anything but a line end.
+    node take_header_item();
     /// The blanks between the current line's token and its text, but for the first, as the file has them.
     std::string_view indent() const { return indent_; }
     void take(token kind);
     void take(end_marker marker);
 
-    /// Takes the trees up to `marker`, and the marker. A line is a child of the last one before it that is less deep.
+    /// Takes the trees up to `marker`, and the marker. A line is a child of the last one before it that is less deep,
+    /// and stands as deep as the first child of that line; the trees themselves stand as deep as the first of them.
     /// A MINIMIZE mark, whose level means nothing, is put before the next statement.
     std::vector<node> take_trees(end_marker marker);
 

@@ -31,11 +31,11 @@ void parse_design_line(std::string_view line, design_header& header) {
 
 void read_header_items(line_source& lines, design_header& header) {
     const auto wanted = header.items;
-    header.value = static_cast<int>(lines.take_line().token);
+    header.value = static_cast<int>(lines.take_number_line().token);
     header.items.clear();
     while (!lines.at_any_marker()) {
         header.indents.emplace_back(lines.indent());
-        header.items.push_back(lines.take_line());
+        header.items.push_back(lines.take_header_item());
     }
     lines.take(end_marker::header);
 
@@ -93,6 +93,15 @@ std::vector<declaration> read_declarations(line_source& lines) {
     return list;
 }
 
+/// Decimal digits, or no text for none. Anything else is an edit, and reading it as a count would change the pins.
+int pin_count_of(const line_source& lines) {
+    const auto digits = support::trim(lines.current_text());
+    const auto count = support::parse_number<std::int16_t>(digits);
+    if (!digits.empty() && (!count || !std::ranges::all_of(digits, support::is_digit)))
+        lines.refuse("the device's pin count is no decimal number");
+    return count.value_or(0);
+}
+
 block_head read_head(line_source& lines, token keyword) {
     block_head head;
     lines.take(keyword);
@@ -100,12 +109,11 @@ block_head read_head(line_source& lines, token keyword) {
     if (keyword == token::chip)
         std::erase(head.name, ' ');
 
-    const node device = lines.take_line();
-    if (device.token == token::identifier) {
-        head.type_name = device.text;
+    if (lines.current_token() == token::identifier) {
+        head.type_name = lines.take_number_line().text;
     } else {
-        head.device_code = static_cast<int>(device.token);
-        head.pin_count = std::max<int>(0, support::parse_number<std::int16_t>(support::trim(device.text)).value_or(0));
+        head.pin_count = pin_count_of(lines);
+        head.device_code = static_cast<int>(lines.take_number_line().token);
     }
 
     head.positions = read_declarations(lines);

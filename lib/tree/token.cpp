@@ -117,11 +117,22 @@ constexpr entry keywords[] = {
 };
 static_assert(std::ranges::is_sorted(keywords));
 
+/// The tokens of the file that have no word of their own.
+constexpr token unnamed[] = {
+    token::identifier, token::state_name,  token::condition_name, token::number,          token::statement_group,
+    token::two_state,  token::three_state, token::header_value,   token::empty_section_a, token::empty_section_b,
+    token::recover,    token::macref,      token::pair,           token::signature,       token::collector,
+};
+
 } // namespace
 
 std::string_view keyword_of(token kind) {
     const auto* found = std::ranges::lower_bound(keywords, kind, {}, &entry::first);
     return found != std::end(keywords) && found->first == kind ? found->second : std::string_view();
+}
+
+bool is_defined(token kind) {
+    return !keyword_of(kind).empty() || std::ranges::find(unnamed, kind) != std::end(unnamed);
 }
 
 } // namespace zolt::tree

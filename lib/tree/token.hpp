@@ -83,8 +83,9 @@ enum class token : int {
     prldf = 95,
     prld = 96, ///< ".PRLD"
     preload = 97,
-    two_state = 200,   ///< the 2STATE attribute
-    three_state = 201, ///< the 3STATE attribute
+    two_state = 200,    ///< the 2STATE attribute
+    three_state = 201,  ///< the 3STATE attribute
+    header_value = 223, ///< what the compiler writes as the header's number
     minimize_on = 300,
     minimize_off = 301,
     range = 302, ///< ".."
@@ -130,6 +131,9 @@ enum class token : int {
 
 /// The word or operator of the design language that a token stands for; empty when it has none of its own.
 std::string_view keyword_of(token kind);
+
+/// Whether the tree file has this token. A number in the token field of a device line is a device, not a token.
+bool is_defined(token kind);
 
 /// Of a signal, a state or a condition.
 constexpr bool is_name(token kind) {

@@ -6,6 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace zolt::chain {
 namespace {
 
@@ -133,6 +137,52 @@ TEST_F(chain_in_a_folder, a_hand_edited_tree_that_is_no_tree_is_refused_by_every
             folder.write("VORTEN2.TRE", edited);
             const auto run = shell(reader);
             EXPECT_EQ(run.status, support::exit_failure) << reader << " took\n" << edited.substr(0, check + 20);
+        }
+    }
+}
+
+/// `tree` with the first `from` replaced, or nothing when it holds none.
+std::optional<std::string> edited(std::string tree, const std::string& from, const std::string& to) {
+    const auto at = tree.find(from);
+    if (at == std::string::npos)
+        return std::nullopt;
+    return tree.replace(at, from.size(), to);
+}
+
+TEST_F(chain_in_a_folder, a_hand_edited_tree_that_changes_the_logic_is_refused_and_left_as_it_is) {
+    ASSERT_NO_FATAL_FAILURE(prepare("zoltpar counter && zoltbpp && cp VORTEN2.TRE bpp.TRE && zoltexp && zoltmin"));
+    const auto processed = folder.read("bpp.TRE");
+    const auto minimised = folder.read("VORTEN2.TRE");
+    const std::vector<std::string> every_reader = {"zoltbpp", "zoltexp", "zoltmin -tre2tre", "zolttpl2", "zoltsimu"};
+    const std::vector<std::string> before_simulation = {"zoltbpp", "zoltexp", "zoltmin -tre2tre", "zolttpl2"};
+    const struct {
+        const std::string& tree;
+        const std::vector<std::string>& readers;
+        std::string from, to;
+    } cases[] = {
+        {minimised, every_reader, "\n7  18\n8  1  Q[0]\n", "\n8  1  Q[0]\n"}, // /Q[0] becomes Q[0]
+        {processed, before_simulation, "\n6  14\n", "\n"},                    // '*' of three operands
+        {minimised, every_reader, "\n7  17\n", "\n7  9999\n"},
+        {minimised, every_reader, "\n7  17\n", "\n7  -17\n"},
+        {minimised, every_reader, "\n2 234 100\n", "\n2 234 abc\n"},
+        {minimised, every_reader, "\n2 234 100\n", "\n2 234 -5\n"},
+        {minimised, every_reader, "\n2 234 100\n", "\n2 234 12x\n"},
+        {minimised, every_reader, "\n5  1  Q[3]\n", std::string("\n5  1  Q[3") + '\0' + "]\n"},
+    };
+    for (const auto& each : cases) {
+        const auto tree = edited(each.tree, each.from, each.to);
+        ASSERT_TRUE(tree) << each.from;
+        for (const auto& reader : each.readers) {
+            folder.write("VORTEN2.TRE", each.tree);
+            const auto as_made = shell(reader);
+            ASSERT_NE(as_made.status, support::exit_failure) << reader << '\n' << as_made.output();
+            folder.write("VORTEN2.TRE", *tree);
+            const auto run = shell(reader);
+            EXPECT_EQ(run.status, support::exit_failure)
+                << reader << " took " << testing::PrintToString(each.to) << '\n'
+                << run.output();
+            EXPECT_TRUE(folder.read("VORTEN2.TRE") == *tree)
+                << reader << " replaced the tree after " << testing::PrintToString(each.to);
         }
     }
 }

@@ -1,7 +1,5 @@
 #include "zoltmin/stage/pla_to_tree.hpp"
 
-#include "lib/files/path.hpp"
-#include "lib/language/lexicon.hpp"
 #include "lib/support/text.hpp"
 #include "lib/tree/file_names.hpp"
 #include "zoltmin/stage/pla_declarations.hpp"
@@ -162,16 +160,6 @@ void add_input_equations(const annotated_pla& pla, const std::vector<std::string
                                                tree::name_node(pla.inputs[column].name)));
 }
 
-/// A file without a CHIP line gives the design the name of the file, made a word that the compiler reads as a name.
-std::string design_name_of(const std::string& path) {
-    auto name = files::stem_of(path);
-    std::ranges::replace_if(
-        name, [](char c) { return !support::is_name_character(c); }, '_');
-    if (name.empty() || language::is_reserved(support::to_upper(name)))
-        name += '_';
-    return name;
-}
-
 tree::design_header header_of(const annotated_pla& pla, const std::string& path) {
     tree::design_header header{.name = tree::design_line_name(path)};
     for (const auto& key : header_keys)
@@ -189,7 +177,7 @@ tree::design pla_to_tree(const annotated_pla& pla, const run_options& options, s
     const auto device = identify_device(std::string(support::trim(pla.device)), log);
     auto [top, input_names] = declare_signals(pla, device, log);
     if (support::trim(top.name).empty())
-        top.name = design_name_of(options.input);
+        top.name = tree::chip_name(options.input);
     stage_context context(top, options, log, console);
     const auto& signals = context.signals;
 

@@ -39,7 +39,9 @@ TEST(placeholders, are_filled_in_order) {
     const auto fill = [](std::string_view pattern, std::initializer_list<message_argument> values) {
         return fill_placeholders(pattern, values);
     };
-    EXPECT_EQ(fill("%3d|%2d|%12ld|%d", {7, 123, 5, -40000}), "  7|23|           5|-40000");
+    EXPECT_EQ(fill("%3d|%12ld|%d", {7, 5, -40000}), "  7|           5|-40000");
+    // A field widens for a number that does not fit: no message shows a number other than its own.
+    EXPECT_EQ(fill("%2d|%1d|%3ld|%2d", {123, 40000, -1234, 99}), "123|40000|-1234|99");
     EXPECT_EQ(fill("%9s %% %c %s%", {"%d", "x"}), "%d % c x");
     EXPECT_EQ(fill("%s and %d", {std::string(5000, 'n')}), std::string(5000, 'n') + " and ");
 }

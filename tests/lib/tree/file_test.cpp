@@ -125,6 +125,46 @@ TEST(tree_file, a_damaged_tree_is_refused_with_its_code) {
     EXPECT_EQ(refusal_of(replaced(tree_with(""), "t.zbs", "ERRORS.zbs")), std::nullopt);
 }
 
+TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
+    const std::string with_nul = std::string("3 65|3 24|4 1 Q[3") + '\0' + "]|4 1 B|-5 -5|";
+    const std::string edited[] = {
+        // A line that is deeper or less deep than the first child of its parent: a deleted line, not a tree.
+        "3 65|3 24|4 1 A|4 17|6 1 B|5 1 C|-5 -5|",
+        "4 71|4 47|6 1 A|5 1 B|-6 -6|",
+        "3 65|3 24|4 1 A|4 1 B|2 24|3 1 C|3 1 D|-5 -5|",
+        "2 1 C|1 1 D|-3 -3|-3 -3|",
+        "2 512|4 1 G|3 1 B|-200 -200|",
+        // Token codes that the format does not have.
+        "3 65|3 24|4 1 A|4 9999|-5 -5|",
+        "3 65|3 24|4 1 A|4 -17|-5 -5|",
+        "3 65|3 24|4 1 A|4 0|-5 -5|",
+        "4 71|4 9999|-6 -6|",
+        // Control characters in a name.
+        with_nul,
+        "3 65|3 24|4 1 A\x01|4 1 B|-5 -5|",
+        "3 65|3 24|4 1 A|4 1 B\x7f|-5 -5|",
+        "3 65|3 24|4 1 A|4 1 B\rC|-5 -5|",
+        "2 1 C|3 706 A\x1b|-3 -3|-3 -3|",
+    };
+    for (const auto& parts : edited)
+        EXPECT_EQ(refusal_of(tree_with(parts)), result::unusable) << parts;
+
+    const auto with_device_line = [](const std::string& line) { return replaced(tree_with(""), "2 222 2", line); };
+    for (const auto* line :
+         {"2 222 abc", "2 222 -5", "2 222 12x", "2 222 +5", "2 222 0x10", "2 222 99999", "2 222 2\x01"})
+        EXPECT_EQ(refusal_of(with_device_line(line)), result::unusable) << line;
+    EXPECT_EQ(refusal_of(replaced(tree_with(""), "2 1 T", "2 9999 T")), result::unusable);
+
+    // What the format allows stays allowed: the first child may stand deeper than one level down, a device is any
+    // number, a pin count has no text for 0, and a header text is free.
+    EXPECT_EQ(parse_design(tree_with("3 65|3 24|5 1 A|5 1 B|-5 -5|")).top().sections.at(0).items.at(0).children.size(),
+              2u);
+    EXPECT_EQ(parse_design(with_device_line("2 9999 84 ")).top().pin_count, 84);
+    EXPECT_EQ(parse_design(with_device_line("2 9999 84 ")).top().device_code, 9999);
+    EXPECT_EQ(parse_design(with_device_line("2 222")).top().pin_count, 0);
+    EXPECT_EQ(parse_design(replaced(tree_with(""), "A title ", "A\x01title")).header.text(token::title), "A\x01title");
+}
+
 TEST(tree_file, the_design_line_holds_one_word_and_six_flags) {
     const auto header_of = [](const std::string& line) {
         return parse_design(replaced(tree_with(""), "t.zbs NNNNNN", line)).header;

@@ -193,8 +193,29 @@ TEST_F(pla_files, every_kind_of_column_means_what_its_ones_and_zeros_say) {
 }
 
 TEST_F(pla_files, a_file_without_a_chip_line_names_the_design_after_itself) {
-    for (const auto& [file, name] : {std::pair("counter", "counter"), std::pair("my-design.v2", "my_design_v2"),
-                                     std::pair("pin", "pin_"), std::pair("my file", "my_file")}) {
+    // Whether the compiler takes the name is for the compiler to say: a header word begins free text, even as the
+    // start of a longer word, a keyword is no name, and digits alone are a number.
+    const std::pair<const char*, const char*> names[] = {
+        {"counter", "counter"},
+        {"my-design.v2", "my_design_v2"},
+        {"pin", "pin_"},
+        {"my file", "my_file"},
+        {"datefile", "_datefile"},
+        {"titlex", "_titlex"},
+        {"authorx", "_authorx"},
+        {"revisions", "_revisions"},
+        {"patterns", "_patterns"},
+        {"signature1", "_signature1"},
+        {"dates.x", "_dates_x"},
+        {"COMPANY", "_COMPANY"},
+        {"collector", "_collector"},
+        {"date", "_date"},
+        {"123", "123_"},
+        {"_in", "_in_"},
+        {"x@y", "x_y"},
+        {"2state", "2state_"},
+    };
+    for (const auto& [file, name] : names) {
         folder.write(file + std::string(".pla"), header + ".i 2 .o 2 .ilb A B .ob Q.REG Q.C .p 2\n11 1~\n-1 ~1\n.e\n");
         ASSERT_EQ(run_in_process("zoltmin", {"-pla2tre", "-ipla", file + std::string(".pla"), "-otre", "back"}).status,
                   0);
