@@ -124,6 +124,9 @@ TEST(placement, moves_the_signals_and_reports_what_does_not_match) {
         placed("a stranger, and a signal left out", "PIN 4 OTHER\n", "2260 2270"),
         placed("one place twice", "PIN 4 B\nPIN 4 A\n", "3510"),
         placed("no such node", "NODE 34 B\n", "3450"),
+        placed("a pin above the pins, among the nodes", "PIN 45 B\n", "3450"),
+        placed("a ground pin", "PIN 12 B\n", "3450"),
+        placed("a supply pin", "PIN 44 B\n", "3450"),
         placed("no placement line", "a report\n", "3450"),
         {"no file", design, "3440", {"-plc"}},
     });
