@@ -52,7 +52,7 @@ vector_options command_line::vectors() {
 }
 
 std::string command_line::tree_file() {
-    return files::resolve_input(options_.value("-in", files::stem_of(tree::default_tree_name), tree::tree_extension));
+    return files::resolve_input(tree::tree_file_name(options_.value("-in")));
 }
 
 file_names command_line::files(const std::string& design_name) {
@@ -61,7 +61,9 @@ file_names command_line::files(const std::string& design_name) {
         return files::resolve_input(options_.value(option, base, extension));
     };
     file_names names{
-        .stimulus = options_.given("-s") ? input("-s", tree::tree_extension) : "",
+        .stimulus = !options_.given("-s")          ? ""
+                    : options_.value("-s").empty() ? input("-s", tree::tree_extension)
+                                                   : files::resolve_input(tree::tree_file_name(options_.value("-s"))),
         .placement = input("-plc", ".plc"),
         .signal_list = files::resolve_input(base + ".M2S"),
         .fuse_map = input("-jed", ".jed"),

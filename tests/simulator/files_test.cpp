@@ -82,6 +82,20 @@ TEST(files, take_their_names_from_the_options) {
     EXPECT_TRUE(here.simulate({"-?"}).says("Usage: zoltsimu"));
 }
 
+TEST(files, a_folder_stands_for_its_default_tree) {
+    const struct {
+        strings arguments;
+        const char* q0;
+    } cases[] = {{{"fo/"}, "LLHH"}, {{"-in", "fo/"}, "LLHH"}, {{"./"}, "LLLL"}, {{"./", "-s", "fo/"}, "LLLLLLHH"}};
+    for (const auto& each : cases) {
+        project here;
+        here.compile(counter_design + "SETF /RST  CLOCKF", "fo/VORTEN2.TRE");
+        here.compile(counter_design + "SETF RST  CLOCKF");
+        EXPECT_EQ(here.simulate(each.arguments).status, 2) << each.arguments.back() << ": " << here.messages(true);
+        EXPECT_EQ(here.has("d.HST") ? here.rows()["Q0"] : "", each.q0) << each.arguments.back();
+    }
+}
+
 TEST(trees, that_cannot_be_simulated_are_refused) {
     const std::string design = "PIN 2 A  PIN 3 Y  EQUATIONS  Y = A ";
     expect_scenarios({
