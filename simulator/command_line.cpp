@@ -89,8 +89,6 @@ file_names command_line::files(const std::string& design_name) {
 
     if (!options_.given("-plc"))
         names.placement.clear();
-    if (files::same_file(names.stimulus, tree_file()))
-        names.stimulus.clear();
     return names;
 }
 

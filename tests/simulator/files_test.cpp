@@ -82,11 +82,18 @@ TEST(files, take_their_names_from_the_options) {
     EXPECT_TRUE(here.simulate({"-?"}).says("Usage: zoltsimu"));
 }
 
-TEST(files, a_folder_stands_for_its_default_tree) {
+// A folder stands for its VORTEN2.TRE, and a stimulus tree runs after the design's own section, even where it is the
+// design's own tree.
+TEST(files, a_tree_is_found_from_a_folder_and_runs_as_a_stimulus_too) {
     const struct {
         strings arguments;
         const char* q0;
-    } cases[] = {{{"fo/"}, "LLHH"}, {{"-in", "fo/"}, "LLHH"}, {{"./"}, "LLLL"}, {{"./", "-s", "fo/"}, "LLLLLLHH"}};
+    } cases[] = {{{"fo/"}, "LLHH"},
+                 {{"-in", "fo/"}, "LLHH"},
+                 {{"./"}, "LLLL"},
+                 {{"./", "-s", "fo/"}, "LLLLLLHH"},
+                 {{"-s", "VORTEN2.TRE"}, "LLLLLLLL"},
+                 {{"-s", "./"}, "LLLLLLLL"}};
     for (const auto& each : cases) {
         project here;
         here.compile(counter_design + "SETF /RST  CLOCKF", "fo/VORTEN2.TRE");
