@@ -80,6 +80,10 @@ TEST(files, take_their_names_from_the_options) {
     EXPECT_EQ(here.rows("waves.HST")["Q0"], "LLLHH");
 
     EXPECT_TRUE(here.simulate({"-?"}).says("Usage: zoltsimu"));
+    const auto usage = here.simulate({"-foo", "-?"});
+    EXPECT_EQ(usage.status, 1);
+    EXPECT_EQ(here.messages(), "2010");
+    EXPECT_LT(usage.out.find("S2010"), usage.out.find("Usage: zoltsimu"));
 }
 
 // A folder stands for its VORTEN2.TRE, and a stimulus tree runs after the design's own section, even where it is the
