@@ -55,15 +55,21 @@ std::string command_line::tree_file() {
     return files::resolve_input(tree::tree_file_name(options_.value("-in")));
 }
 
+/// A stimulus tree that is not named is the design's name with the tree extension; a folder stands for its default
+/// tree.
+std::string command_line::stimulus_tree(const std::string& base) {
+    const auto given = options_.value("-s");
+    return files::resolve_input(given.empty() ? options_.value("-s", base, tree::tree_extension)
+                                              : tree::tree_file_name(given));
+}
+
 file_names command_line::files(const std::string& design_name) {
     const auto base = files::stem_of(design_name);
     const auto input = [&](std::string_view option, std::string_view extension) {
         return files::resolve_input(options_.value(option, base, extension));
     };
     file_names names{
-        .stimulus = !options_.given("-s")          ? ""
-                    : options_.value("-s").empty() ? input("-s", tree::tree_extension)
-                                                   : files::resolve_input(tree::tree_file_name(options_.value("-s"))),
+        .stimulus = options_.given("-s") ? stimulus_tree(base) : "",
         .placement = input("-plc", ".plc"),
         .signal_list = files::resolve_input(base + ".M2S"),
         .fuse_map = input("-jed", ".jed"),
