@@ -52,7 +52,15 @@ vector_options command_line::vectors() {
 }
 
 std::string command_line::tree_file() {
-    return files::resolve_input(options_.value("-in", files::stem_of(tree::default_tree_name), tree::tree_extension));
+    return files::resolve_input(tree::tree_file_name(options_.value("-in")));
+}
+
+/// A stimulus tree that is not named is the design's name with the tree extension; a folder stands for its default
+/// tree.
+std::string command_line::stimulus_tree(const std::string& base) {
+    const auto given = options_.value("-s");
+    return files::resolve_input(given.empty() ? options_.value("-s", base, tree::tree_extension)
+                                              : tree::tree_file_name(given));
 }
 
 file_names command_line::files(const std::string& design_name) {
@@ -61,7 +69,7 @@ file_names command_line::files(const std::string& design_name) {
         return files::resolve_input(options_.value(option, base, extension));
     };
     file_names names{
-        .stimulus = options_.given("-s") ? input("-s", tree::tree_extension) : "",
+        .stimulus = options_.given("-s") ? stimulus_tree(base) : "",
         .placement = input("-plc", ".plc"),
         .signal_list = files::resolve_input(base + ".M2S"),
         .fuse_map = input("-jed", ".jed"),
@@ -87,8 +95,6 @@ file_names command_line::files(const std::string& design_name) {
 
     if (!options_.given("-plc"))
         names.placement.clear();
-    if (files::same_file(names.stimulus, tree_file()))
-        names.stimulus.clear();
     return names;
 }
 

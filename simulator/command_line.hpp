@@ -44,6 +44,8 @@ public:
     file_names files(const std::string& design_name);
 
 private:
+    std::string stimulus_tree(const std::string& base);
+
     options::registry options_;
     support::reporter& log_;
 };

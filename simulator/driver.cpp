@@ -26,7 +26,7 @@ public:
             command_line options(words, log_);
             wants_usage = options.wants_usage();
             if (wants_usage)
-                return print_usage();
+                return print_usage(options);
             try {
                 load_design(options);
                 simulate(options);
@@ -42,7 +42,10 @@ public:
     }
 
 private:
-    void print_usage() {
+    /// The log is not open yet, so all of it goes to the console.
+    void print_usage(const command_line& options) {
+        if (options.has_unknown_option())
+            log_.warning(message::unknown_option);
         log_.note(message::usage);
         log_.note(message::usage_options);
     }

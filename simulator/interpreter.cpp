@@ -125,6 +125,10 @@ void interpreter::start_trace(const statement& next) {
         bench_.steps.stop_trace();
         bench_.log.warning(message::trace_still_on);
     }
+    for (const auto& name : next.traced)
+        for (const auto& element : name.elements)
+            if (bench_.design.signals.find(element) == 0)
+                bench_.log.fatal(message::unknown_signal, element);
     if (next.traced.empty())
         bench_.later.queue(message::empty_signal_list, "TRACE_ON");
     else

@@ -33,6 +33,11 @@ int signal_number(const tree::block_head& design, bool is_node, int number) {
     return number > 0 && signal <= std::ssize(design.positions) ? static_cast<int>(signal) : 0;
 }
 
+/// A PIN line must name a pin that can carry a signal: one above the pins would land among the nodes.
+bool is_signal_pin(const tree::block_head& design, int signal) {
+    return signal <= design.pin_count && !design.positions[signal - 1].is_supply();
+}
+
 /// The second member of a pair takes the options of the first, unless its own line comes later.
 void record_options(const tree::block_head& design, int signal, const plc::entry& line, std::vector<site>& sites) {
     const bool partner_is_node = line.kind == plc::site_kind::pin;
@@ -121,8 +126,9 @@ placement::placement(tree::block_head& design, const std::string& path, support:
     const auto file = read_placement(path, log);
     placed_signals placed;
     for (const auto& line : file.entries) {
-        const int signal = signal_number(design, line.kind == plc::site_kind::node, line.number.value_or(0));
-        if (signal == 0 || line.name.empty())
+        const bool is_node = line.kind == plc::site_kind::node;
+        const int signal = signal_number(design, is_node, line.number.value_or(0));
+        if (signal == 0 || line.name.empty() || (!is_node && !is_signal_pin(design, signal)))
             log.fatal(message::bad_placement, path);
         if (const auto [earlier, is_new] = placed.emplace(signal, &line); !is_new)
             log.fatal(message::placed_twice, earlier->second->written_name(), signal, line.written_name());

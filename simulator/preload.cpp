@@ -65,6 +65,8 @@ std::vector<loading> apply_levels(const test_bench& bench, operand_list signals)
     const auto& device = bench.design.device;
     std::vector<loading> loadings;
     for (const auto& named : signals) {
+        // A refused signal keeps what its registers hold. Loading them with the level that its pin shows would,
+        // while the output enable is unknown, make unknown a register that nothing asked to change.
         if (!may_preload(bench, named))
             continue;
         const bool high = (named.prefix != prefix::complement) != device.preload_inverted;

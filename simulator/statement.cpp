@@ -67,7 +67,8 @@ traced_name traced_name_of(const tree::node& written) {
     const auto& name = without_prefix(written);
     traced_name traced{source_text(written), prefix_of(written) == prefix::complement};
     std::set<std::string> seen;
-    for (auto& element : tree::element_names(name).value_or(std::vector{name.text}))
+    // Indices that give no list leave the name as written, which names no signal either.
+    for (auto& element : tree::element_names(name).value_or(std::vector{source_text(name)}))
         if (seen.insert(element).second)
             traced.elements.push_back(std::move(element));
     return traced;

@@ -80,6 +80,31 @@ TEST(files, take_their_names_from_the_options) {
     EXPECT_EQ(here.rows("waves.HST")["Q0"], "LLLHH");
 
     EXPECT_TRUE(here.simulate({"-?"}).says("Usage: zoltsimu"));
+    const auto usage = here.simulate({"-foo", "-?"});
+    EXPECT_EQ(usage.status, 1);
+    EXPECT_EQ(here.messages(), "2010");
+    EXPECT_LT(usage.out.find("S2010"), usage.out.find("Usage: zoltsimu"));
+}
+
+// A folder stands for its VORTEN2.TRE, and a stimulus tree runs after the design's own section, even where it is the
+// design's own tree.
+TEST(files, a_tree_is_found_from_a_folder_and_runs_as_a_stimulus_too) {
+    const struct {
+        strings arguments;
+        const char* q0;
+    } cases[] = {{{"fo/"}, "LLHH"},
+                 {{"-in", "fo/"}, "LLHH"},
+                 {{"./"}, "LLLL"},
+                 {{"./", "-s", "fo/"}, "LLLLLLHH"},
+                 {{"-s", "VORTEN2.TRE"}, "LLLLLLLL"},
+                 {{"-s", "./"}, "LLLLLLLL"}};
+    for (const auto& each : cases) {
+        project here;
+        here.compile(counter_design + "SETF /RST  CLOCKF", "fo/VORTEN2.TRE");
+        here.compile(counter_design + "SETF RST  CLOCKF");
+        EXPECT_EQ(here.simulate(each.arguments).status, 2) << each.arguments.back() << ": " << here.messages(true);
+        EXPECT_EQ(here.has("d.HST") ? here.rows()["Q0"] : "", each.q0) << each.arguments.back();
+    }
 }
 
 TEST(trees, that_cannot_be_simulated_are_refused) {
@@ -125,6 +150,9 @@ TEST(placement, moves_the_signals_and_reports_what_does_not_match) {
         placed("a stranger, and a signal left out", "PIN 4 OTHER\n", "2260 2270"),
         placed("one place twice", "PIN 4 B\nPIN 4 A\n", "3510"),
         placed("no such node", "NODE 34 B\n", "3450"),
+        placed("a pin above the pins, among the nodes", "PIN 45 B\n", "3450"),
+        placed("a ground pin", "PIN 12 B\n", "3450"),
+        placed("a supply pin", "PIN 44 B\n", "3450"),
         placed("no placement line", "a report\n", "3450"),
         {"no file", design, "3440", {"-plc"}},
     });

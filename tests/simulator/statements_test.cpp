@@ -1,5 +1,8 @@
 #include "tests/simulator/project.hpp"
 
+#include <cstring>
+#include <tuple>
+
 namespace zolt::test {
 namespace {
 
@@ -52,7 +55,10 @@ TEST(statements, preload_the_register_whatever_the_polarity) {
          {},
          {{"/LOW", "HHLHH"}}},
         {"no register", bus + "PRELOAD Y N  CHECK N", "3190"},
-        {"an unknown enable", bus + "PRELOAD Q", "3270 2150 2150", {"-xx"}},
+        {"an unknown enable, which leaves the register as it was",
+         bus + "CLOCKF  PRELOAD /Q  CHECKQ Q",
+         "2150 2150 3270",
+         {"-xx"}},
         {"a pin and its macrocell",
          pair + "PRELOAD P  CHECK N  PRELOAD /P /N  PRELOAD P /N  CHECK /P",
          "2220 3470",
@@ -113,6 +119,22 @@ TEST(statements, compare_one_pin_but_a_list_of_signals) {
     const auto result = here.simulate();
     EXPECT_EQ(here.messages(), "") << result.output();
     EXPECT_EQ(here.rows()["T"], expected);
+}
+
+// A tree edited by hand, or a stimulus tree of another design, can name what this design does not have.
+TEST(statements, trace_only_signals_that_exist) {
+    project here;
+    here.compile(R"(CHIP C ZOLT510  PIN 2..9 D[7..0]  PIN 10 Y  PIN 11 OTHER  EQUATIONS  Y = D[0] * OTHER
+        SIMULATION  TRACE_ON D[7..0] OTHER  SETF D[0])");
+    const auto tree = here.read("VORTEN2.TRE");
+    for (const auto& [from, to, named] :
+         {std::tuple{"7 4 7", "7 4 40", "D[40]"}, std::tuple{"7 4 7", "7 4 2147483648", "D[2147483648..0]"},
+          std::tuple{"7 4 7", "7 4 -5", "D[-5..0]"}, std::tuple{"5 1 OTHER", "5 1 NOSUCH", "NOSUCH"}}) {
+        here.write("VORTEN2.TRE", std::string(tree).replace(tree.rfind(from), std::strlen(from), to));
+        const auto result = here.simulate();
+        EXPECT_EQ(here.messages(), "3520") << to;
+        EXPECT_TRUE(result.says(std::string("S3520  ") + named + " is not")) << result.output();
+    }
 }
 
 TEST(statements, are_echoed_in_lines_of_64_columns) {
