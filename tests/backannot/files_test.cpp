@@ -93,6 +93,7 @@ TEST(files, a_run_that_fails_changes_nothing) {
         {{"a"}, {{"a.plc", "PIN 12 A\nNODE 5 B\n"}}, "B341"},
         {{"a"}, {{"a.plc", placement + "PIN 2 C\n"}}, "B342"},
         {{"a"}, {{"a.plc", "PIN 2 A\nNODE 34 B\n"}}, "B340"},
+        {{"a"}, {{"a.zbs", "CHIP a ZOLT510-15\r\nPIN ? A\r\n"}, {"a.plc", "PIN 45 A\n"}}, "B340"},
         {{"a"}, {{"a.plc", placement + "NODE 5 C\n"}}, "B342"},
         {{"a", "-xlt", "ZOLT531"}, {}, "B250"},
         {{"a", "-xlt", "ZOLT511"}, {{"a.zbs", "CHIP a ZOLT511\n"}}, "B250"},
