@@ -10,7 +10,6 @@ namespace zolt::backannot {
 namespace {
 
 constexpr std::size_t elements_per_line = 10;
-constexpr std::string_view power_and_unconnected[] = {"VCC", "VCC1", "VCC2", "VCC3", "GND", "NC"};
 
 /// The elements of a declaration that share one written line. A scalar has one element.
 struct line_of_elements {
@@ -19,8 +18,7 @@ struct line_of_elements {
 };
 
 bool is_for_the_fitter(const declaration& declared) {
-    const auto is_its_name = [&](std::string_view word) { return support::equal_nocase(declared.name.base, word); };
-    return !declared.is_global_node() && std::ranges::none_of(power_and_unconnected, is_its_name);
+    return !declared.is_global_node() && !is_power_or_unconnected(declared.name.base);
 }
 
 /// A name without subscripts goes with any number of numbers; that is for the compiler to refuse.

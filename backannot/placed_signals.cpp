@@ -8,6 +8,8 @@
 namespace zolt::backannot {
 namespace {
 
+constexpr std::string_view power_and_unconnected[] = {"VCC", "VCC1", "VCC2", "VCC3", "GND", "NC"};
+
 /// The designer's names by their shortened forms, which are in upper case.
 using name_map = std::map<std::string, std::string>;
 
@@ -28,6 +30,11 @@ std::string long_name(const std::string& name, const name_map& names) {
 
 } // namespace
 
+bool is_power_or_unconnected(std::string_view name) {
+    return std::ranges::any_of(power_and_unconnected,
+                               [&](std::string_view word) { return support::equal_nocase(name, word); });
+}
+
 placed_signals::placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
                                const support::device_record* device, support::reporter& log)
     : file_name_(std::move(file_name)), log_(log) {
@@ -36,31 +43,32 @@ placed_signals::placed_signals(std::string_view placement_text, std::string_view
     for (const auto& entry : placement.entries)
         add(entry.kind, long_name(entry.name, names), entry.number);
     if (device)
-        check_pins(placement, *device);
+        check_sites(placement, *device);
 }
 
-void placed_signals::check_pins(const placement::placement_file& placement, const support::device_record& device) {
+void placed_signals::check_sites(const placement::placement_file& placement, const support::device_record& device) {
+    using placement::site_kind;
     const auto is_supply_pin = [&](int number) {
         return std::ranges::count(device.vcc_pins, number) + std::ranges::count(device.gnd_pins, number) > 0;
     };
-    std::map<int, std::string> holders;
+    std::map<std::pair<site_kind, int>, std::string> holders;
     for (const auto& entry : placement.entries) {
-        if (entry.kind != placement::site_kind::pin || entry.number.value_or(0) <= 0)
+        if (entry.number.value_or(0) <= 0)
             continue;
         const int number = *entry.number;
-        if (number > device.pin_count) {
-            log_.error(message::pin_not_on_device, file_name_, number, device.name);
+        const bool is_pin = entry.kind == site_kind::pin;
+        const auto kind = is_pin ? "pin" : "node";
+        if (number > (is_pin ? device.pin_count : device.node_count)) {
+            log_.error(message::not_on_device, file_name_, kind, number, device.name);
             continue;
         }
-        const bool is_signal = !entry.name.empty() && !support::equal_nocase(entry.name, "VCC") &&
-                               !support::equal_nocase(entry.name, "GND");
-        if (!is_signal)
+        if (entry.name.empty() || is_power_or_unconnected(entry.name))
             continue;
-        if (is_supply_pin(number))
+        if (is_pin && is_supply_pin(number))
             log_.error(message::pin_for_supply, file_name_, entry.name, number, device.name);
-        else if (const auto [holder, fresh] = holders.emplace(number, entry.name);
+        else if (const auto [holder, fresh] = holders.emplace(std::pair(entry.kind, number), entry.name);
                  !fresh && !support::equal_nocase(holder->second, entry.name))
-            log_.error(message::pin_taken_twice, file_name_, holder->second, entry.name, number);
+            log_.error(message::taken_twice, file_name_, holder->second, entry.name, kind, number);
     }
 }
 

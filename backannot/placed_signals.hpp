@@ -13,11 +13,16 @@
 
 namespace zolt::backannot {
 
+/// Whether a name is a supply or NC, which is no signal of the design. Such declarations are never annotated, so
+/// their placement lines are not used either.
+bool is_power_or_unconnected(std::string_view name);
+
 class placed_signals {
 public:
     /// Takes the texts of both files, and warns of each number that no pin or node can have. `file_name` is the
-    /// placement file's, for the messages. Given the design's device, a pin that it does not have, one of its supply
-    /// pins, or a pin that two signals share is an error: the compiler would refuse a source that declared them.
+    /// placement file's, for the messages. Given the design's device, a pin or node that it does not have, one of its
+    /// supply pins, or a pin or node that two signals share is an error: the compiler would refuse a source that
+    /// declared them.
     placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
                    const support::device_record* device, support::reporter& log);
 
@@ -32,7 +37,7 @@ public:
 
 private:
     void add(placement::site_kind kind, const std::string& name, std::optional<int> number);
-    void check_pins(const placement::placement_file& placement, const support::device_record& device);
+    void check_sites(const placement::placement_file& placement, const support::device_record& device);
 
     std::string file_name_;
     support::reporter& log_;

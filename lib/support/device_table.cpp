@@ -147,6 +147,7 @@ const device_record* device_table::find_in_section(std::string_view section, std
 
 const device_record* device_table::find_chip(std::string_view word) const {
     constexpr std::size_t process_letters_at = 3;
+    word = word.substr(0, word.find('-'));
     std::string name;
     for (std::size_t i = 0; i < word.size(); ++i)
         if (!(i == process_letters_at && word[i] == 'C') && !(i == process_letters_at + 1 && word[i] == 'E'))

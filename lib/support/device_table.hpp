@@ -62,7 +62,7 @@ public:
     const device_record* find_by_name(std::string_view name) const;                              ///< in any letter case
     const device_record* find_in_section(std::string_view section, std::string_view name) const; ///< exactly
     /// The device of a CHIP statement. `word` may carry the letters that name a process or a power grade, as in
-    /// ZEBCE24GH.
+    /// ZEBCE24GH, and a speed grade from a '-' on, as in ZEBCE24GH-25.
     const device_record* find_chip(std::string_view word) const;
 
     const std::vector<device_record>& records() const { return records_; }

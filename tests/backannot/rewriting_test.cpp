@@ -8,14 +8,16 @@ namespace {
 
 using line_pair = std::pair<std::string, std::string>;
 
-const std::string chip = "CHIP t ZOLT510\n";
+/// A device with room for the 300 nodes of W.
+const std::string chip = "CHIP t ZOLT865\n";
 
 class rewriting : public testing::Test {
 protected:
     rewriting() {
-        std::string placement = "PINOUT of t\nNODE 9 A\nPIN 2 A\nPIN 40 A\nNODE 5 b\nPIN 3 1A\nPIN 4 /SHORTENED_T001\n"
-                                "PIN 13 D[0]\nPIN 14 D[1]\nPIN 15 D[2]\nPIN 16 /D[3]\nPIN 7 VECTOR002[1]\n"
-                                "NODE 8 G[0]\nNODE 6 G[1]\n";
+        std::string placement =
+            "PINOUT of t\nNODE 309 A\nPIN 2 A\nPIN 39 A\nNODE 305 b\nPIN 3 1A\nPIN 4 /SHORTENED_T001\n"
+            "PIN 13 D[0]\nPIN 14 D[1]\nPIN 15 D[2]\nPIN 16 /D[3]\nPIN 7 VECTOR002[1]\n"
+            "NODE 308 G[0]\nNODE 306 G[1]\n";
         for (int i = 0; i < 300; ++i)
             placement += "NODE " + std::to_string(i + 2) + " W[" + std::to_string(i) + "]\n";
         folder.write("t.plc", placement + "UNUSED\nPIN_EN\nPIN 9 LATE\n");
@@ -44,7 +46,7 @@ TEST_F(rewriting, annotation_writes_the_placed_numbers) {
     expect_lines(
         {}, {
                 {"PIN ? A ; input", "PIN 2 A ; input"},
-                {"\t node\t?\tB   Reg  ;c", "node 5 B Reg  ;c"},
+                {"\t node\t?\tB   Reg  ;c", "node 305 B Reg  ;c"},
                 {"PIN ? A;x", "PIN 2 A ;x"},
                 {"PIN ? A REG;see pin 3", "PIN 2 A REG ;see pin 3"},
                 {"PIN ? A " + long_comment, "PIN 2 A " + long_comment},
@@ -56,8 +58,8 @@ TEST_F(rewriting, annotation_writes_the_placed_numbers) {
                 {"PIN ? D[0..3]", "PIN 13..16 D[0..3] "},
                 {"PIN [2 .. 4, 9] /D[3..#b0] REG  ipair R[4,5,6,8] ;c", "PIN 16..13 /D[3..0] REG  ipair R[4,5,6,8] ;c"},
                 {"PIN ? D[0,2,1]", "PIN 13,15,14 D[0,2,1] "},
-                {"NODE 1,2 G[0..1]", "NODE 1,6 G[0..1] "},
-                {"PIN ? A NODE ? B REG ; two", "PIN 2 A NODE 5 B REG ; two"},
+                {"NODE 1,2 G[0..1]", "NODE 1,306 G[0..1] "},
+                {"PIN ? A NODE ? B REG ; two", "PIN 2 A NODE 305 B REG ; two"},
                 {"GROUP G A B PIN ? A GROUP H B", "GROUP G A B PIN 2 A GROUP H B"},
             });
 }
@@ -101,11 +103,11 @@ TEST_F(rewriting, the_other_modes_change_only_the_numbers_that_they_are_for) {
 }
 
 TEST_F(rewriting, all_else_comes_through_byte_for_byte) {
-    const std::string others = "TITLE it's PIN 4 A\r\nMACRO m  LOGIC x \r\n;$NODE 3 B\r\nchip\tt ZOLT510  A;\xe4\r\n"
+    const std::string others = "TITLE it's PIN 4 A\r\nMACRO m  LOGIC x \r\n;$NODE 3 B\r\nchip\tt ZOLT865  A;\xe4\r\n"
                                "STRING S 'x;\r\nPIN 4 A'\r\n  node 1 GLOBAL;all\n \t\r\nPINS NODES\r\n";
     for (const std::string mode : {"-pbk", "-udo", "-udn"})
         EXPECT_EQ(result_of(others + "NODE 3 B\r\nEQUATIONS\x1a", {mode}),
-                  others + (mode == "-pbk" ? "NODE 5 B " : "NODE ? B ") + "\r\nEQUATIONS\x1a");
+                  others + (mode == "-pbk" ? "NODE 305 B " : "NODE ? B ") + "\r\nEQUATIONS\x1a");
 
     const std::string unplaceable = "  PIN 7 nc\nPIN 22 VCC;x\nPIN ? VCC2\nPIN 1 GND\n";
     EXPECT_EQ(result_of(chip + unplaceable + "NODE ? W[0..10]\r\n", {}),

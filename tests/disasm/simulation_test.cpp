@@ -175,5 +175,37 @@ TEST(Preload, OfAPinWhoseOutputIsNeverOnNamesTheRegisterBehindIt) {
     EXPECT_TRUE(chain.simulate()) << chain.transcript();
 }
 
+/// Registers behind pins whose outputs are never on: two that combinatorial outputs show, and one that nothing reads.
+/// A vector preloads them, and the next checks what the outputs must then show.
+TEST_P(Simulation, PreloadsRegistersBehindPinsThatAreOnlyInputs) {
+    const chip_layout chip(GetParam());
+    const auto& block = chip.blocks.front();
+    const auto node_of = [&](int io) { return block.cells[block.pins[io].home_cell].node; };
+    placed_design design{.device = GetParam()};
+    for (const int io : {0, 1, 4}) {
+        design.cells[node_of(io)] = {.kind = storage::d, .sum = {{node(node_of(io))}}};
+        design.outputs[block.pins[io].pin] = {.node = node_of(io), .enable = std::nullopt};
+    }
+    design.cells[node_of(2)] = {.sum = {{node(node_of(0))}}};
+    design.cells[node_of(3)] = {.sum = {{!node(node_of(1))}}};
+    for (const int io : {2, 3})
+        design.outputs[block.pins[io].pin] = {.node = node_of(io)};
+
+    std::string preload(chip.arch.package.pins, 'X');
+    std::string check = preload;
+    preload[chip.clock_pins.front() - 1] = 'P';
+    preload[block.pins[0].pin - 1] = '1';
+    preload[block.pins[1].pin - 1] = '0';
+    preload[block.pins[4].pin - 1] = '1';
+    check[block.pins[2].pin - 1] = 'H';
+    check[block.pins[3].pin - 1] = 'H';
+    const disassembler folder;
+    folder.source_of(jedec_text(design, "V0001 " + preload + "*\nV0002 " + check + "*\n"));
+
+    tool_chain chain;
+    ASSERT_TRUE(chain.build("d.zb2")) << folder.read("d.zb2") << chain.transcript();
+    EXPECT_TRUE(chain.simulate()) << folder.read("d.zb2") << chain.transcript();
+}
+
 } // namespace
 } // namespace zolt::test
