@@ -6,6 +6,7 @@
 
 #include "compiler/command_line.hpp"
 #include "compiler/compilation.hpp"
+#include "lib/files/output.hpp"
 #include "lib/files/path.hpp"
 #include "lib/support/banner.hpp"
 #include "lib/tree/file_format.hpp"
@@ -20,6 +21,30 @@ namespace {
 
 constexpr int exit_abnormal = 2;
 constexpr std::string_view program_name = "PARSER";
+
+/// Leaves the word ERROR in the tree file, or no tree file. A folder that cannot be written may still hold a tree that
+/// can, which is then marked in place; on a disk too full even for that, no tree is better than the old one. Gives
+/// what went wrong when the file still holds something else.
+std::optional<std::string> mark_as_failed(const std::string& tree) {
+    const auto marked = std::string(tree::error_line) + '\n';
+    try {
+        files::write_file(tree, marked);
+        return std::nullopt;
+    } catch (const files::write_error&) {
+    }
+    try {
+        files::log_file in_place(tree);
+        in_place.write(marked);
+        in_place.close();
+        return std::nullopt;
+    } catch (const files::write_error& failure) {
+        if (files::can_create(tree))
+            files::remove_file(tree);
+        if (!files::exists(tree))
+            return std::nullopt;
+        return std::string(failure.what()) + "; " + tree + " still holds an earlier design";
+    }
+}
 
 class driver {
 public:
@@ -148,20 +173,18 @@ private:
         }
     }
 
-    /// On a disk too full even for that, no tree is better than the old one.
+    /// What cannot be marked is said, so that nobody takes the tree for this design's.
     void mark_tree_as_failed() {
-        try {
-            if (tree_)
-                files::write_file(*tree_, std::string(tree::error_line) + '\n');
-        } catch (const files::write_error&) {
-            if (files::can_create(*tree_))
-                files::remove_file(*tree_);
-        }
+        if (!tree_)
+            return;
+        if (const auto left = mark_as_failed(*tree_))
+            out_.to_both(*left);
     }
 
     int finish(bool succeeded) {
-        if (!succeeded)
-            mark_tree_as_failed();
+        if (!succeeded && tree_)
+            if (const auto left = mark_as_failed(*tree_))
+                log_.error_now(message::cannot_write, *left);
         out_.to_both(log_.errors() + log_.warnings() == 0
                          ? texts_.text(message::clean_summary)
                          : texts_.text(message::summary, log_.errors(), log_.warnings()));
