@@ -8,6 +8,7 @@
 #include "compiler/compilation.hpp"
 #include "lib/files/output.hpp"
 #include "lib/files/path.hpp"
+#include "lib/files/stopped_run.hpp"
 #include "lib/support/banner.hpp"
 #include "lib/tree/file_format.hpp"
 #include "lib/tree/writer.hpp"
@@ -57,6 +58,10 @@ public:
             if (!command_.source)
                 return show_usage();
             open_files();
+            const files::stop_hook on_stop([tree = tree_] { // a stopped run has failed too
+                if (tree)
+                    mark_as_failed(*tree);
+            });
             return finish(compile());
         } catch (const unusable_texts& failure) {
             out_.to_both(failure.what());

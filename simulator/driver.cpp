@@ -3,6 +3,7 @@
 #include "simulator/driver.hpp"
 
 #include "lib/files/path.hpp"
+#include "lib/files/stopped_run.hpp"
 #include "lib/tree/reader.hpp"
 #include "simulator/listings.hpp"
 #include "simulator/simulation.hpp"
@@ -69,6 +70,10 @@ private:
         if (design_.header.flags.third_flag())
             log_.fatal(message::tree_not_for_simulation);
         names_ = std::move(names);
+        on_stop_.emplace([names = names_] { // a stopped run vouches for no output, nor for an earlier run's
+            for (const auto* output : {&names.history, &names.trace, &names.vector_trace, &names.jedec_copy})
+                files::remove_file(*output);
+        });
     }
 
     void find_device() {
@@ -149,6 +154,7 @@ private:
     support::device_record device_;
     file_names names_; ///< empty until the design is known to be one that can be simulated
     std::optional<simulation> simulation_;
+    std::optional<files::stop_hook> on_stop_;
 };
 
 } // namespace

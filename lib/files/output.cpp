@@ -1,6 +1,7 @@
 #include "lib/files/output.hpp"
 
 #include "lib/files/path.hpp"
+#include "lib/files/stopped_run.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -40,6 +41,12 @@ void refuse_planted_links(const std::string& path) {
                                            "followed");
 }
 
+void discard(const std::string& temporary) {
+    stop_shelter shelter;
+    ::unlink(temporary.c_str());
+    shelter.drop_temporary(temporary);
+}
+
 bool is_link(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
@@ -57,11 +64,14 @@ int write_all(int descriptor, std::string_view bytes) {
     return 0;
 }
 
-/// Creates a file that did not exist, in `directory`, and tells its name. Negative on failure.
+/// Creates a file that did not exist, in `directory`, and tells its name. Negative on failure. A stop deletes it.
 int create_unique(const std::string& directory, std::string& name) {
+    stop_shelter shelter;
     for (unsigned attempt = 0;; ++attempt) {
         name = directory + ".zolt-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
         const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, private_permissions);
+        if (descriptor >= 0)
+            shelter.add_temporary(name);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
@@ -128,14 +138,14 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
                                      : replaces  ? old.st_mode & permission_bits
                                                  : less_umask(new_file_permissions);
     if (const int error = fill(descriptor, contents, how, final_permissions)) {
-        ::unlink(temporary_.c_str());
+        discard(temporary_);
         throw write_error(path_, error);
     }
 }
 
 staged_file::~staged_file() {
     if (!temporary_.empty())
-        ::unlink(temporary_.c_str());
+        discard(temporary_);
 }
 
 void staged_file::commit() {
@@ -145,8 +155,10 @@ void staged_file::commit() {
         device.close();
         return;
     }
+    stop_shelter shelter;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         throw write_error(path_, errno);
+    shelter.drop_temporary(temporary_);
     temporary_.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "lib/support/program.hpp"
 
+#include "lib/files/stopped_run.hpp"
 #include "lib/support/data_files.hpp"
 #include "lib/support/deep_stack.hpp"
 
@@ -26,6 +27,7 @@ int run_reporting_failures(const arguments& words, program run) {
 } // namespace
 
 int program_main(int argc, char** argv, program run) {
+    files::take_stop_signals();
     // As failed writes these are reported and cleaned up after; as signals they would leave temporaries behind.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);

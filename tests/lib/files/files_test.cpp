@@ -1,14 +1,17 @@
 #include "lib/files/input.hpp"
 #include "lib/files/output.hpp"
 #include "lib/files/path.hpp"
+#include "lib/files/stopped_run.hpp"
 #include "tests/support/workspace.hpp"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zolt::files {
@@ -214,6 +217,33 @@ TEST(output, a_failed_write_is_reported_and_leaves_the_old_file) {
     log_file log("/dev/full");
     log.write("x");
     EXPECT_THROW(log.close(), write_error);
+}
+
+TEST(stopped_run, deletes_the_temporaries_leaves_what_it_was_asked_to_and_dies_of_the_signal) {
+    const test::workspace folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGHUP, SIG_IGN); // as under nohup
+        take_stop_signals();
+        const staged_file unfinished("result", "never");
+        const stop_hook on_stop([] { write_file("left", "stopped"); });
+        write_file("ready", "");
+        for (;;)
+            ::pause();
+    }
+    for (int wait = 0; wait < 10000 && !fs::exists("ready"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_THAT(folder.listing(), ElementsAre(::testing::StartsWith(".zolt-"), "ready"));
+
+    ::kill(child, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "a signal ignored from the start stopped the run";
+    ::kill(child, SIGTERM);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_THAT(folder.listing(), ElementsAre("left", "ready"));
+    EXPECT_EQ(folder.read("left"), "stopped");
 }
 
 } // namespace
