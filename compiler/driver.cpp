@@ -14,6 +14,7 @@
 #include "lib/tree/writer.hpp"
 
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 #include <unistd.h>
 
@@ -22,6 +23,13 @@ namespace {
 
 constexpr int exit_abnormal = 2;
 constexpr std::string_view program_name = "PARSER";
+
+/// A stop must not wait for the reader of a pipe, which may never come.
+bool is_a_file_or_nothing(const std::string& path) {
+    std::error_code unknown;
+    const auto kind = std::filesystem::status(path, unknown).type();
+    return kind == std::filesystem::file_type::regular || kind == std::filesystem::file_type::not_found;
+}
 
 /// Leaves the word ERROR in the tree file, or no tree file. A folder that cannot be written may still hold a tree that
 /// can, which is then marked in place; on a disk too full even for that, no tree is better than the old one. Gives
@@ -59,7 +67,7 @@ public:
                 return show_usage();
             open_files();
             const files::stop_hook on_stop([tree = tree_] { // a stopped run has failed too
-                if (tree)
+                if (tree && is_a_file_or_nothing(*tree))
                     mark_as_failed(*tree);
             });
             return finish(compile());

@@ -46,11 +46,15 @@ public:
         }
     }
 
-    /// The signal that ended the program, or nothing when it ended by itself.
+    /// The signal that ended the program, or nothing when it ended by itself. SIGKILL when it would not stop.
     std::optional<int> stop_with(int signal) {
         ::kill(child_, signal);
         int status = 0;
-        ::waitpid(std::exchange(child_, -1), &status, 0);
+        for (int wait = 0; wait < 2000 && ::waitpid(child_, &status, WNOHANG) == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (::kill(child_, SIGKILL) == 0) // still there: reap it before asking how it ended
+            ::waitpid(child_, &status, 0);
+        child_ = -1;
         return WIFSIGNALED(status) ? std::optional(WTERMSIG(status)) : std::nullopt;
     }
 
@@ -112,6 +116,19 @@ TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error) {
         EXPECT_EQ(folder.read("VORTEN2.TRE"), "ERROR\n");
         EXPECT_THAT(temporaries(folder), IsEmpty());
     }
+}
+
+TEST(stopped_run, the_compiler_does_not_wait_for_the_reader_of_a_tree_that_is_a_pipe) {
+    const workspace folder;
+    ASSERT_EQ(::mkfifo("t.zbs", 0600) + ::mkfifo("piped.TRE", 0600), 0);
+    background_run compiler("zoltpar", {"t", "-tre", "piped"});
+    std::optional<int> ended_by;
+    {
+        const held_input source("t.zbs");
+        ended_by = compiler.stop_with(SIGTERM);
+    }
+    EXPECT_EQ(ended_by, SIGTERM);
+    EXPECT_TRUE(fs::is_fifo("piped.TRE"));
 }
 
 TEST(stopped_run, the_simulator_deletes_its_listings_and_copy_also_of_an_earlier_run) {
