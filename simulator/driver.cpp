@@ -149,12 +149,12 @@ private:
         }
     }
 
+    std::optional<files::stop_hook> on_stop_; // first, so that it goes last
     support::reporter log_;
     tree::design design_;
     support::device_record device_;
     file_names names_; ///< empty until the design is known to be one that can be simulated
     std::optional<simulation> simulation_;
-    std::optional<files::stop_hook> on_stop_;
 };
 
 } // namespace

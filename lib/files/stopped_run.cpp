@@ -80,6 +80,10 @@ void take_stop_signals() {
     }).detach();
 }
 
+void end_stops() {
+    registry().lock.lock(); // never given back
+}
+
 stop_hook::stop_hook(std::function<void()> leave) : leave_(std::move(leave)) {
     const std::lock_guard hold(registry().lock);
     registry().hooks.insert(&leave_);

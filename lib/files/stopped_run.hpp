@@ -14,6 +14,10 @@ namespace zolt::files {
 /// signals off for the one that takes them.
 void take_stop_signals();
 
+/// The run has done its work and knows its status. A stop signal that comes later waits for the process to exit, which
+/// then gives that status: the results are whole, and calling the run stopped would have them deleted or redone.
+void end_stops();
+
 /// What a stop must leave, for as long as the object lives. `leave` runs on another thread than the run's, so it may
 /// use only what it holds itself: copies of the names it works on, not the run's own state.
 class stop_hook {

@@ -34,7 +34,9 @@ int program_main(int argc, char** argv, program run) {
     const int status = run_reporting_failures(arguments(argv + std::min(argc, 1), argv + argc), run);
     // The status tells what became of the files. A run that replaced its results has done its work even when nobody
     // could read its messages, and calling it a failure would have the user run it again on its own result.
-    if (!std::cout.flush())
+    const bool told = static_cast<bool>(std::cout.flush()); // a stop may still end a wait for a full pipe
+    files::end_stops();
+    if (!told)
         std::cerr << "The messages of this run could not all be written to standard output.\n";
     return status;
 }

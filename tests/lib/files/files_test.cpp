@@ -246,5 +246,26 @@ TEST(stopped_run, deletes_the_temporaries_leaves_what_it_was_asked_to_and_dies_o
     EXPECT_EQ(folder.read("left"), "stopped");
 }
 
+TEST(stopped_run, a_signal_after_the_run_is_over_leaves_it_its_status) {
+    const test::workspace folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        take_stop_signals();
+        end_stops();
+        write_file("ready", "");
+        while (!fs::exists("go"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::_exit(7);
+    }
+    for (int wait = 0; wait < 10000 && !fs::exists("ready"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(child, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    folder.write("go", "");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
+}
+
 } // namespace
 } // namespace zolt::files
