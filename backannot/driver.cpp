@@ -9,6 +9,7 @@
 #include "lib/support/text.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace zolt::backannot {
 namespace {
@@ -60,7 +61,9 @@ void replace_source(std::string_view old_text, std::string_view new_text, const 
     if (asked.is_input(asked.backup()))
         log.fatal(message::would_overwrite_input, asked.backup());
     try {
-        files::staged_file backup(asked.backup(), old_text, files::durability::synced);
+        // The old text is no less private for having moved.
+        files::staged_file backup(asked.backup(), old_text, files::durability::synced,
+                                  std::filesystem::status(asked.source).permissions());
         files::staged_file source(asked.source, new_text, files::durability::synced);
         backup.commit();
         log.print(message::backup_kept, asked.base_name());

@@ -6,12 +6,15 @@
 
 #include "compiler/command_line.hpp"
 #include "compiler/compilation.hpp"
+#include "lib/files/output.hpp"
 #include "lib/files/path.hpp"
+#include "lib/files/stopped_run.hpp"
 #include "lib/support/banner.hpp"
 #include "lib/tree/file_format.hpp"
 #include "lib/tree/writer.hpp"
 
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 #include <unistd.h>
 
@@ -20,6 +23,37 @@ namespace {
 
 constexpr int exit_abnormal = 2;
 constexpr std::string_view program_name = "PARSER";
+
+/// A stop must not wait for the reader of a pipe, which may never come.
+bool is_a_file_or_nothing(const std::string& path) {
+    std::error_code unknown;
+    const auto kind = std::filesystem::status(path, unknown).type();
+    return kind == std::filesystem::file_type::regular || kind == std::filesystem::file_type::not_found;
+}
+
+/// Leaves the word ERROR in the tree file, or no tree file. A folder that cannot be written may still hold a tree that
+/// can, which is then marked in place; on a disk too full even for that, no tree is better than the old one. Gives
+/// what went wrong when the file still holds something else.
+std::optional<std::string> mark_as_failed(const std::string& tree) {
+    const auto marked = std::string(tree::error_line) + '\n';
+    try {
+        files::write_file(tree, marked);
+        return std::nullopt;
+    } catch (const files::write_error&) {
+    }
+    try {
+        files::log_file in_place(tree);
+        in_place.write(marked);
+        in_place.close();
+        return std::nullopt;
+    } catch (const files::write_error& failure) {
+        if (files::can_create(tree))
+            files::remove_file(tree);
+        if (!files::exists(tree))
+            return std::nullopt;
+        return std::string(failure.what()) + "; " + tree + " still holds an earlier design";
+    }
+}
 
 class driver {
 public:
@@ -32,6 +66,10 @@ public:
             if (!command_.source)
                 return show_usage();
             open_files();
+            const files::stop_hook on_stop([tree = tree_] { // a stopped run has failed too
+                if (tree && is_a_file_or_nothing(*tree))
+                    mark_as_failed(*tree);
+            });
             return finish(compile());
         } catch (const unusable_texts& failure) {
             if (failure.has_file())
@@ -173,20 +211,18 @@ private:
         }
     }
 
-    /// On a disk too full even for that, no tree is better than the old one.
+    /// What cannot be marked is said, so that nobody takes the tree for this design's.
     void mark_tree_as_failed() {
-        try {
-            if (tree_)
-                files::write_file(*tree_, std::string(tree::error_line) + '\n');
-        } catch (const files::write_error&) {
-            if (files::can_create(*tree_))
-                files::remove_file(*tree_);
-        }
+        if (!tree_)
+            return;
+        if (const auto left = mark_as_failed(*tree_))
+            out_.to_both(*left);
     }
 
     int finish(bool succeeded) {
-        if (!succeeded)
-            mark_tree_as_failed();
+        if (!succeeded && tree_)
+            if (const auto left = mark_as_failed(*tree_))
+                log_.error_now(message::cannot_write, *left);
         out_.to_both(log_.errors() + log_.warnings() == 0
                          ? texts_.text(message::clean_summary)
                          : texts_.text(message::summary, log_.errors(), log_.warnings()));

@@ -3,6 +3,7 @@
 #include "simulator/driver.hpp"
 
 #include "lib/files/path.hpp"
+#include "lib/files/stopped_run.hpp"
 #include "lib/tree/reader.hpp"
 #include "simulator/listings.hpp"
 #include "simulator/simulation.hpp"
@@ -72,6 +73,10 @@ private:
         if (design_.header.flags.third_flag())
             log_.fatal(message::tree_not_for_simulation);
         names_ = std::move(names);
+        on_stop_.emplace([names = names_] { // a stopped run vouches for no output, nor for an earlier run's
+            for (const auto* output : {&names.history, &names.trace, &names.vector_trace, &names.jedec_copy})
+                files::remove_file(*output);
+        });
     }
 
     void find_device() {
@@ -147,6 +152,7 @@ private:
         }
     }
 
+    std::optional<files::stop_hook> on_stop_; // first, so that it goes last
     support::reporter log_;
     tree::design design_;
     support::device_record device_;

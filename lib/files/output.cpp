@@ -1,10 +1,12 @@
 #include "lib/files/output.hpp"
 
 #include "lib/files/path.hpp"
+#include "lib/files/stopped_run.hpp"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -14,6 +16,41 @@ namespace {
 
 constexpr mode_t new_file_permissions = 0666; // less the user's umask
 constexpr mode_t permission_bits = 0777;
+constexpr mode_t private_permissions = 0600; // a result that nobody else may see before it is whole
+
+/// What the user's umask leaves of `permissions`. The umask is read where that changes nothing, since setting it to
+/// read it would widen whatever another thread creates meanwhile.
+mode_t less_umask(mode_t permissions) {
+    static const mode_t mask = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("Umask:"))
+                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        const mode_t read = ::umask(0);
+        ::umask(read);
+        return read;
+    }();
+    return permissions & ~mask;
+}
+
+/// A link that another user left in a folder such as /tmp may lead to any file of this user's; writing through it
+/// would let that user choose which one is replaced.
+void refuse_planted_links(const std::string& path) {
+    if (const auto planted = planted_link(path))
+        throw write_error(path, *planted + " is another user's link in a folder that everyone may write, and is not "
+                                           "followed");
+}
+
+void discard(const std::string& temporary) {
+    stop_shelter shelter;
+    ::unlink(temporary.c_str());
+    shelter.drop_temporary(temporary);
+}
+
+bool is_link(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
 
 /// 0, or the error number.
 int write_all(int descriptor, std::string_view bytes) {
@@ -27,24 +64,29 @@ int write_all(int descriptor, std::string_view bytes) {
     return 0;
 }
 
-/// Creates a file that did not exist, in `directory`, and tells its name. Negative on failure.
+/// Creates a file that did not exist, in `directory`, and tells its name. Negative on failure. A stop deletes it.
 int create_unique(const std::string& directory, std::string& name) {
+    stop_shelter shelter;
     for (unsigned attempt = 0;; ++attempt) {
         name = directory + ".zolt-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, new_file_permissions);
+        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, private_permissions);
+        if (descriptor >= 0)
+            shelter.add_temporary(name);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
 }
 
 /// Fills and closes a file. 0, or the error number.
-int fill(int descriptor, const text_source& contents, durability how) {
+int fill(int descriptor, const text_source& contents, durability how, std::optional<mode_t> permissions = {}) {
     int error = 0;
     try {
         contents([&](std::string_view piece) { error = error != 0 ? error : write_all(descriptor, piece); });
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
     }
+    if (permissions)
+        ::fchmod(descriptor, *permissions); // some file systems have no permissions to keep
     if (error == 0 && how == durability::synced && ::fsync(descriptor) != 0)
         error = errno;
     if (::close(descriptor) != 0 && error == 0)
@@ -60,16 +102,20 @@ write_error::write_error(std::string path, int error_number)
 write_error::write_error(std::string path, const std::string& reason)
     : std::runtime_error(path + ": " + reason), path_(std::move(path)) {}
 
-staged_file::staged_file(std::string path, std::string_view contents, durability how)
-    : staged_file([contents](const text_sink& write) { write(contents); }, std::move(path), how) {}
+staged_file::staged_file(std::string path, std::string_view contents, durability how,
+                         std::optional<std::filesystem::perms> permissions)
+    : staged_file([contents](const text_sink& write) { write(contents); }, std::move(path), how, permissions) {}
 
 staged_file staged_file::piecewise(std::string path, const text_source& contents) {
-    return staged_file(contents, std::move(path), durability::cached);
+    return staged_file(contents, std::move(path), durability::cached, std::nullopt);
 }
 
-staged_file::staged_file(const text_source& contents, std::string path, durability how) : path_(std::move(path)) {
+staged_file::staged_file(const text_source& contents, std::string path, durability how,
+                         std::optional<std::filesystem::perms> permissions)
+    : path_(std::move(path)) {
     if (path_.empty())
         throw write_error(path_, ENOENT);
+    refuse_planted_links(path_);
     struct stat old {};
     const bool replaces = ::stat(path_.c_str(), &old) == 0;
     if (!replaces && errno != ENOENT)
@@ -88,17 +134,18 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
     const int descriptor = create_unique(directory_of(target_), temporary_);
     if (descriptor < 0)
         throw write_error(path_, errno);
-    if (replaces)
-        ::fchmod(descriptor, old.st_mode & permission_bits); // some file systems have no permissions to keep
-    if (const int error = fill(descriptor, contents, how)) {
-        ::unlink(temporary_.c_str());
+    const mode_t final_permissions = permissions ? static_cast<mode_t>(*permissions) & permission_bits
+                                     : replaces  ? old.st_mode & permission_bits
+                                                 : less_umask(new_file_permissions);
+    if (const int error = fill(descriptor, contents, how, final_permissions)) {
+        discard(temporary_);
         throw write_error(path_, error);
     }
 }
 
 staged_file::~staged_file() {
     if (!temporary_.empty())
-        ::unlink(temporary_.c_str());
+        discard(temporary_);
 }
 
 void staged_file::commit() {
@@ -108,8 +155,10 @@ void staged_file::commit() {
         device.close();
         return;
     }
+    stop_shelter shelter;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         throw write_error(path_, errno);
+    shelter.drop_temporary(temporary_);
     temporary_.clear();
 }
 
@@ -127,10 +176,18 @@ bool can_create(const std::string& path) {
 }
 
 log_file::log_file(std::string path, mode how) : path_(std::move(path)) {
+    refuse_planted_links(path_);
+    // A link that was let through cannot be swapped by another user; a name that was no link must not become one
+    // before it is opened.
     const int position = how == mode::append ? O_APPEND : O_TRUNC;
-    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | position, new_file_permissions);
-    if (descriptor_ < 0)
-        throw write_error(path_, errno);
+    const int links = is_link(path_) ? 0 : O_NOFOLLOW;
+    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | position | links, new_file_permissions);
+    if (descriptor_ < 0) {
+        const int error = errno;
+        if (error == ELOOP && links != 0)
+            refuse_planted_links(path_);
+        throw write_error(path_, error);
+    }
 }
 
 log_file::log_file(log_file&& other) noexcept

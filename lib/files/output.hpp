@@ -2,7 +2,9 @@
 // name in the same folder and then renamed, so a reader, a crash or a full disk finds the old file or the new one.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,11 +36,14 @@ using text_source = std::function<void(const text_sink&)>;
 /// A finished result that waits beside its final name. Stage every result of a run, then commit them all: what can
 /// fail has then failed before any of the user's files changed. One that is not committed is deleted.
 ///
-/// A replaced file keeps its permissions, a symbolic link is written through, and a write-protected file is refused.
-/// A device or pipe cannot be replaced, so it is written to on commit.
+/// A replaced file keeps its permissions unless `permissions` are given, and a new one gets what the umask leaves;
+/// until it is committed, only the user can read it. A symbolic link is written through, unless it is another user's in
+/// a folder that everyone may write (see `planted_link`), and a write-protected file is refused. A device or pipe
+/// cannot be replaced, so it is written to on commit.
 class staged_file {
 public:
-    staged_file(std::string path, std::string_view contents, durability how = durability::cached);
+    staged_file(std::string path, std::string_view contents, durability how = durability::cached,
+                std::optional<std::filesystem::perms> permissions = std::nullopt);
     static staged_file piecewise(std::string path, const text_source& contents);
     staged_file(staged_file&&) = delete; // a result is made where it is kept, so only one object owns its temporary
     staged_file& operator=(staged_file&&) = delete;
@@ -47,7 +52,8 @@ public:
     void commit();
 
 private:
-    staged_file(const text_source& contents, std::string path, durability how);
+    staged_file(const text_source& contents, std::string path, durability how,
+                std::optional<std::filesystem::perms> permissions);
 
     std::string path_;
     std::string target_;
@@ -62,7 +68,8 @@ void write_file(const std::string& path, std::string_view contents, durability h
 /// Whether `write_file` would be let in. Nothing is changed by asking.
 bool can_create(const std::string& path);
 
-/// A file that grows in place while the run goes on: a log or a trace, which is of use even when cut short.
+/// A file that grows in place while the run goes on: a log or a trace, which is of use even when cut short. Links are
+/// followed as by `staged_file`.
 class log_file {
 public:
     enum class mode { truncate, append };

@@ -40,6 +40,20 @@ std::optional<std::string> link_target(const std::string& path) {
     return std::string(target, static_cast<std::size_t>(length));
 }
 
+/// Follows the links from `path` one by one, for as long as `may_follow` lets it, and gives the name reached.
+template <typename Predicate>
+std::string walk_links(const std::string& path, Predicate may_follow) {
+    constexpr int longest_chain = 40; // where the kernel gives up too
+    std::string name = path;
+    for (int hop = 0; hop < longest_chain; ++hop) {
+        const auto target = link_target(name);
+        if (!target || !may_follow(name))
+            break;
+        name = target->front() == '/' ? *target : directory_of(name) + *target;
+    }
+    return name;
+}
+
 bool same_new_file(const std::string& a, const std::string& b) {
     if (file_name(a) != file_name(b))
         return false;
@@ -126,15 +140,23 @@ bool is_among(const std::string& path, const std::vector<std::string>& others) {
 }
 
 std::string follow_links(const std::string& path) {
-    constexpr int longest_chain = 40; // where the kernel gives up too
-    std::string name = path;
-    for (int hop = 0; hop < longest_chain; ++hop) {
-        const auto target = link_target(name);
-        if (!target)
-            break;
-        name = target->front() == '/' ? *target : directory_of(name) + *target;
-    }
-    return name;
+    return walk_links(path, [](const std::string&) { return true; });
+}
+
+std::optional<std::string> planted_link(const std::string& path) {
+    std::optional<std::string> planted;
+    walk_links(path, [&](const std::string& link) {
+        struct stat own {};
+        const auto folder = status_of(directory_of(link) + ".");
+        if (::lstat(link.c_str(), &own) != 0 || !folder)
+            return true; // gone already: there is nothing to follow
+        constexpr mode_t shared = S_ISVTX | S_IWOTH;
+        if ((folder->st_mode & shared) != shared || own.st_uid == ::geteuid() || own.st_uid == folder->st_uid)
+            return true;
+        planted = link;
+        return false;
+    });
+    return planted;
 }
 
 bool exists(const std::string& path) {

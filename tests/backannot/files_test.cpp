@@ -129,6 +129,22 @@ TEST(files, a_disk_that_fills_after_the_backup_costs_neither_source_nor_older_ba
     EXPECT_EQ(contents_of(folder), files);
 }
 
+TEST(files, the_backup_is_no_easier_to_read_than_the_source) {
+    namespace fs = std::filesystem;
+    test::workspace folder;
+    folder.write("a.zbs", floating);
+    folder.write("a.plc", placement);
+    folder.write("a.bak", "older, and open to all");
+    const auto owner_only = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions("a.zbs", owner_only);
+    fs::permissions("a.bak", fs::perms::all);
+
+    folder.must_run("zoltbak", {"a"});
+    EXPECT_EQ(folder.read("a.bak"), floating);
+    EXPECT_EQ(fs::status("a.bak").permissions(), owner_only);
+    EXPECT_EQ(fs::status("a.zbs").permissions(), owner_only);
+}
+
 TEST(files, the_log_takes_all_messages) {
     test::workspace folder;
     EXPECT_EQ(folder.run("zoltbak", {"a", "-log"}).output(), "");

@@ -234,6 +234,48 @@ TEST(program, leaves_no_older_tree_to_be_taken_for_the_result_of_a_failed_run) {
     }
 }
 
+/// zoltpar with the words given, as a user who may write VORTEN2.TRE but not the folder that holds it.
+run_result run_in_a_locked_folder(const workspace& here, std::vector<std::string> words) {
+    ::chmod(here.path().c_str(), 0555);
+    run_result result;
+    if (::geteuid() == 0) { // the superuser writes in any folder
+        words.insert(words.begin(),
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", "--", build_directory() + "/bin/zoltpar"});
+        result = here.run("setpriv", words);
+    } else {
+        result = here.run("zoltpar", words);
+    }
+    ::chmod(here.path().c_str(), 0700);
+    return result;
+}
+
+TEST(program, marks_the_tree_as_failed_in_place_when_its_folder_cannot_be_written) {
+    struct failure {
+        std::string source, map;
+        mode_t tree_mode;
+        std::string says, left;
+    };
+    const failure failures[] = {
+        {good + "A = ((B\n", "", 0666, "Errors: 1", "ERROR\n"},
+        {good, "an earlier map", 0666, "no permission to delete the old map", "ERROR\n"},
+        {good, "", 0666, "cannot write VORTEN2.TRE", "ERROR\n"},
+        {good, "", 0444, "VORTEN2.TRE still holds an earlier design", "an older design"},
+    };
+    for (const auto& [source, map, tree_mode, says, left] : failures) {
+        SCOPED_TRACE(says);
+        const workspace here;
+        here.write("t.zbs", source);
+        if (!map.empty())
+            here.write("t.tnc", map);
+        here.write("VORTEN2.TRE", "an older design");
+        ::chmod("VORTEN2.TRE", tree_mode);
+        const auto result = run_in_a_locked_folder(here, {"t", "-nolis"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_THAT(result.out, HasSubstr(says));
+        EXPECT_EQ(here.read("VORTEN2.TRE"), left);
+    }
+}
+
 TEST(program, shows_its_usage_without_a_design) {
     const workspace here;
     const auto result = here.run("zoltpar", {"-log", "cpu.zbs"});

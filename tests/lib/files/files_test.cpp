@@ -1,13 +1,17 @@
 #include "lib/files/input.hpp"
 #include "lib/files/output.hpp"
 #include "lib/files/path.hpp"
+#include "lib/files/stopped_run.hpp"
 #include "tests/support/workspace.hpp"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zolt::files {
@@ -95,6 +99,82 @@ TEST(output, a_replaced_file_keeps_its_links_and_permissions) {
     EXPECT_THAT(folder.listing(), ElementsAre("link", "real"));
 }
 
+TEST(output, a_link_is_followed_only_where_the_kernel_would_follow_it_in_a_folder_like_tmp) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a link to another user";
+    constexpr uid_t me = 0;
+    constexpr uid_t other = 54321;
+    const struct {
+        mode_t folder_mode;
+        uid_t folder_owner, link_owner;
+        bool followed;
+    } cases[] = {
+        {01777, me, other, false}, {01777, me, me, true},    {01777, other, other, true},
+        {00777, me, other, true},  {01775, me, other, true},
+    };
+    const test::workspace folder;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        const std::string shared = "shared" + std::to_string(i);
+        const std::string planted = shared + "/VORTEN2.TRE";
+        folder.write("mine", "precious");
+        fs::create_directory(shared);
+        fs::create_symlink("../mine", planted);
+        ASSERT_EQ(::lchown(planted.c_str(), c.link_owner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
+        fs::create_symlink(planted, "own" + std::to_string(i)); // a link of one's own that leads through the other
+
+        for (const auto& name : {planted, "own" + std::to_string(i)}) {
+            if (c.followed) {
+                EXPECT_NO_THROW(write_file(name, "new"));
+                EXPECT_NO_THROW(log_file(name, log_file::mode::append).close());
+                EXPECT_EQ(folder.read("mine"), "new");
+            } else {
+                try {
+                    write_file(name, "new");
+                    ADD_FAILURE() << "written through " << name;
+                } catch (const write_error& refused) {
+                    EXPECT_THAT(refused.what(), ::testing::HasSubstr("another user's link"));
+                }
+                EXPECT_THROW(log_file(name, log_file::mode::append), write_error);
+                EXPECT_THROW(log_file{name}, write_error);
+                EXPECT_FALSE(can_create(name));
+                EXPECT_EQ(folder.read("mine"), "precious");
+            }
+            EXPECT_TRUE(fs::is_symlink(planted));
+        }
+    }
+}
+
+TEST(output, nobody_else_can_read_a_result_before_it_is_whole) {
+    const test::workspace folder;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    folder.write("private", "old");
+    fs::permissions("private", fs::perms::owner_read | fs::perms::owner_write);
+
+    const auto permissions_while_written = [](const std::string& name) {
+        mode_t seen = 0;
+        staged_file::piecewise(name, [&](const text_sink& write) {
+            write("new");
+            for (const auto& entry : fs::directory_iterator("."))
+                if (entry.path().filename().string().starts_with(".zolt-"))
+                    seen = static_cast<mode_t>(entry.status().permissions());
+        }).commit();
+        return seen;
+    };
+    EXPECT_EQ(permissions_while_written("private"), 0600U);
+    EXPECT_EQ(permissions_while_written("fresh"), 0600U);
+    EXPECT_EQ(static_cast<mode_t>(fs::status("private").permissions()), 0600U);
+    EXPECT_EQ(static_cast<mode_t>(fs::status("fresh").permissions()), 0666U & ~mask);
+
+    staged_file("given", "x", durability::cached, fs::perms::owner_read | fs::perms::group_read).commit();
+    EXPECT_EQ(static_cast<mode_t>(fs::status("given").permissions()), 0440U);
+    EXPECT_EQ(folder.read("given"), "x");
+}
+
 /// Whether replacing the file "old" is reported as failed, in a process that `restrict` has hobbled.
 bool replacing_fails(void (*restrict)()) {
     const pid_t child = ::fork();
@@ -137,6 +217,54 @@ TEST(output, a_failed_write_is_reported_and_leaves_the_old_file) {
     log_file log("/dev/full");
     log.write("x");
     EXPECT_THROW(log.close(), write_error);
+}
+
+TEST(stopped_run, deletes_the_temporaries_leaves_what_it_was_asked_to_and_dies_of_the_signal) {
+    const test::workspace folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGHUP, SIG_IGN); // as under nohup
+        take_stop_signals();
+        const staged_file unfinished("result", "never");
+        const stop_hook on_stop([] { write_file("left", "stopped"); });
+        write_file("ready", "");
+        for (;;)
+            ::pause();
+    }
+    for (int wait = 0; wait < 10000 && !fs::exists("ready"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_THAT(folder.listing(), ElementsAre(::testing::StartsWith(".zolt-"), "ready"));
+
+    ::kill(child, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "a signal ignored from the start stopped the run";
+    ::kill(child, SIGTERM);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_THAT(folder.listing(), ElementsAre("left", "ready"));
+    EXPECT_EQ(folder.read("left"), "stopped");
+}
+
+TEST(stopped_run, a_signal_after_the_run_is_over_leaves_it_its_status) {
+    const test::workspace folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        take_stop_signals();
+        end_stops();
+        write_file("ready", "");
+        while (!fs::exists("go"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::_exit(7);
+    }
+    for (int wait = 0; wait < 10000 && !fs::exists("ready"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(child, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    folder.write("go", "");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
 }
 
 } // namespace

@@ -1,0 +1,47 @@
+// A run stopped by Ctrl-C, SIGTERM or SIGHUP. It deletes its temporaries, leaves what the program says a stopped run
+// leaves, and then dies of the same signal, so that a shell or make sees the interruption. Each result is then the old
+// file or the whole new one, since a stop waits for a result that is being put in place.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace zolt::files {
+
+/// From here on SIGINT, SIGTERM and SIGHUP stop the run, unless the signal was ignored when the program started (as
+/// `nohup` leaves SIGHUP). Call it first in `main`, before any other thread exists, since every thread must hold the
+/// signals off for the one that takes them.
+void take_stop_signals();
+
+/// The run has done its work and knows its status. A stop signal that comes later waits for the process to exit, which
+/// then gives that status: the results are whole, and calling the run stopped would have them deleted or redone.
+void end_stops();
+
+/// What a stop must leave, for as long as the object lives. `leave` runs on another thread than the run's, so it may
+/// use only what it holds itself: copies of the names it works on, not the run's own state.
+class stop_hook {
+public:
+    explicit stop_hook(std::function<void()> leave);
+    stop_hook(const stop_hook&) = delete;
+    stop_hook& operator=(const stop_hook&) = delete;
+    ~stop_hook();
+
+private:
+    std::function<void()> leave_;
+};
+
+/// Holds a stop off for as long as it lives, and lists the temporaries that a stop deletes. A result is put in place
+/// under one, so that a stop never comes between the rename and the list.
+class stop_shelter {
+public:
+    stop_shelter();
+
+    void add_temporary(const std::string& path);
+    void drop_temporary(const std::string& path);
+
+private:
+    std::unique_lock<std::recursive_mutex> hold_;
+};
+
+} // namespace zolt::files

@@ -1,0 +1,174 @@
+// Runs stopped by Ctrl-C, SIGTERM or SIGHUP: what they leave, and that the shell learns of the signal. Each program
+// is held at a known point by an input or output that is a named pipe, which it waits on until the signal comes.
+#include "tests/support/workspace.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zolt::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A program of the build's bin/, started in the current folder with its output thrown away.
+class background_run {
+public:
+    background_run(const std::string& program, const std::vector<std::string>& arguments) {
+        const auto executable = build_directory() + "/bin/" + program;
+        std::vector<char*> words{const_cast<char*>(executable.c_str())};
+        for (const auto& argument : arguments)
+            words.push_back(const_cast<char*>(argument.c_str()));
+        words.push_back(nullptr);
+        child_ = ::fork();
+        if (child_ == 0) {
+            const int nowhere = ::open("/dev/null", O_RDWR);
+            for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                ::dup2(nowhere, stream);
+            ::execv(executable.c_str(), words.data());
+            ::_exit(127);
+        }
+    }
+    background_run(const background_run&) = delete;
+    background_run& operator=(const background_run&) = delete;
+    ~background_run() {
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+    }
+
+    /// The signal that ended the program, or nothing when it ended by itself. SIGKILL when it would not stop.
+    std::optional<int> stop_with(int signal) {
+        ::kill(child_, signal);
+        int status = 0;
+        for (int wait = 0; wait < 2000 && ::waitpid(child_, &status, WNOHANG) == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (::kill(child_, SIGKILL) == 0) // still there: reap it before asking how it ended
+            ::waitpid(child_, &status, 0);
+        child_ = -1;
+        return WIFSIGNALED(status) ? std::optional(WTERMSIG(status)) : std::nullopt;
+    }
+
+private:
+    pid_t child_ = -1;
+};
+
+constexpr auto patience = std::chrono::seconds(60);
+
+/// Waits until the program has opened the named pipe `input` and waits for its first byte, which never comes while
+/// the result lives.
+class held_input {
+public:
+    explicit held_input(const std::string& path) {
+        for (const auto give_up = std::chrono::steady_clock::now() + patience;
+             std::chrono::steady_clock::now() < give_up; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+            end_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // refused until there is a reader
+            if (end_ >= 0)
+                return;
+        }
+        throw std::runtime_error("nobody came to read " + path);
+    }
+    held_input(const held_input&) = delete;
+    held_input& operator=(const held_input&) = delete;
+    ~held_input() { ::close(end_); }
+
+private:
+    int end_ = -1;
+};
+
+std::vector<std::string> temporaries(const workspace& folder) {
+    std::vector<std::string> found;
+    for (const auto& name : folder.listing())
+        if (name.ends_with(".tmp"))
+            found.push_back(name);
+    return found;
+}
+
+void wait_for_a_temporary(const workspace& folder) {
+    for (const auto give_up = std::chrono::steady_clock::now() + patience; temporaries(folder).empty();
+         std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+        if (std::chrono::steady_clock::now() > give_up)
+            throw std::runtime_error("no temporary was made");
+}
+
+TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const workspace folder;
+        folder.write("VORTEN2.TRE", "an older design");
+        ASSERT_EQ(::mkfifo("t.zbs", 0600), 0);
+        background_run compiler("zoltpar", {"t"});
+        std::optional<int> ended_by;
+        {
+            const held_input source("t.zbs");
+            ended_by = compiler.stop_with(signal);
+        }
+        EXPECT_EQ(ended_by, signal);
+        EXPECT_EQ(folder.read("VORTEN2.TRE"), "ERROR\n");
+        EXPECT_THAT(temporaries(folder), IsEmpty());
+    }
+}
+
+TEST(stopped_run, the_compiler_does_not_wait_for_the_reader_of_a_tree_that_is_a_pipe) {
+    const workspace folder;
+    ASSERT_EQ(::mkfifo("t.zbs", 0600) + ::mkfifo("piped.TRE", 0600), 0);
+    background_run compiler("zoltpar", {"t", "-tre", "piped"});
+    std::optional<int> ended_by;
+    {
+        const held_input source("t.zbs");
+        ended_by = compiler.stop_with(SIGTERM);
+    }
+    EXPECT_EQ(ended_by, SIGTERM);
+    EXPECT_TRUE(fs::is_fifo("piped.TRE"));
+}
+
+TEST(stopped_run, the_simulator_deletes_its_listings_and_copy_also_of_an_earlier_run) {
+    const workspace folder;
+    for (const auto* name : {"counter.zbs", "counter.plc", "counter.jed"})
+        fs::copy_file(source_directory() + "/examples/" + name, name);
+    folder.must_run("zoltpar", {"counter"});
+    folder.must_run("zoltbpp");
+    folder.must_run("zoltmin", {"-tre2tre"});
+    folder.must_run("zoltsimu", {"-plc", "counter.plc"});
+    const std::vector<std::string> outputs{"counter.HST", "counter.JDC", "counter.TRF", "counter.TRV"};
+    for (const auto& name : outputs)
+        ASSERT_TRUE(folder.has(name)) << name;
+
+    fs::rename("counter.plc", "placed.plc");
+    ASSERT_EQ(::mkfifo("counter.plc", 0600), 0);
+    background_run simulator("zoltsimu", {"-plc", "counter.plc"});
+    std::optional<int> ended_by;
+    {
+        const held_input placement("counter.plc");
+        ended_by = simulator.stop_with(SIGTERM);
+    }
+    EXPECT_EQ(ended_by, SIGTERM);
+    for (const auto& name : outputs)
+        EXPECT_FALSE(folder.has(name)) << name;
+    EXPECT_THAT(temporaries(folder), IsEmpty());
+}
+
+TEST(stopped_run, the_back_annotator_leaves_the_source_and_no_temporary) {
+    const workspace folder;
+    const std::string source = "CHIP a ZOLT510\r\nPIN ? A\r\nNODE 4 B\r\n";
+    folder.write("a.zbs", source);
+    folder.write("a.plc", "PIN 2 A\nNODE 5 B\n");
+    ASSERT_EQ(::mkfifo("a.bak", 0600), 0); // the backup waits for a reader, after the new source is made
+    background_run annotator("zoltbak", {"a"});
+    wait_for_a_temporary(folder);
+    EXPECT_EQ(annotator.stop_with(SIGHUP), SIGHUP);
+    EXPECT_EQ(folder.read("a.zbs"), source);
+    EXPECT_THAT(folder.listing(), ElementsAre("a.bak", "a.plc", "a.zbs"));
+}
+
+} // namespace
+} // namespace zolt::test
