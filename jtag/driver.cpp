@@ -240,9 +240,9 @@ private:
         for (auto [log, kind] : {std::pair{&log_, "Log"}, std::pair{&trace_, "Trace"}}) {
             if (inputs_.holds(log->path()))
                 continue;
+            // On the screen even under -z 512, which counts on the log.
             if (!outputs_checked_ && files::exists(log->path())) {
-                out_.say(format("==> %s file [%s] not written; the file there is kept", kind, log->path().c_str()),
-                         framing::starts);
+                out_.show(format("\n==> %s file [%s] not written; the file there is kept", kind, log->path().c_str()));
                 continue;
             }
             log->open();

@@ -270,6 +270,9 @@ TEST_F(one_chip, a_run_stopped_before_it_knows_its_inputs_writes_no_log_over_a_f
     // The wrong width stops the run before it reaches the name of the map, and the log is to have that name.
     const auto stopped = pcb.run("zolt845 p 7 top.jed /;", {"-o", "top.jed"});
     EXPECT_THAT(stopped, ends_saying(1, "==> Log file [top.jed] not written; the file there is kept"));
+    // Even where the screen was to hold nothing but what the log does not.
+    EXPECT_THAT(pcb.run("zolt845 p 7 top.jed /;", {"-o", "top.jed", "-z", "512"}),
+                ends_saying(1, "==> Log file [top.jed] not written"));
     EXPECT_TRUE(pcb.read("top.jed") == map);
     // A log of a new name tells why the run stopped.
     EXPECT_THAT(pcb.run("zolt845 p 7 top.jed /;", {"-o", "run.log"}), ends_saying(1, "reg width = 6"));
