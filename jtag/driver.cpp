@@ -12,6 +12,7 @@
 #include <ctime>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
 namespace zolt::jtag {
 namespace {
@@ -172,6 +173,16 @@ private:
         for (const auto& path : outputs)
             inputs_.check_output(path);
 
+        // Of two outputs in one file, the one written last would take it, and the other would be lost without a word.
+        const auto svf_path = asked_.svf != svf_mode::off ? asked_.svf_file() : std::string();
+        for (const auto& own : {log_.path(), trace_.path(), svf_path}) {
+            const auto is_own = [&](const std::string& path) { return files::same_file(path, own); };
+            if (std::ranges::count_if(outputs, is_own) > 1)
+                throw fatal_error(
+                    format("<%s> is named for two outputs of this run; each needs a file of its own", own.c_str()));
+        }
+        outputs_checked_ = true;
+
         // What is read out of a chip may be the only copy of its fuses.
         for (const auto& part : chain) {
             const auto is_its_map = [&](const std::string& path) { return files::same_file(path, part.jedec_file); };
@@ -222,12 +233,18 @@ private:
                     framing::stands);
     }
 
-    /// A run that ended early has not opened them yet.
+    /// A run that ended early has not opened them yet. One that ended before its outputs were found to be neither its
+    /// inputs nor each other does not know what a file that is there holds, and leaves it alone.
     void close_logs() {
         log_.write("\n");
-        for (auto* log : {&log_, &trace_}) {
+        for (auto [log, kind] : {std::pair{&log_, "Log"}, std::pair{&trace_, "Trace"}}) {
             if (inputs_.holds(log->path()))
                 continue;
+            // On the screen even under -z 512, which counts on the log.
+            if (!outputs_checked_ && files::exists(log->path())) {
+                out_.show(format("\n==> %s file [%s] not written; the file there is kept", kind, log->path().c_str()));
+                continue;
+            }
             log->open();
             log->close();
         }
@@ -245,6 +262,7 @@ private:
     std::optional<fatal_error> missing_port_;
     std::optional<steady_clock::time_point> start_;
     bool svf_written_ = false;
+    bool outputs_checked_ = false;
 };
 
 /// What the heap held before the run, so that the report can tell what the run did not give back.

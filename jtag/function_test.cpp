@@ -67,9 +67,8 @@ public:
             job_.out.detail(format("Processing vector [%7ld]\tErrors [%5ld]", vector.number, errors), framing::counter);
             ++applied;
             if (job_.interrupt.poll()) {
-                // Else the report of a test cut short would read like that of a map with fewer vectors.
-                results_.write(format("\n* Stopped by an interrupt after vector %ld (%zu of %zu applied)\n",
-                                      vector.number, applied, set_.vectors.size()));
+                stop_ = format("* Stopped by an interrupt after vector %ld (%zu of %zu applied)\n", vector.number,
+                               applied, set_.vectors.size());
                 break;
             }
         }
@@ -78,6 +77,9 @@ public:
             results_.write("\n==> Oscillations detected\n");
         return errors;
     }
+
+    /// What ends the report of a test cut short: else it would read like that of a map with fewer vectors.
+    const std::string& stop() const { return stop_; }
 
 private:
     /// Loads the register with the pins as they are and the first inputs, so that INTEST starts without a stray edge.
@@ -145,6 +147,7 @@ private:
     bits cells_; // to be shifted in next
     bits captured_;
     bool oscillated_ = false;
+    std::string stop_;
 };
 
 } // namespace
@@ -164,13 +167,16 @@ bool function_test(part_job& job, std::optional<jedec::fuse_image> fuses) {
     job.out.detail("Getting vectors from JEDEC map [" + part.jedec_file + "]", framing::overwrites);
     const auto set = read_vectors(file, part.part_name);
     long errors = 0;
+    std::string stop;
     if (set.vectors.empty()) {
         job.out.say("No vectors in JEDEC map", framing::counter);
         results.write("\nNo vectors in JEDEC map\n");
     } else {
-        errors = vector_runner(job, set, results).run();
+        vector_runner runner(job, set, results);
+        errors = runner.run();
+        stop = runner.stop();
     }
-    results.write(summary_text(errors, job.out.warning_count(), counts::always));
+    results.write(summary_text(errors, job.out.warning_count(), counts::always) + stop);
     results.close();
     return (errors == 0 || job.svf.on()) && !job.interrupt.raised();
 }

@@ -60,11 +60,12 @@ public:
     void check_checksum(debug_bits debug) const {
         auto& out = file_.out();
         const auto computed = fuse_checksum(file_.type(), fuses_);
+        const auto given = support::to_upper(checksum_text_); // hexadecimal digits, which a map may write in lower case
         if (debug.has(debug::status)) {
             out.detail(format("=Checksum C%s*%c", computed.c_str(), jedec::etx), framing::continues);
-        } else if (computed != checksum_text_ && checksum_text_ == "0000") {
+        } else if (computed != given && given == "0000") {
             out.say("Warning: Fuse checksum computation turned off", framing::stands);
-        } else if (computed != checksum_text_) {
+        } else if (computed != given) {
             const auto sums = format("Fuse checksums do not match\n\t=> Computed (%s)\t=> In JEDEC file (%s)\n",
                                      computed.c_str(), checksum_text_.c_str());
             // A map whose own checksum disowns its fuses has lost some on the way (a field that this reader passes

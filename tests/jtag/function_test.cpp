@@ -115,7 +115,10 @@ TEST_F(function_test, tells_of_oscillation_of_missing_vectors_and_of_an_interrup
     pcb.interrupt = [polls = 0]() mutable { return ++polls > 1; };
     EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;"), ends_saying(1, "Errors detected"));
     EXPECT_THAT(pcb.read("top.out"), testing::Not(HasSubstr("[      2]")));
-    EXPECT_THAT(pcb.read("top.out"), HasSubstr("\n* Stopped by an interrupt after vector 1 (1 of 2 applied)\n"));
+    // The report ends with it, so that its error count is not read as that of a whole test.
+    EXPECT_THAT(
+        pcb.read("top.out"),
+        testing::EndsWith("Warning count:      0\n* Stopped by an interrupt after vector 1 (1 of 2 applied)\n"));
 }
 
 TEST_F(function_test, an_interrupted_run_keeps_the_earlier_svf_file_and_says_so) {
@@ -130,7 +133,8 @@ TEST_F(function_test, an_interrupted_run_keeps_the_earlier_svf_file_and_says_so)
     EXPECT_THAT(stopped.output(), testing::Not(HasSubstr("written/appended")));
     EXPECT_THAT(stopped, ends_saying(1, "SVF file [chain.svf] not written; the earlier one is kept"));
     EXPECT_EQ(pcb.read("chain.svf"), "the earlier run's\n");
-    EXPECT_THAT(pcb.read("top.out"), HasSubstr("\n* Stopped by an interrupt after vector 2 (2 of 3 applied)\n"));
+    EXPECT_THAT(pcb.read("top.out"),
+                testing::EndsWith("\n* Stopped by an interrupt after vector 2 (2 of 3 applied)\n"));
 
     pcb.interrupt = [] { return false; };
     EXPECT_THAT(pcb.run(entries, {"-s", "A"}), ends_saying(0, "SVF file [chain.svf] written"));

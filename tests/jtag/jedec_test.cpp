@@ -51,6 +51,10 @@ TEST_F(tiny_map, doubts_only_warn) {
     // Fuse 1 adds 2 and the second E fuse, number 31, adds 128; U does not count.
     const auto clean = run("QF30*QP6*QV1*L1 1*E01*UHFF*G1*C0082*\3", {"-c"});
     EXPECT_FALSE(clean.says("Warning")) << clean.output();
+    // The sum is a number, whatever the case of its hexadecimal digits.
+    const auto lower_case = run("L1 1*L3 1*C000a*\3", {"-c"});
+    EXPECT_EQ(lower_case.status, 0) << lower_case.output();
+    EXPECT_FALSE(lower_case.says("Warning")) << lower_case.output();
     const std::pair<std::string, std::string> cases[] = {
         {"L1 1*", "Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (NoCHK)"},
         {"L1 1*C0000*\3", "Warning: Fuse checksum computation turned off"},

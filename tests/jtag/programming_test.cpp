@@ -265,6 +265,38 @@ TEST_F(one_chip, no_file_of_the_user_is_lost) {
     EXPECT_EQ(pcb.chain.enables(), 0);
 }
 
+TEST_F(one_chip, a_run_stopped_before_it_knows_its_inputs_writes_no_log_over_a_file) {
+    const auto map = pcb.read("top.jed");
+    // The wrong width stops the run before it reaches the name of the map, and the log is to have that name.
+    const auto stopped = pcb.run("zolt845 p 7 top.jed /;", {"-o", "top.jed"});
+    EXPECT_THAT(stopped, ends_saying(1, "==> Log file [top.jed] not written; the file there is kept"));
+    // Even where the screen was to hold nothing but what the log does not.
+    EXPECT_THAT(pcb.run("zolt845 p 7 top.jed /;", {"-o", "top.jed", "-z", "512"}),
+                ends_saying(1, "==> Log file [top.jed] not written"));
+    EXPECT_TRUE(pcb.read("top.jed") == map);
+    // A log of a new name tells why the run stopped.
+    EXPECT_THAT(pcb.run("zolt845 p 7 top.jed /;", {"-o", "run.log"}), ends_saying(1, "reg width = 6"));
+    EXPECT_THAT(pcb.read("run.log"), HasSubstr("Error  : zolt845 instruction reg width = 6"));
+}
+
+TEST_F(one_chip, the_log_the_trace_and_the_svf_file_each_need_a_file_of_their_own) {
+    pcb.write("kept.txt", "kept");
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"zolt845 m 6 / -f kept.txt;", {"-o", "kept.txt"}},
+        {"zolt845 m 6 / -f kept.txt;", {"-s", "A", "-o", "./kept.txt"}},
+        {"zolt845 p 6 top.jed / -f kept.txt;", {"-s", "A", "-o", "chain.svf"}},
+        {"zolt845 m 6 / -f chain.svf;", {"-s", "A"}},
+        {"zolt845 m 6 / -f jtag_ver.txt;", {"-z", "64"}},
+        {"zolt845 m 6 / -f m.txt;", {"-z", "64", "-o", "jtag_ver.txt"}},
+        {"zolt845 p 6 top.jed / -f kept.txt;", {"-c", "-o", "top.cjf"}},
+    };
+    for (const auto& [entries, options] : cases)
+        EXPECT_THAT(pcb.run(entries, options), ends_saying(1, "is named for two outputs of this run"))
+            << entries << ' ' << testing::PrintToString(options);
+    EXPECT_EQ(pcb.read("kept.txt"), "kept");
+    EXPECT_EQ(pcb.chain.enables(), 0);
+}
+
 TEST_F(one_chip, the_memory_report_names_what_a_run_took_and_kept) {
     std::vector<std::string> kept; // taken while the run polls for an interrupt, and held beyond it
     pcb.interrupt = [&] {
