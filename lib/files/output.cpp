@@ -102,6 +102,7 @@ staged_file::~staged_file() {
 }
 
 void staged_file::commit() {
+    close();
     if (is_device_) {
         log_file device(path_);
         device.write(device_contents_);
@@ -111,6 +112,53 @@ void staged_file::commit() {
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         throw write_error(path_, errno);
     temporary_.clear();
+}
+
+void staged_file::append(std::string_view piece) {
+    if (is_device_) {
+        device_contents_ += piece;
+        return;
+    }
+    if (!growing_)
+        growing_ = std::make_unique<log_file>(temporary_, log_file::mode::append);
+    growing_->write(piece);
+}
+
+void staged_file::close() {
+    if (!growing_)
+        return;
+    const auto growing = std::move(growing_);
+    try {
+        growing->close();
+    } catch (const write_error& failure) {
+        const std::string_view what = failure.what(); // "<temporary>: <reason>", and the user knows no temporary
+        throw write_error(path_, std::string(what.substr(failure.path().size() + 2)));
+    }
+}
+
+void staged_file::read(const text_sink& take) {
+    close();
+    if (is_device_)
+        return take(device_contents_);
+    const struct descriptor {
+        int number;
+        ~descriptor() {
+            if (number >= 0)
+                ::close(number);
+        }
+    } file{::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.number < 0)
+        throw write_error(path_, errno);
+    std::string piece(1 << 16, '\0');
+    for (;;) {
+        const auto length = ::read(file.number, piece.data(), piece.size());
+        if (length == 0)
+            return;
+        if (length < 0 && errno != EINTR)
+            throw write_error(path_, errno);
+        if (length > 0)
+            take(std::string_view(piece).substr(0, static_cast<std::size_t>(length)));
+    }
 }
 
 void write_file(const std::string& path, std::string_view contents, durability how) {

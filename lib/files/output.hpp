@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,6 +47,15 @@ public:
 
     void commit();
 
+    /// For a result that grows while the run that makes it goes on, so that its length costs no memory: adds a
+    /// piece to what is staged. Buffered; a failure is kept for `close`. A device is written on commit, so what goes
+    /// to one is held until then.
+    void append(std::string_view piece);
+    /// Ends the appending, and throws when a piece could not be written. `commit` and `read` close first.
+    void close();
+    /// What is staged, piece by piece.
+    void read(const text_sink& take);
+
 private:
     staged_file(const text_source& contents, std::string path, durability how);
 
@@ -54,6 +64,7 @@ private:
     std::string temporary_;
     std::string device_contents_;
     bool is_device_ = false;
+    std::unique_ptr<class log_file> growing_; ///< the temporary, open while pieces are appended
 };
 
 /// Creates or replaces one file, all or nothing.

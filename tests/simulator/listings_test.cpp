@@ -1,6 +1,7 @@
 #include "tests/simulator/project.hpp"
 
 #include "lib/support/banner.hpp"
+#include "lib/support/text.hpp"
 
 #include <gmock/gmock.h>
 
@@ -91,6 +92,26 @@ TEST(vector_trace, shows_vectors_in_hexadecimal) {
     here.compile(bus + "TRACE_ON D[3] B  SETF B");
     here.simulate();
     EXPECT_FALSE(here.has("d.TRV"));
+}
+
+TEST(listings, are_written_as_their_pages_fill_so_that_a_long_run_needs_no_more_memory_than_a_short_one) {
+#ifdef ZOLT_SANITIZE
+    GTEST_SKIP() << "the sanitizers keep freed memory for a while";
+#endif
+    const auto peak_memory = [](long clocks) {
+        project here;
+        here.compile(counter_design + "SETF /RST  TRACE_ON Q1 Q0  FOR I := 1 TO " + std::to_string(clocks) +
+                     " DO BEGIN CLOCKF CLK END");
+        const auto result = here.simulate();
+        EXPECT_EQ(result.status, 2) << result.output(); // no fuse map
+        const auto last_page = support::format("Page : %ld \n", clocks * 3 / 60);
+        EXPECT_THAT(here.read("d.HST"), HasSubstr(last_page));
+        EXPECT_THAT(here.read("d.TRF"), HasSubstr(last_page));
+        return result.peak_kib;
+    };
+    const auto short_run = peak_memory(10'000);
+    const auto long_run = peak_memory(300'000); // 34 MB of listings
+    EXPECT_LT(long_run, short_run + 2048) << short_run << " KiB for 10,000 clocks";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/workspace.hpp"
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
@@ -137,6 +138,59 @@ TEST(output, a_failed_write_is_reported_and_leaves_the_old_file) {
     log_file log("/dev/full");
     log.write("x");
     EXPECT_THROW(log.close(), write_error);
+}
+
+TEST(output, a_result_that_grows_with_the_run_replaces_the_old_file_only_when_committed) {
+    const test::workspace folder;
+    folder.write("old", "precious");
+    std::string pieces;
+    {
+        staged_file growing("old", "");
+        for (int piece = 0; piece < 20'000; ++piece) {
+            pieces += std::to_string(piece) + "\n";
+            growing.append(std::to_string(piece) + "\n");
+        }
+        EXPECT_EQ(folder.read("old"), "precious");
+        std::string staged;
+        growing.read([&](std::string_view piece) { staged += piece; });
+        EXPECT_EQ(staged, pieces);
+        growing.append("last\n");
+        growing.commit();
+    }
+    EXPECT_EQ(folder.read("old"), pieces + "last\n");
+    EXPECT_THAT(folder.listing(), ElementsAre("old"));
+    {
+        staged_file dropped("old", "");
+        dropped.append("never");
+    }
+    EXPECT_EQ(folder.read("old"), pieces + "last\n");
+    EXPECT_THAT(folder.listing(), ElementsAre("old"));
+}
+
+TEST(output, a_piece_that_cannot_be_written_is_reported_under_the_name_of_the_result) {
+    const test::workspace folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit full_disk{100'000, 100'000};
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &full_disk);
+        int result = 1;
+        {
+            staged_file growing("result", "");
+            for (int piece = 0; piece < 100; ++piece)
+                growing.append(std::string(10'000, 'x'));
+            try {
+                growing.close();
+            } catch (const write_error& failure) {
+                result = failure.what() == std::string("result: ") + std::strerror(EFBIG) ? 0 : 2;
+            }
+        }
+        ::_exit(result);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(folder.listing(), ElementsAre());
 }
 
 } // namespace
