@@ -193,7 +193,10 @@ private:
             each.staged = nullptr;
             log_.count(support::severity::error);
             log_.print(message::cannot_write, failure.what());
+            const bool had_copy = kept.copy;
             kept = kept_after(ending());
+            if (had_copy && !kept.copy && each.kind != role::copy)
+                log_.print(message::copy_not_kept, names_.jedec_copy);
         };
         bool trace_staged = false;
         for (auto& each : outputs) {
