@@ -193,7 +193,9 @@ class trace_reader {
 public:
     using page_handler = std::function<void(const trace_entries&, const trace_page&)>;
 
-    trace_reader(const trace_history& traced, page_handler handle) : traced_(traced), handle_(std::move(handle)) {}
+    trace_reader(trace_history& traced, page_handler handle) : traced_(traced), handle_(std::move(handle)) {
+        traced.rewind();
+    }
 
     /// Takes the next piece of the trace.
     void take(std::string_view piece) {
@@ -238,32 +240,29 @@ private:
     }
 
     void hand_out() {
-        const auto& blocks = traced_.blocks();
         if (page_.begins_block) {
-            if (started_ && ++time_ == blocks[block_].times) {
-                ++block_;
+            if (!block_ || ++time_ == block_->times) {
+                block_ = traced_.next_block();
                 time_ = 0;
             }
-            started_ = true;
             page_in_block_ = 0;
         }
         const auto first_step = page_in_block_++ * waveform::steps_per_page;
-        if (started_ && block_ < blocks.size() && first_step < blocks[block_].steps) {
-            page_.steps = std::min(waveform::steps_per_page, blocks[block_].steps - first_step);
-            handle_(traced_.kinds()[blocks[block_].kind], page_);
+        if (block_ && first_step < block_->steps) {
+            page_.steps = std::min(waveform::steps_per_page, block_->steps - first_step);
+            handle_(traced_.kinds()[block_->kind], page_);
         }
         page_ = {};
     }
 
-    const trace_history& traced_;
+    trace_history& traced_;
     page_handler handle_;
     std::string line_;
     place place_ = place::between_pages;
     trace_page page_;
-    std::size_t block_ = 0;
-    std::size_t time_ = 0;
+    std::optional<trace_history::block> block_; ///< of the page
+    std::size_t time_ = 0;                      ///< of the block's runs, from 0
     std::size_t page_in_block_ = 0;
-    bool started_ = false;
 };
 
 } // namespace
@@ -314,6 +313,8 @@ void history_listing::write_page() {
     file_.write(text);
 }
 
+trace_history::trace_history() : spilled_(std::tmpfile(), &std::fclose) {}
+
 void trace_history::start(trace_entries entries) {
     finish();
     const auto known = std::ranges::find(kinds_, entries);
@@ -323,13 +324,43 @@ void trace_history::start(trace_entries entries) {
 }
 
 void trace_history::finish() {
-    if (current_.steps == 0)
-        return;
-    if (!blocks_.empty() && blocks_.back().kind == current_.kind && blocks_.back().steps == current_.steps)
-        ++blocks_.back().times;
-    else
-        blocks_.push_back(current_);
+    if (current_.steps != 0 && last_ && last_->kind == current_.kind && last_->steps == current_.steps) {
+        ++last_->times;
+    } else if (current_.steps != 0) {
+        if (last_)
+            keep(*last_);
+        last_ = current_;
+    }
     current_.steps = 0;
+}
+
+void trace_history::keep(const block& record) {
+    if (unspilled_.empty() && spilled_ && std::fwrite(&record, sizeof record, 1, spilled_.get()) == 1)
+        ++spilled_count_;
+    else
+        unspilled_.push_back(record);
+}
+
+void trace_history::rewind() {
+    finish();
+    if (last_)
+        keep(*std::exchange(last_, std::nullopt));
+    next_ = 0;
+    if (spilled_)
+        std::fseek(spilled_.get(), 0, SEEK_SET);
+}
+
+std::optional<trace_history::block> trace_history::next_block() {
+    const auto index = next_++;
+    if (index < spilled_count_) {
+        block record{0, 0};
+        if (std::fread(&record, sizeof record, 1, spilled_.get()) == 1)
+            return record;
+        return std::nullopt;
+    }
+    if (index - spilled_count_ < unspilled_.size())
+        return unspilled_[index - spilled_count_];
+    return std::nullopt;
 }
 
 std::size_t trace_history::widest_name() const {
@@ -358,7 +389,7 @@ void trace_listing::write_page() {
     file_.write(text);
 }
 
-void write_vector_trace(const trace_history& traced, const listing_heading& heading, files::staged_file& trace,
+void write_vector_trace(trace_history& traced, const listing_heading& heading, files::staged_file& trace,
                         const files::text_sink& write) {
     const alias_table aliases(traced.kinds());
     write(title_block(std::string(trace_title) + " WITH VECTOR SIGNALS" + aliases.list(), heading.header));

@@ -7,6 +7,8 @@
 #include "lib/tree/design.hpp"
 #include "simulator/waveform.hpp"
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -93,9 +95,12 @@ using trace_entries = std::vector<trace_entry>;
 
 /// What the trace with vectors needs to know of the TRACE_ON statements besides the trace itself: the names of each
 /// different one, in the order in which they came first, and how many steps each one listed. A TRACE_ON that a loop
-/// runs again and again with the same number of steps is one record.
+/// runs again and again with the same number of steps is one record, and the records wait in an unnamed temporary
+/// file, so that a loop of TRACE_ONs costs no memory either.
 class trace_history {
 public:
+    trace_history();
+
     void start(trace_entries entries);
     void add_step() { ++current_.steps; }
     /// Ends the last TRACE_ON.
@@ -111,12 +116,20 @@ public:
         std::size_t steps; ///< at least 1: a TRACE_ON that listed nothing is left out
         std::size_t times = 1;
     };
-    const std::vector<block>& blocks() const { return blocks_; }
+    /// The records in order, from the first after each `rewind`; nothing after the last.
+    void rewind();
+    std::optional<block> next_block();
 
 private:
+    void keep(const block& record);
+
     std::vector<trace_entries> kinds_;
-    std::vector<block> blocks_;
     block current_{0, 0};
+    std::optional<block> last_; ///< not kept yet, since the next TRACE_ON may be the same again
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> spilled_;
+    std::size_t spilled_count_ = 0;
+    std::vector<block> unspilled_; ///< those after the temporary file failed
+    std::size_t next_ = 0;
 };
 
 /// The traced signals. Each TRACE_ON begins a new page with only its own rows.
@@ -139,7 +152,7 @@ private:
 };
 
 /// The trace with one row for each name of a TRACE_ON, a vector in hexadecimal, made from the finished trace.
-void write_vector_trace(const trace_history& traced, const listing_heading& heading, files::staged_file& trace,
+void write_vector_trace(trace_history& traced, const listing_heading& heading, files::staged_file& trace,
                         const files::text_sink& write);
 
 } // namespace zolt::simulator

@@ -29,7 +29,7 @@ public:
     /// Writes the pages that the last steps began, so that the listings are complete. Nothing is recorded after it.
     void finish();
 
-    const trace_history& traces() const { return traces_; }
+    trace_history& traces() { return traces_; }
 
 private:
     void finish_trace_page();

@@ -98,20 +98,20 @@ TEST(listings, are_written_as_their_pages_fill_so_that_a_long_run_needs_no_more_
 #ifdef ZOLT_SANITIZE
     GTEST_SKIP() << "the sanitizers keep freed memory for a while";
 #endif
-    const auto peak_memory = [](long clocks) {
+    // Each round is ten clocks and two TRACE_ONs, and so half a page of the history and two of the trace.
+    const auto peak_memory = [](long rounds) {
         project here;
-        here.compile(counter_design + "SETF /RST  TRACE_ON Q1 Q0  FOR I := 1 TO " + std::to_string(clocks) +
-                     " DO BEGIN CLOCKF CLK END");
+        here.compile(counter_design + "SETF /RST  FOR I := 1 TO " + std::to_string(rounds) +
+                     " DO BEGIN TRACE_ON Q1 Q0  CLOCKF CLK  TRACE_ON Q0  FOR J := 1 TO 9 DO BEGIN CLOCKF CLK END END");
         const auto result = here.simulate();
-        EXPECT_EQ(result.status, 2) << result.output(); // no fuse map
-        const auto last_page = support::format("Page : %ld \n", clocks * 3 / 60);
-        EXPECT_THAT(here.read("d.HST"), HasSubstr(last_page));
-        EXPECT_THAT(here.read("d.TRF"), HasSubstr(last_page));
+        EXPECT_EQ(result.status, 2) << result.output(); // a TRACE_ON while tracing, and no fuse map
+        EXPECT_THAT(here.read("d.HST"), HasSubstr(support::format("Page : %ld \n", rounds / 2)));
+        EXPECT_THAT(here.read("d.TRF"), HasSubstr(support::format("Page : %ld \n", rounds * 2)));
         return result.peak_kib;
     };
-    const auto short_run = peak_memory(10'000);
-    const auto long_run = peak_memory(300'000); // 34 MB of listings
-    EXPECT_LT(long_run, short_run + 2048) << short_run << " KiB for 10,000 clocks";
+    const auto short_run = peak_memory(1'000);
+    const auto long_run = peak_memory(30'000); // 34 MB of history and 10 MB of trace
+    EXPECT_LT(long_run, short_run + 2048) << short_run << " KiB for 1,000 rounds";
 }
 
 } // namespace
