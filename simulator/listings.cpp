@@ -276,8 +276,14 @@ listing_file::listing_file(const std::string& path) {
 }
 
 void listing_file::write(std::string_view text) {
-    if (file_)
+    if (!file_)
+        return;
+    try {
         file_->append(text);
+    } catch (const files::write_error& failure) {
+        failure_ = failure;
+        file_.reset();
+    }
 }
 
 files::staged_file& listing_file::finished() {

@@ -21,8 +21,8 @@ struct listing_heading {
     std::string_view device_name;
 };
 
-/// The staged file of a listing. One that cannot be created leaves its listing silent, and the run goes on; the
-/// failure waits for the end of the run, where the driver decides what the run leaves.
+/// The staged file of a listing. One that cannot be created or written leaves its listing silent, and the run goes on;
+/// the failure waits for the end of the run, where the driver decides what the run leaves.
 class listing_file {
 public:
     explicit listing_file(const std::string& path);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -50,6 +51,29 @@ int fill(int descriptor, const text_source& contents, durability how) {
     if (::close(descriptor) != 0 && error == 0)
         error = errno;
     return error;
+}
+
+/// Hands out the bytes of a file; a failure is reported under `name`.
+void read_all(const std::string& path, const std::string& name, const text_sink& take) {
+    const struct descriptor {
+        int number;
+        ~descriptor() {
+            if (number >= 0)
+                ::close(number);
+        }
+    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.number < 0)
+        throw write_error(name, errno);
+    std::string piece(1 << 16, '\0');
+    for (;;) {
+        const auto length = ::read(file.number, piece.data(), piece.size());
+        if (length == 0)
+            return;
+        if (length < 0 && errno != EINTR)
+            throw write_error(name, errno);
+        if (length > 0)
+            take(std::string_view(piece).substr(0, static_cast<std::size_t>(length)));
+    }
 }
 
 } // namespace
@@ -106,6 +130,8 @@ void staged_file::commit() {
     if (is_device_) {
         log_file device(path_);
         device.write(device_contents_);
+        if (!temporary_.empty())
+            read_all(temporary_, path_, [&](std::string_view piece) { device.write(piece); });
         device.close();
         return;
     }
@@ -115,12 +141,17 @@ void staged_file::commit() {
 }
 
 void staged_file::append(std::string_view piece) {
-    if (is_device_) {
-        device_contents_ += piece;
-        return;
-    }
-    if (!growing_)
+    if (!growing_) {
+        // A device is written only on commit, so what grows for one waits in a temporary file of its own.
+        if (is_device_ && temporary_.empty()) {
+            const int descriptor = create_unique(std::filesystem::temp_directory_path().string() + "/", temporary_);
+            if (descriptor < 0)
+                throw write_error(path_, errno);
+            ::fchmod(descriptor, S_IRUSR | S_IWUSR); // in a folder that every user can read
+            ::close(descriptor);
+        }
         growing_ = std::make_unique<log_file>(temporary_, log_file::mode::append);
+    }
     growing_->write(piece);
 }
 
@@ -138,27 +169,10 @@ void staged_file::close() {
 
 void staged_file::read(const text_sink& take) {
     close();
-    if (is_device_)
-        return take(device_contents_);
-    const struct descriptor {
-        int number;
-        ~descriptor() {
-            if (number >= 0)
-                ::close(number);
-        }
-    } file{::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.number < 0)
-        throw write_error(path_, errno);
-    std::string piece(1 << 16, '\0');
-    for (;;) {
-        const auto length = ::read(file.number, piece.data(), piece.size());
-        if (length == 0)
-            return;
-        if (length < 0 && errno != EINTR)
-            throw write_error(path_, errno);
-        if (length > 0)
-            take(std::string_view(piece).substr(0, static_cast<std::size_t>(length)));
-    }
+    if (!device_contents_.empty())
+        take(device_contents_);
+    if (!temporary_.empty())
+        read_all(temporary_, path_, take);
 }
 
 void write_file(const std::string& path, std::string_view contents, durability how) {

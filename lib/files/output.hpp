@@ -49,7 +49,7 @@ public:
 
     /// For a result that grows while the run that makes it goes on, so that its length costs no memory: adds a
     /// piece to what is staged. Buffered; a failure is kept for `close`. A device is written on commit, so what goes
-    /// to one is held until then.
+    /// to one waits in a temporary file of the temporary folder until then.
     void append(std::string_view piece);
     /// Ends the appending, and throws when a piece could not be written. `commit` and `read` close first.
     void close();

@@ -167,6 +167,24 @@ TEST(output, a_result_that_grows_with_the_run_replaces_the_old_file_only_when_co
     EXPECT_THAT(folder.listing(), ElementsAre("old"));
 }
 
+TEST(output, what_grows_for_a_device_waits_in_the_temporary_folder_until_the_commit) {
+    const test::workspace folder;
+    fs::create_directory("spool");
+    ::setenv("TMPDIR", folder.path("spool").c_str(), 1);
+    fs::create_symlink("/dev/null", "nothing");
+    {
+        staged_file growing("nothing", "first\n");
+        growing.append("second\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator("spool"), fs::directory_iterator()), 1);
+        std::string staged;
+        growing.read([&](std::string_view piece) { staged += piece; });
+        EXPECT_EQ(staged, "first\nsecond\n");
+        growing.commit();
+    }
+    ::unsetenv("TMPDIR");
+    EXPECT_THAT(folder.listing(), ElementsAre("nothing")); // and the folder spool, empty
+}
+
 TEST(output, a_piece_that_cannot_be_written_is_reported_under_the_name_of_the_result) {
     const test::workspace folder;
     const pid_t child = ::fork();
