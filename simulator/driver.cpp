@@ -94,7 +94,7 @@ private:
         log_.note(message::design_title, design_.header.text(tree::token::title));
 
         design_.top().pin_count = device_.pin_count;
-        heading_.emplace(design_.header, device_.name);
+        heading_.emplace(listing_heading{design_.header, device_.name});
         listings_.emplace(*heading_, names_.history, names_.trace);
         simulation_.emplace(design_.top(), device_, names_, settings, *listings_, log_).run();
     }
