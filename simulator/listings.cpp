@@ -319,7 +319,7 @@ void history_listing::write_page() {
     file_.write(text);
 }
 
-trace_history::trace_history() : spilled_(std::tmpfile(), &std::fclose) {}
+trace_history::trace_history() : spilled_(nullptr, &std::fclose) {}
 
 void trace_history::start(trace_entries entries) {
     finish();
@@ -341,6 +341,8 @@ void trace_history::finish() {
 }
 
 void trace_history::keep(const block& record) {
+    if (spilled_count_ == 0 && unspilled_.empty())
+        spilled_.reset(std::tmpfile());
     if (unspilled_.empty() && spilled_ && std::fwrite(&record, sizeof record, 1, spilled_.get()) == 1)
         ++spilled_count_;
     else

@@ -1,5 +1,7 @@
 #include "simulator/waveform.hpp"
 
+#include <algorithm>
+
 namespace zolt::simulator {
 namespace {
 
