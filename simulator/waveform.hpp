@@ -46,8 +46,6 @@ public:
 
     const std::vector<row>& rows() const { return rows_; }
     std::size_t steps() const { return steps_; }
-    /// Of the page that is being filled, or that the last step filled.
-    std::size_t steps_on_page() const { return steps_ == 0 ? 0 : (steps_ - 1) % steps_per_page + 1; }
 
     /// One character for each step of the page. What the page has no steps for yet is blank.
     std::string_view markers() const { return line(0); }
