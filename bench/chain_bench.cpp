@@ -3,6 +3,13 @@
 //
 //   empty_processes   a small design, against `true`
 //   tenfold           a design with ten times the registers and states, against the smaller one
+//
+// and, where valgrind is installed, one that no load and no other machine changes:
+//
+//   instructions      the instructions that the stage runs on the small design, against those of `true`
+//
+// An empty process costs the kernel far more than it costs the processor, so the first ratio says how a machine's
+// process start compares with its speed of computing; the last one does not depend on the machine.
 #include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
 #include "tests/support/workspace.hpp"
@@ -37,7 +44,7 @@ command command_of(std::string_view stage, const std::string& name) {
 }
 
 /// Spawned and not forked, since copying this process would cost more than `true` does.
-double seconds_of(const command& words) {
+double seconds_of(const command& words, const char* standard_error = nullptr) {
     std::vector<char*> pointers;
     for (const auto& word : words)
         pointers.push_back(const_cast<char*>(word.c_str()));
@@ -45,6 +52,8 @@ double seconds_of(const command& words) {
     posix_spawn_file_actions_t quiet;
     ::posix_spawn_file_actions_init(&quiet);
     ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (standard_error)
+        ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, standard_error, O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
@@ -56,6 +65,19 @@ double seconds_of(const command& words) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 1)
         throw std::runtime_error(words[0] + " failed");
     return taken.count();
+}
+
+constexpr const char* valgrind = "/usr/bin/valgrind";
+
+/// The instructions that a process runs, the dynamic linker's included, as valgrind counts them.
+double instructions_of(command words) {
+    words.insert(words.begin(), {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"});
+    seconds_of(words, "callgrind.txt");
+    const auto report = files::read_file("callgrind.txt").value_or("");
+    const auto count = report.find("Collected : ");
+    if (count == std::string::npos)
+        throw std::runtime_error("valgrind counted nothing");
+    return std::stod(report.substr(count + 12));
 }
 
 double median(std::vector<double> values) {
@@ -113,6 +135,8 @@ void small_design(benchmark::State& state, std::string_view stage) {
     const test::workspace folder;
     prepare(folder, "small", files::read_file(test::source_directory() + "/examples/traffic_light.zbs").value());
     state.counters["empty_processes"] = ratio_of(state, command_of(stage, "small"), {"/bin/true"});
+    if (::access(valgrind, X_OK) == 0)
+        state.counters["instructions"] = instructions_of(command_of(stage, "small")) / instructions_of({"/bin/true"});
 }
 
 void large_design(benchmark::State& state, std::string_view stage) {

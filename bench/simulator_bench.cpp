@@ -3,6 +3,7 @@
 #include "lib/support/text.hpp"
 #include "tests/support/workspace.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -49,11 +50,12 @@ std::string verilog_source(long clocks) {
                            clocks);
 }
 
-void run_zoltsimu(const workspace& here) {
+/// Gives the largest resident size of the simulator, in KiB.
+long run_zoltsimu(const workspace& here) {
     here.run("zoltpar", {"bench"});
     here.run("zoltbpp");
     here.run("zoltmin");
-    here.run("zoltsimu", {"-log"});
+    return here.run("zoltsimu", {"-log"}).peak_kib;
 }
 
 void run_icarus(const workspace& here) {
@@ -73,11 +75,14 @@ std::string last_state(const std::string& history) {
 void zoltsimu(benchmark::State& state) {
     const workspace here;
     here.write("bench.zbs", design_source(state.range(0)));
+    long peak_kib = 0;
     for (auto _ : state)
-        run_zoltsimu(here);
+        peak_kib = std::max(peak_kib, run_zoltsimu(here));
     if (!here.has("bench.HST"))
         state.SkipWithError("the design was not simulated");
     state.SetComplexityN(state.range(0));
+    // The listings are written as they fill, so this should not grow with the clocks.
+    state.counters["zoltsimu_peak_MiB"] = static_cast<double>(peak_kib) / 1024;
 }
 
 void icarus_verilog(benchmark::State& state) {
@@ -95,7 +100,7 @@ void icarus_verilog(benchmark::State& state) {
 
 BENCHMARK(zoltsimu)
     ->RangeMultiplier(10)
-    ->Range(1000, 100000)
+    ->Range(1000, 1000000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

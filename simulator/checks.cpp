@@ -68,7 +68,7 @@ std::vector<const operand*> compare(const test_bench& bench, operand_list signal
         bench.network.mark(named.signal, logic::clash);
         bench.steps.add_clash({bench.design.signals[named.signal].written_name(), register_keyword != nullptr, expected,
                                *actual, bench.steps.step_number()});
-        bench.log.warning(message::check_clash, bench.steps.clashes().size(), bench.steps.step_number());
+        bench.log.warning(message::check_clash, bench.steps.clashes(), bench.steps.step_number());
     }
     if (!mismatches.empty())
         bench.steps.add_step(step_marker::none);

@@ -1,5 +1,7 @@
-// Loads the design, simulates it in memory, and only then decides which outputs there are. An output that the run
-// does not vouch for is deleted, so that no listing of an earlier run passes for this one's.
+// Loads the design and simulates it, with the listings written into staged files as they fill, and only then decides
+// which outputs there are. All of them are staged before any is committed, so that one that cannot be written counts
+// against the others as an error of the run would. An output that the run does not vouch for is deleted, so that no
+// file of an earlier run passes for this one's.
 #include "simulator/driver.hpp"
 
 #include "lib/files/path.hpp"
@@ -100,13 +102,50 @@ private:
         log_.note(message::design_title, design_.header.text(tree::token::title));
 
         design_.top().pin_count = device_.pin_count;
-        simulation_.emplace(design_.top(), device_, names_, settings, log_).run();
+        heading_.emplace(listing_heading{design_.header, device_.name});
+        listings_.emplace(*heading_, names_.history, names_.trace);
+        simulation_.emplace(design_.top(), device_, names_, settings, *listings_, log_).run();
     }
 
-    /// After an error the history is kept, since it shows what led there. So is the trace after an oscillation.
+    /// How a run ended, which decides what it leaves. A stopped run is one that a fatal message ended.
+    enum class outcome { clean, failed, stopped };
+
+    struct kept_outputs {
+        bool history;
+        bool traces; ///< the trace, and the trace with vectors
+        bool copy;
+    };
+
+    /// After an error the history is kept, since it shows what led there; so are all listings after an oscillation.
+    kept_outputs kept_after(outcome how) const {
+        const bool clean = how == outcome::clean;
+        const bool oscillated = simulation_->oscillated();
+        return {clean || oscillated || (how == outcome::failed && simulation_->started()), clean || oscillated,
+                clean && simulation_->copy()};
+    }
+
+    outcome ending() const {
+        if (log_.status() == support::run_status::stopped)
+            return outcome::stopped;
+        return log_.failed() ? outcome::failed : outcome::clean;
+    }
+
+    enum class role { history, trace, copy, vector_trace };
+
+    bool keeps(const kept_outputs& kept, role kind) const {
+        return kind == role::history ? kept.history : kind == role::copy ? kept.copy : kept.traces;
+    }
+
+    struct output {
+        role kind;
+        const std::string& path;
+        support::message_taking<"s"> written;
+        std::function<files::staged_file&()> stage; ///< throws when it cannot be written
+        files::staged_file* staged = nullptr;
+    };
+
     void finish_outputs() {
-        const bool stopped = log_.status() == support::run_status::stopped;
-        if (!stopped)
+        if (ending() != outcome::stopped)
             log_.print(message::simulation_ended);
         if (!simulation_) {
             files::remove_file(names_.history);
@@ -114,41 +153,83 @@ private:
             return;
         }
 
-        const auto& recorded = simulation_->recorded();
-        const listing_heading heading{design_.header, device_.name};
-        const bool oscillated = simulation_->oscillated();
-        const bool keeps_history = !log_.failed() || oscillated || (!stopped && simulation_->started());
-        const bool keeps_trace = !log_.failed() || oscillated;
+        auto& recorded = simulation_->recorded();
+        recorded.finish();
+        const auto& traced = recorded.traces();
+        std::optional<files::staged_file> copy;
+        std::optional<files::staged_file> vector_trace;
+        std::vector<output> outputs;
+        outputs.push_back({role::history, names_.history, message::history_written,
+                           [&]() -> files::staged_file& { return listings_->history.finished(); }});
+        if (!traced.empty())
+            outputs.push_back({role::trace, names_.trace, message::trace_written,
+                               [&]() -> files::staged_file& { return listings_->trace_if_used()->finished(); }});
+        outputs.push_back({role::copy, names_.jedec_copy, message::jedec_copy_written, [&]() -> files::staged_file& {
+                               return copy.emplace(names_.jedec_copy, simulation_->copy()->text());
+                           }});
+        if (!traced.empty() && traced.widest_name() > 1)
+            outputs.push_back({role::vector_trace, names_.vector_trace, message::vector_trace_written,
+                               [&]() -> files::staged_file& { return stage_vector_trace(vector_trace); }});
+        else if (!traced.empty())
+            files::remove_file(names_.vector_trace);
 
-        const auto listing = [&](auto write_listing) {
-            return [&, write_listing](const files::text_sink& write) { write_listing(recorded, heading, write); };
-        };
-        deliver(names_.history, message::history_written, keeps_history, listing(write_history));
-        const bool traced = !recorded.traces().empty();
-        if (traced)
-            deliver(names_.trace, message::trace_written, keeps_trace, listing(write_trace));
-        deliver(names_.jedec_copy, message::jedec_copy_written, simulation_->copy() && !log_.failed(),
-                [&](const files::text_sink& write) { write(simulation_->copy()->text()); });
-        if (!recorded.clashes().empty())
-            log_.print(message::clash_total, recorded.clashes().size());
-        if (traced)
-            deliver(names_.vector_trace, message::vector_trace_written, keeps_trace && widest_traced_name(recorded) > 1,
-                    listing(write_vector_trace));
+        deliver(outputs);
+        for (const auto& each : outputs) {
+            if (each.staged)
+                log_.print(each.written, each.path);
+            if (each.kind == role::copy && recorded.clashes() != 0)
+                log_.print(message::clash_total, recorded.clashes());
+        }
     }
 
-    /// Writes an output and says so, or deletes what an earlier run left under its name.
-    void deliver(const std::string& path, support::message_taking<"s"> written, bool wanted,
-                 const files::text_source& contents) {
-        if (!wanted) {
-            files::remove_file(path);
-            return;
-        }
-        try {
-            files::staged_file::piecewise(path, contents).commit();
-            log_.print(written, path);
-        } catch (const files::write_error& failure) {
+    /// Made from the finished trace, which is staged before it.
+    files::staged_file& stage_vector_trace(std::optional<files::staged_file>& file) {
+        auto& trace = listings_->trace_if_used()->finished();
+        file.emplace(names_.vector_trace, "");
+        write_vector_trace(simulation_->recorded().traces(), *heading_, trace,
+                           [&](std::string_view piece) { file->append(piece); });
+        file->close();
+        return *file;
+    }
+
+    /// Stages what the run keeps, then commits it, and deletes the rest, also what an earlier run left. An output
+    /// that cannot be written is an error of the run, and what the run keeps then is what it keeps after an error.
+    /// Leaves `staged` set for the outputs that were committed.
+    void deliver(std::vector<output>& outputs) {
+        auto kept = kept_after(ending());
+        const auto fail = [&](output& each, const files::write_error& failure) {
+            each.staged = nullptr;
             log_.count(support::severity::error);
             log_.print(message::cannot_write, failure.what());
+            const bool had_copy = kept.copy;
+            kept = kept_after(ending());
+            if (had_copy && !kept.copy && each.kind != role::copy)
+                log_.print(message::copy_not_kept, names_.jedec_copy);
+        };
+        bool trace_staged = false;
+        for (auto& each : outputs) {
+            if (!keeps(kept, each.kind) || (each.kind == role::vector_trace && !trace_staged))
+                continue;
+            try {
+                each.staged = &each.stage();
+                trace_staged = trace_staged || each.kind == role::trace;
+            } catch (const files::write_error& failure) {
+                fail(each, failure);
+            }
+        }
+        for (auto& each : outputs) {
+            try {
+                if (each.staged && keeps(kept, each.kind))
+                    each.staged->commit();
+            } catch (const files::write_error& failure) {
+                fail(each, failure);
+            }
+        }
+        for (auto& each : outputs) {
+            if (!each.staged || !keeps(kept, each.kind)) {
+                each.staged = nullptr;
+                files::remove_file(each.path);
+            }
         }
     }
 
@@ -157,6 +238,8 @@ private:
     tree::design design_;
     support::device_record device_;
     file_names names_; ///< empty until the design is known to be one that can be simulated
+    std::optional<listing_heading> heading_;
+    std::optional<listing_outputs> listings_;
     std::optional<simulation> simulation_;
 };
 

@@ -30,6 +30,7 @@ enum class message {
     trace_written = 1220,
     vector_trace_written = 1221,
     jedec_copy_written = 1230,
+    copy_not_kept = 1240,
     signal_oscillates = 1250,
     check_clash = 1300,
     clash_total = 1310,

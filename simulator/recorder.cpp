@@ -1,6 +1,7 @@
 #include "simulator/recorder.hpp"
 
 #include <map>
+#include <utility>
 
 namespace zolt::simulator {
 namespace {
@@ -26,22 +27,39 @@ waveform::row trace_row(const circuit& design, const std::string& name, bool com
 
 } // namespace
 
-recorder::recorder(const circuit& design) : design_(design), history_(history_rows(design)) {}
+recorder::recorder(const circuit& design, listing_outputs* outputs)
+    : design_(design), outputs_(outputs), history_(history_rows(design)) {
+    if (outputs)
+        history_listing_.emplace(history_, outputs->heading, outputs->history);
+}
 
 void recorder::add_step(step_marker marker) {
+    if (finished_)
+        return;
     // A preload step shows the levels that are applied to the pins, which no register has inverted.
     const bool complement = marker != step_marker::preload || !(design_.device.xor_storage || design_.device.ra_part);
-    history_.add_step(marker, complement);
-    if (tracing_)
-        traces_.back().values.add_step(marker, complement);
+    if (history_.add_step(marker, complement) && history_listing_)
+        history_listing_->write_page();
+    if (!tracing_)
+        return;
+    traces_.add_step();
+    if (trace_->add_step(marker, complement) && trace_listing_)
+        trace_listing_->write_page();
+}
+
+void recorder::add_clash(const check_clash& clash) {
+    ++clashes_;
+    if (history_listing_)
+        history_listing_->add_clash(clash);
 }
 
 void recorder::start_trace(const std::vector<traced_name>& names) {
+    finish_trace_page();
     std::vector<waveform::row> rows;
     std::map<std::string, std::size_t> row_numbers;
-    std::vector<trace_block::entry> entries;
+    trace_entries entries;
     for (const auto& name : names) {
-        if (std::ranges::count(entries, name.text, &trace_block::entry::text) != 0)
+        if (std::ranges::count(entries, name.text, &trace_entry::text) != 0)
             continue;
         entries.push_back({name.text});
         for (const auto& element : name.elements) {
@@ -52,8 +70,28 @@ void recorder::start_trace(const std::vector<traced_name>& names) {
             entries.back().rows.push_back(place->second);
         }
     }
-    traces_.push_back({waveform(std::move(rows)), std::move(entries)});
+    traces_.start(std::move(entries));
+    trace_.emplace(std::move(rows));
+    if (outputs_ && !trace_listing_)
+        trace_listing_.emplace(outputs_->heading, outputs_->trace());
+    if (trace_listing_)
+        trace_listing_->start_block(*trace_);
     tracing_ = true;
+}
+
+void recorder::finish_trace_page() {
+    if (trace_ && trace_->steps() % waveform::steps_per_page != 0 && trace_listing_)
+        trace_listing_->write_page();
+}
+
+void recorder::finish() {
+    if (std::exchange(finished_, true))
+        return;
+    if (history_.steps() % waveform::steps_per_page != 0 && history_listing_)
+        history_listing_->write_page();
+    finish_trace_page();
+    traces_.finish();
+    tracing_ = false;
 }
 
 } // namespace zolt::simulator

@@ -50,10 +50,10 @@ void refuse_tree(const tree::read_error& failure, const std::string& path, suppo
 }
 
 simulation::simulation(tree::block& design, const support::device_record& device, const file_names& names,
-                       const simulation_options& options, support::reporter& log)
+                       const simulation_options& options, listing_outputs& listings, support::reporter& log)
     : source_(design), names_(names), options_(options), log_(log),
       design_(build_circuit(design, device, names, options.exchanges_set_and_reset, log)), copy_(open_copy()),
-      engine_(*design_, later_, log), recorder_(*design_),
+      engine_(*design_, later_, log), recorder_(*design_, &listings),
       vectors_(*design_, copy_ ? &*copy_ : nullptr, options.vectors, log), bench_{*design_, engine_, recorder_,
                                                                                   vectors_, later_,  log},
       interpreter_(bench_) {}

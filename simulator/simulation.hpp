@@ -19,13 +19,13 @@ struct simulation_options {
 
 class simulation {
 public:
-    /// The declarations of `design` move to where the placement file puts them.
+    /// The declarations of `design` move to where the placement file puts them. The listings go into `listings`.
     simulation(tree::block& design, const support::device_record& device, const file_names& names,
-               const simulation_options& options, support::reporter& log);
+               const simulation_options& options, listing_outputs& listings, support::reporter& log);
 
     void run();
 
-    const recorder& recorded() const { return recorder_; }
+    recorder& recorded() { return recorder_; }
     /// Nothing when the run could make no copy of the fuse map.
     const std::optional<jedec_copy>& copy() const { return copy_; }
     bool started() const { return interpreter_.started(); }

@@ -1,5 +1,7 @@
 #include "simulator/waveform.hpp"
 
+#include <algorithm>
+
 namespace zolt::simulator {
 namespace {
 
@@ -24,19 +26,21 @@ waveform::waveform(std::vector<row> rows) : rows_(std::move(rows)) {
         if (equal == recorded_.end())
             recorded_.push_back(each);
     }
+    page_.assign((recorded_.size() + 1) * steps_per_page, ' ');
 }
 
-void waveform::add_step(step_marker marker, bool complement) {
+bool waveform::add_step(step_marker marker, bool complement) {
     const auto column = steps_++ % steps_per_page;
-    if (column == 0)
-        pages_.emplace_back((recorded_.size() + 1) * steps_per_page, ' ');
-    char* cell = &pages_.back()[column];
+    if (column == 0 && steps_ > 1)
+        std::ranges::fill(page_, ' ');
+    char* cell = &page_[column];
     *cell = static_cast<char>(marker);
     for (const auto& each : recorded_) {
         const bool turned = each.inverted != (complement && each.complemented);
         cell += steps_per_page;
         *cell = characters[turned][static_cast<std::size_t>(each.pin->value)];
     }
+    return column + 1 == steps_per_page;
 }
 
 } // namespace zolt::simulator

@@ -1,5 +1,5 @@
-// The values of some signals, step by step. They are kept a page at a time and row by row, as the listings print
-// them, so a long run never moves what it has recorded and a line of a listing is one copy.
+// The values of some signals, step by step. Only the page that is being filled is kept, row by row as the listings
+// print it, so a run of any length holds one page and a line of a listing is one copy.
 #pragma once
 
 #include "simulator/network.hpp"
@@ -40,29 +40,26 @@ public:
     /// Equal rows are recorded once. A large package has dozens of them, for its supply pins.
     explicit waveform(std::vector<row> rows);
 
-    /// Without `complement`, every node shows what it holds.
-    void add_step(step_marker marker, bool complement);
+    /// Without `complement`, every node shows what it holds. Tells whether the step filled the page; the next step
+    /// begins a new one.
+    bool add_step(step_marker marker, bool complement);
 
     const std::vector<row>& rows() const { return rows_; }
     std::size_t steps() const { return steps_; }
-    std::size_t pages() const { return pages_.size(); }
-    std::size_t steps_on(std::size_t page) const { return std::min(steps_per_page, steps_ - page * steps_per_page); }
 
-    /// One character for each step of a page. The last page is filled up with blanks.
-    std::string_view markers(std::size_t page) const { return line(page, 0); }
-    std::string_view values(std::size_t page, std::size_t row_index) const {
-        return line(page, line_of_row_[row_index]);
-    }
+    /// One character for each step of the page. What the page has no steps for yet is blank.
+    std::string_view markers() const { return line(0); }
+    std::string_view values(std::size_t row_index) const { return line(line_of_row_[row_index]); }
 
 private:
-    std::string_view line(std::size_t page, std::size_t index) const {
-        return std::string_view(pages_[page]).substr(index * steps_per_page, steps_per_page);
+    std::string_view line(std::size_t index) const {
+        return std::string_view(page_).substr(index * steps_per_page, steps_per_page);
     }
 
     std::vector<row> rows_;
     std::vector<row> recorded_;
     std::vector<std::size_t> line_of_row_;
-    std::vector<std::string> pages_;
+    std::string page_;
     std::size_t steps_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,20 +79,41 @@ int create_unique(const std::string& directory, std::string& name) {
 }
 
 /// Fills and closes a file. 0, or the error number.
-int fill(int descriptor, const text_source& contents, durability how, std::optional<mode_t> permissions = {}) {
+int fill(int descriptor, const text_source& contents, durability how) {
     int error = 0;
     try {
         contents([&](std::string_view piece) { error = error != 0 ? error : write_all(descriptor, piece); });
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
     }
-    if (permissions)
-        ::fchmod(descriptor, *permissions); // some file systems have no permissions to keep
     if (error == 0 && how == durability::synced && ::fsync(descriptor) != 0)
         error = errno;
     if (::close(descriptor) != 0 && error == 0)
         error = errno;
     return error;
+}
+
+/// Hands out the bytes of a file; a failure is reported under `name`.
+void read_all(const std::string& path, const std::string& name, const text_sink& take) {
+    const struct descriptor {
+        int number;
+        ~descriptor() {
+            if (number >= 0)
+                ::close(number);
+        }
+    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.number < 0)
+        throw write_error(name, errno);
+    std::string piece(1 << 16, '\0');
+    for (;;) {
+        const auto length = ::read(file.number, piece.data(), piece.size());
+        if (length == 0)
+            return;
+        if (length < 0 && errno != EINTR)
+            throw write_error(name, errno);
+        if (length > 0)
+            take(std::string_view(piece).substr(0, static_cast<std::size_t>(length)));
+    }
 }
 
 } // namespace
@@ -134,10 +156,10 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
     const int descriptor = create_unique(directory_of(target_), temporary_);
     if (descriptor < 0)
         throw write_error(path_, errno);
-    const mode_t final_permissions = permissions ? static_cast<mode_t>(*permissions) & permission_bits
-                                     : replaces  ? old.st_mode & permission_bits
-                                                 : less_umask(new_file_permissions);
-    if (const int error = fill(descriptor, contents, how, final_permissions)) {
+    permissions_ = permissions ? static_cast<mode_t>(*permissions) & permission_bits
+                   : replaces  ? old.st_mode & permission_bits
+                               : less_umask(new_file_permissions);
+    if (const int error = fill(descriptor, contents, how)) {
         discard(temporary_);
         throw write_error(path_, error);
     }
@@ -149,17 +171,57 @@ staged_file::~staged_file() {
 }
 
 void staged_file::commit() {
+    close();
     if (is_device_) {
         log_file device(path_);
         device.write(device_contents_);
+        if (!temporary_.empty())
+            read_all(temporary_, path_, [&](std::string_view piece) { device.write(piece); });
         device.close();
         return;
     }
+    // Pieces may have been appended since the temporary was filled, so its mode is widened only now, when it is whole.
+    ::chmod(temporary_.c_str(), permissions_); // some file systems have no permissions to keep
     stop_shelter shelter;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         throw write_error(path_, errno);
     shelter.drop_temporary(temporary_);
     temporary_.clear();
+}
+
+void staged_file::append(std::string_view piece) {
+    if (!growing_) {
+        // A device is written only on commit, so what grows for one waits in a temporary file of its own.
+        if (is_device_ && temporary_.empty()) {
+            const int descriptor = create_unique(std::filesystem::temp_directory_path().string() + "/", temporary_);
+            if (descriptor < 0)
+                throw write_error(path_, errno);
+            ::fchmod(descriptor, S_IRUSR | S_IWUSR); // in a folder that every user can read
+            ::close(descriptor);
+        }
+        growing_ = std::make_unique<log_file>(temporary_, log_file::mode::append);
+    }
+    growing_->write(piece);
+}
+
+void staged_file::close() {
+    if (!growing_)
+        return;
+    const auto growing = std::move(growing_);
+    try {
+        growing->close();
+    } catch (const write_error& failure) {
+        const std::string_view what = failure.what(); // "<temporary>: <reason>", and the user knows no temporary
+        throw write_error(path_, std::string(what.substr(failure.path().size() + 2)));
+    }
+}
+
+void staged_file::read(const text_sink& take) {
+    close();
+    if (!device_contents_.empty())
+        take(device_contents_);
+    if (!temporary_.empty())
+        read_all(temporary_, path_, take);
 }
 
 void write_file(const std::string& path, std::string_view contents, durability how) {

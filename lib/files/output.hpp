@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace zolt::files {
 
@@ -51,6 +53,15 @@ public:
 
     void commit();
 
+    /// For a result that grows while the run that makes it goes on, so that its length costs no memory: adds a
+    /// piece to what is staged. Buffered; a failure is kept for `close`. A device is written on commit, so what goes
+    /// to one waits in a temporary file of the temporary folder until then.
+    void append(std::string_view piece);
+    /// Ends the appending, and throws when a piece could not be written. `commit` and `read` close first.
+    void close();
+    /// What is staged, piece by piece.
+    void read(const text_sink& take);
+
 private:
     staged_file(const text_source& contents, std::string path, durability how,
                 std::optional<std::filesystem::perms> permissions);
@@ -60,6 +71,8 @@ private:
     std::string temporary_;
     std::string device_contents_;
     bool is_device_ = false;
+    mode_t permissions_ = 0; ///< what the result gets at its commit; until then only its owner may read it
+    std::unique_ptr<class log_file> growing_; ///< the temporary, open while pieces are appended
 };
 
 /// Creates or replaces one file, all or nothing.

@@ -1,4 +1,5 @@
 // The command line, the inputs beside the tree, and which outputs a run leaves.
+#include "lib/support/text.hpp"
 #include "tests/simulator/project.hpp"
 
 #include <gmock/gmock.h>
@@ -58,16 +59,39 @@ TEST(files, are_kept_by_the_outcome) {
     }
 }
 
-TEST(files, that_cannot_be_written_fail_the_run) {
-    project here;
-    here.compile(counter_design + "FOR I := 1 TO 30 DO BEGIN CLOCKF END");
-    here.write("d.jed", "\2*QP44*C0000*\3");
-    const auto before = here.listing();
-    const auto result = here.simulate({"-hst", "no/such/folder"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(here.messages(true), "3040");
-    EXPECT_FALSE(result.says("listing is in"));
-    EXPECT_EQ(here.listing(), before);
+TEST(files, that_cannot_be_written_fail_the_run_which_then_keeps_what_it_keeps_after_an_error) {
+    const struct {
+        std::string unwritable;
+        int status;
+        const char* messages;
+        const char* kept;
+    } cases[] = {
+        {"HST", 1, "3040", ""},
+        {"TRF", 1, "3040", "HST "},
+        {"JDC", 2, "2080", "HST TRF TRV "}, // a copy that cannot be made is only a warning's worth
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.unwritable);
+        project here;
+        here.compile("CHIP C ZOLT510  PIN 2 D[0]  PIN 3 D[1]  PIN 14 Y  EQUATIONS  Y = D[0] * D[1]"
+                     "  SIMULATION  TRACE_ON D[1..0] Y  SETF D[0] D[1]  CHECK Y  TRACE_OFF");
+        here.write("d.jed", "\2*QP44*C0000*\3");
+        for (const std::string extension : {"HST", "TRF", "TRV", "JDC"})
+            if (extension != each.unwritable)
+                here.write("d." + extension, "of an earlier run");
+        const auto result = here.simulate({"-" + support::to_lower(each.unwritable), "no/such/folder"});
+        EXPECT_EQ(result.status, each.status);
+        EXPECT_EQ(here.messages(true), each.messages);
+        std::string kept;
+        for (const std::string extension : {"HST", "TRF", "TRV", "JDC"})
+            kept += here.has("d." + extension) ? extension + " " : "";
+        EXPECT_EQ(kept, each.kept);
+        EXPECT_EQ(result.says("S1240  No fuse map with test vectors is left in d.JDC"), each.status == 1);
+        EXPECT_EQ(result.says("listing is in d.HST"), std::string(each.kept).starts_with("HST"));
+        EXPECT_FALSE(result.says("is in no/such/folder"));
+        for (const auto& name : here.listing())
+            EXPECT_FALSE(name.starts_with(".zolt-")) << name;
+    }
 }
 
 TEST(files, take_their_names_from_the_options) {

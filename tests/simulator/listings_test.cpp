@@ -1,6 +1,7 @@
 #include "tests/simulator/project.hpp"
 
 #include "lib/support/banner.hpp"
+#include "lib/support/text.hpp"
 
 #include <gmock/gmock.h>
 
@@ -91,6 +92,26 @@ TEST(vector_trace, shows_vectors_in_hexadecimal) {
     here.compile(bus + "TRACE_ON D[3] B  SETF B");
     here.simulate();
     EXPECT_FALSE(here.has("d.TRV"));
+}
+
+TEST(listings, are_written_as_their_pages_fill_so_that_a_long_run_needs_no_more_memory_than_a_short_one) {
+#ifdef ZOLT_SANITIZE
+    GTEST_SKIP() << "the sanitizers keep freed memory for a while";
+#endif
+    // Each round is ten clocks and two TRACE_ONs, and so half a page of the history and two of the trace.
+    const auto peak_memory = [](long rounds) {
+        project here;
+        here.compile(counter_design + "SETF /RST  FOR I := 1 TO " + std::to_string(rounds) +
+                     " DO BEGIN TRACE_ON Q1 Q0  CLOCKF CLK  TRACE_ON Q0  FOR J := 1 TO 9 DO BEGIN CLOCKF CLK END END");
+        const auto result = here.simulate();
+        EXPECT_EQ(result.status, 2) << result.output(); // a TRACE_ON while tracing, and no fuse map
+        EXPECT_THAT(here.read("d.HST"), HasSubstr(support::format("Page : %ld \n", rounds / 2)));
+        EXPECT_THAT(here.read("d.TRF"), HasSubstr(support::format("Page : %ld \n", rounds * 2)));
+        return result.peak_kib;
+    };
+    const auto short_run = peak_memory(1'000);
+    const auto long_run = peak_memory(30'000); // 34 MB of history and 10 MB of trace
+    EXPECT_LT(long_run, short_run + 2048) << short_run << " KiB for 1,000 rounds";
 }
 
 } // namespace

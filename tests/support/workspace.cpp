@@ -163,9 +163,10 @@ run_result workspace::run(const std::string& program, const std::vector<std::str
     }
     drain(out, err);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : status_of_signal + WTERMSIG(status), std::move(out.text),
-            std::move(err.text)};
+            std::move(err.text), usage.ru_maxrss};
 }
 
 void workspace::must_run(const std::string& program, const std::vector<std::string>& arguments) const {

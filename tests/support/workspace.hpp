@@ -24,9 +24,10 @@ struct run_options {
 };
 
 struct run_result {
-    int status = 0;  ///< the exit status, or 128 + the signal that ended the program
-    std::string out; ///< standard output
-    std::string err; ///< standard error
+    int status = 0;    ///< the exit status, or 128 + the signal that ended the program
+    std::string out;   ///< standard output
+    std::string err;   ///< standard error
+    long peak_kib = 0; ///< the largest resident size that the program reached, in KiB
 
     std::string output() const { return out + err; }
     bool says(std::string_view text) const { return output().find(text) != std::string::npos; }

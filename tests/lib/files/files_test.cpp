@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
@@ -173,6 +174,17 @@ TEST(output, nobody_else_can_read_a_result_before_it_is_whole) {
     staged_file("given", "x", durability::cached, fs::perms::owner_read | fs::perms::group_read).commit();
     EXPECT_EQ(static_cast<mode_t>(fs::status("given").permissions()), 0440U);
     EXPECT_EQ(folder.read("given"), "x");
+
+    // A result that grows while the run goes on is as private until its commit.
+    staged_file growing("growing", "");
+    growing.append("first page");
+    growing.append("second page");
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.path().filename().string().starts_with(".zolt-"))
+            EXPECT_EQ(static_cast<mode_t>(entry.status().permissions()), 0600U) << "while it grows";
+    growing.commit();
+    EXPECT_EQ(static_cast<mode_t>(fs::status("growing").permissions()), 0666U & ~mask);
+    EXPECT_EQ(folder.read("growing"), "first pagesecond page");
 }
 
 /// Whether replacing the file "old" is reported as failed, in a process that `restrict` has hobbled.
@@ -265,6 +277,77 @@ TEST(stopped_run, a_signal_after_the_run_is_over_leaves_it_its_status) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
+}
+
+TEST(output, a_result_that_grows_with_the_run_replaces_the_old_file_only_when_committed) {
+    const test::workspace folder;
+    folder.write("old", "precious");
+    std::string pieces;
+    {
+        staged_file growing("old", "");
+        for (int piece = 0; piece < 20'000; ++piece) {
+            pieces += std::to_string(piece) + "\n";
+            growing.append(std::to_string(piece) + "\n");
+        }
+        EXPECT_EQ(folder.read("old"), "precious");
+        std::string staged;
+        growing.read([&](std::string_view piece) { staged += piece; });
+        EXPECT_EQ(staged, pieces);
+        growing.append("last\n");
+        growing.commit();
+    }
+    EXPECT_EQ(folder.read("old"), pieces + "last\n");
+    EXPECT_THAT(folder.listing(), ElementsAre("old"));
+    {
+        staged_file dropped("old", "");
+        dropped.append("never");
+    }
+    EXPECT_EQ(folder.read("old"), pieces + "last\n");
+    EXPECT_THAT(folder.listing(), ElementsAre("old"));
+}
+
+TEST(output, what_grows_for_a_device_waits_in_the_temporary_folder_until_the_commit) {
+    const test::workspace folder;
+    fs::create_directory("spool");
+    ::setenv("TMPDIR", folder.path("spool").c_str(), 1);
+    fs::create_symlink("/dev/null", "nothing");
+    {
+        staged_file growing("nothing", "first\n");
+        growing.append("second\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator("spool"), fs::directory_iterator()), 1);
+        std::string staged;
+        growing.read([&](std::string_view piece) { staged += piece; });
+        EXPECT_EQ(staged, "first\nsecond\n");
+        growing.commit();
+    }
+    ::unsetenv("TMPDIR");
+    EXPECT_THAT(folder.listing(), ElementsAre("nothing")); // and the folder spool, empty
+}
+
+TEST(output, a_piece_that_cannot_be_written_is_reported_under_the_name_of_the_result) {
+    const test::workspace folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit full_disk{100'000, 100'000};
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &full_disk);
+        int result = 1;
+        {
+            staged_file growing("result", "");
+            for (int piece = 0; piece < 100; ++piece)
+                growing.append(std::string(10'000, 'x'));
+            try {
+                growing.close();
+            } catch (const write_error& failure) {
+                result = failure.what() == std::string("result: ") + std::strerror(EFBIG) ? 0 : 2;
+            }
+        }
+        ::_exit(result);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(folder.listing(), ElementsAre());
 }
 
 } // namespace
