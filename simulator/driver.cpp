@@ -76,8 +76,8 @@ private:
             log_.fatal(message::tree_not_for_simulation);
         names_ = std::move(names);
         on_stop_.emplace([names = names_] { // a stopped run vouches for no output, nor for an earlier run's
-            for (const auto* output : {&names.history, &names.trace, &names.vector_trace, &names.jedec_copy})
-                files::remove_file(*output);
+            for (const auto* name : {&names.history, &names.trace, &names.vector_trace, &names.jedec_copy})
+                files::remove_file(*name);
         });
     }
 
