@@ -38,6 +38,12 @@ bool is_signal_pin(const tree::block_head& design, int signal) {
     return signal <= design.pin_count && !design.positions[signal - 1].is_supply();
 }
 
+/// A fitter may list the supply pins under their own names. Such a line places nothing.
+bool names_its_own_supply(const tree::block_head& design, int signal, const plc::entry& line) {
+    const auto& position = design.positions[signal - 1];
+    return signal <= design.pin_count && position.is_supply() && line.name == position.name;
+}
+
 /// The second member of a pair takes the options of the first, unless its own line comes later.
 void record_options(const tree::block_head& design, int signal, const plc::entry& line, std::vector<site>& sites) {
     const bool partner_is_node = line.kind == plc::site_kind::pin;
@@ -128,6 +134,8 @@ placement::placement(tree::block_head& design, const std::string& path, support:
     for (const auto& line : file.entries) {
         const bool is_node = line.kind == plc::site_kind::node;
         const int signal = signal_number(design, is_node, line.number.value_or(0));
+        if (signal != 0 && !is_node && names_its_own_supply(design, signal, line))
+            continue;
         if (signal == 0 || line.name.empty() || (!is_node && !is_signal_pin(design, signal)))
             log.fatal(message::bad_placement, path);
         if (const auto [earlier, is_new] = placed.emplace(signal, &line); !is_new)

@@ -177,6 +177,9 @@ TEST(placement, moves_the_signals_and_reports_what_does_not_match) {
         placed("a pin above the pins, among the nodes", "PIN 45 B\n", "3450"),
         placed("a ground pin", "PIN 12 B\n", "3450"),
         placed("a supply pin", "PIN 44 B\n", "3450"),
+        placed("supply pins listed by their own names, as other readers of the file take them",
+               "PIN 4 B\nPIN 12 GND\nPIN 44 VCC\n", ""),
+        placed("a ground pin given the other supply", "PIN 4 B\nPIN 12 VCC\n", "3450"),
         placed("no placement line", "a report\n", "3450"),
         {"no file", design, "3440", {"-plc"}},
     });
