@@ -180,8 +180,9 @@ TEST(output, nobody_else_can_read_a_result_before_it_is_whole) {
     growing.append("first page");
     growing.append("second page");
     for (const auto& entry : fs::directory_iterator(".")) {
-        if (entry.path().filename().string().starts_with(".zolt-"))
+        if (entry.path().filename().string().starts_with(".zolt-")) {
             EXPECT_EQ(static_cast<mode_t>(entry.status().permissions()), 0600U) << "while it grows";
+        }
     }
     growing.commit();
     EXPECT_EQ(static_cast<mode_t>(fs::status("growing").permissions()), 0666U & ~mask);
