@@ -76,8 +76,9 @@ private:
     }
 
     /// A tree named as an input, the listing or the log goes to VORTEN2.TRE. The tree is chosen before the listing
-    /// and the log are opened, so that one of the tree's name, VORTEN2.TRE too, is refused as one of an input would
-    /// be. The log is opened before the listing, so that it can say at once that the listing cannot be created.
+    /// and the log are opened, so that a listing or log of the tree's name, VORTEN2.TRE too, is refused as one of an
+    /// input would be. The log is opened before the listing, so that it can say at once that the listing cannot be
+    /// created.
     void open_files() {
         taken_ = {source(), files::resolve_input(support::data_file_path(support::device_table_file))};
         std::vector<complaint> about_tree;
