@@ -113,8 +113,10 @@ private:
         return true;
     }
 
-    /// The tree is chosen first, so that a listing or log of its name is refused as one of an input would be. The
-    /// log is opened before the listing, so that it can say at once that the listing cannot be created.
+    /// A tree named as an input, the listing or the log goes to VORTEN2.TRE. The tree is chosen before the listing
+    /// and the log are opened, so that a listing or log of the tree's name, VORTEN2.TRE too, is refused as one of an
+    /// input would be. The log is opened before the listing, so that it can say at once that the listing cannot be
+    /// created.
     void open_files() {
         taken_ = {source(), files::resolve_input(support::data_file_path(support::device_table_file))};
         std::vector<complaint> about_tree;
@@ -134,10 +136,14 @@ private:
         write_headings();
     }
 
-    /// The tree named, or else VORTEN2.TRE unless that is an input.
+    /// The tree named, unless it is an input, the listing or the log; or else VORTEN2.TRE unless that is an input.
     void choose_tree(std::vector<complaint>& complaints) {
         if (command_.tree) {
-            if (is_taken(*command_.tree))
+            std::vector<std::string> others = taken_;
+            for (const auto* other : {&command_.listing, &command_.log})
+                if (*other)
+                    others.push_back(**other);
+            if (files::is_among(*command_.tree, others))
                 complaints.push_back({message::tree_name_taken, *command_.tree});
             else if (!files::can_create(*command_.tree))
                 complaints.push_back({message::cannot_create_tree, *command_.tree});

@@ -118,7 +118,7 @@ bool is_well_formed(const section& part) {
         return false;
     if (part.kind == token::simulation)
         return std::ranges::all_of(part.items, is_simulation_statement);
-    if (!std::ranges::all_of(part.items, has_its_operands))
+    if (!std::ranges::all_of(part.items, has_its_operands) || !std::ranges::all_of(part.heading, has_its_operands))
         return false;
     if (part.kind == token::state)
         return only_conditions_follow_their_heading(part.items) &&

@@ -117,7 +117,7 @@ TEST(program, names_its_files_by_the_command_line) {
     }
 }
 
-TEST(program, gives_the_tree_its_name_before_the_listing_or_the_log_can_take_it) {
+TEST(program, keeps_the_tree_apart_from_the_listing_and_the_log) {
     struct run {
         std::vector<std::string> words;
         std::string tree;
@@ -127,11 +127,17 @@ TEST(program, gives_the_tree_its_name_before_the_listing_or_the_log_can_take_it)
     const run runs[] = {
         {{"d/cpu", "-lis", "VORTEN2.TRE"}, "VORTEN2.TRE", {}, {"listing VORTEN2.TRE would overwrite"}},
         {{"d/cpu", "-log", "VORTEN2.TRE"}, "VORTEN2.TRE", {"cpu.lis"}, {"log VORTEN2.TRE would overwrite"}},
-        {{"d/cpu", "-lis", "VORTEN2.TRE", "-tre", "VORTEN2.TRE"}, "VORTEN2.TRE", {}, {"listing VORTEN2.TRE would"}},
-        {{"d/cpu", "-lis", "out.x", "-log", "out.x", "-tre", "out.x"},
-         "out.x",
+        {{"d/cpu", "-lis", "VORTEN2.TRE", "-tre", "VORTEN2.TRE"},
+         "VORTEN2.TRE",
          {},
-         {"listing out.x would", "log out.x would"}},
+         {"VORTEN2.TRE is an input, the listing or the log", "listing VORTEN2.TRE would"}},
+        // A tree named as the listing or the log goes to VORTEN2.TRE, and the listing and the log are kept.
+        {{"d/cpu", "-lis", "out.x", "-tre", "out.x"}, "VORTEN2.TRE", {"out.x"}, {"out.x is an input, the listing"}},
+        {{"d/cpu", "-log", "out.x", "-tre", "out.x"}, "VORTEN2.TRE", {"cpu.lis", "out.x"}, {"out.x is an input"}},
+        {{"d/cpu", "-lis", "out.x", "-log", "out.x", "-tre", "out.x"},
+         "VORTEN2.TRE",
+         {"out.x"},
+         {"log out.x would", "out.x is an input, the listing or the log"}},
         {{"d/cpu", "-tre", "no/t", "-lis", "VORTEN2.TRE", "-log", "VORTEN2.TRE"},
          "VORTEN2.TRE",
          {},
@@ -144,8 +150,13 @@ TEST(program, gives_the_tree_its_name_before_the_listing_or_the_log_can_take_it)
             here.write("d/cpu.zbs", source);
             const auto result = here.run("zoltpar", words);
             EXPECT_EQ(result.status, source == good ? 0 : 1);
+            auto said = result.out;
+            for (const auto& kept : written) { // a listing or a log, which holds the banner
+                said += here.read(kept);
+                EXPECT_THAT(here.read(kept), HasSubstr(support::banner_text("PARSER"))) << kept;
+            }
             for (const auto& text : says)
-                EXPECT_THAT(result.out, HasSubstr(text));
+                EXPECT_THAT(said, HasSubstr(text));
             EXPECT_THAT(here.read(tree), StartsWith(source == good ? "cpu.zbs " : "ERROR\n"));
             written.insert(written.end(), {tree, "d/cpu.zbs"});
             EXPECT_THAT(here.listing(), testing::UnorderedElementsAreArray(written));

@@ -111,6 +111,16 @@ TEST(expanded_tree, spaces_the_block_lines_as_a_fitter_reads_them) {
     EXPECT_THAT(block, testing::HasSubstr("\n-102 -102\n2 703\n"));
     EXPECT_THAT(block, testing::HasSubstr("\n-102  -102\n3 65\n"));
     EXPECT_THAT(tree.substr(0, tree.find("\n1 60")), testing::HasSubstr("\n-3 -3\n3 65\n")) << "the macro's pin list";
+
+    // Before a SIGNATURE the last MACREF block is closed with one blank, and so is the SIGNATURE.
+    expansion_run signed_run(R"(CHIP T ZOLT610 PIN ? Q REG PIN ? A
+        MACREF GRAYCTR_8 I X[1..20]
+        SIGNATURE 12
+        STATE S0 = /Q  S1 = Q  S0 := VCC -> S1  S1 := VCC -> S0)");
+    signed_run.expand();
+    ASSERT_EQ(signed_run.result.status, 0) << signed_run.result.output();
+    EXPECT_THAT(signed_run.folder.read("VORTEN2.TRE"),
+                testing::HasSubstr("\n3 1 X[20]\n-102 -102\n2 801\n3 1 12\n-103 -103\n3 65\n"));
 }
 
 } // namespace

@@ -302,6 +302,32 @@ TEST(machines, a_condition_too_large_to_hold_is_refused) {
     EXPECT_THAT(machine_testing(" :+: ", 30), ElementsAre(4540));
 }
 
+TEST(machines, a_vector_of_conditions_means_its_expression_in_each_element) {
+    const auto expanded = [](const std::string& conditions, bool as_old_trees_write_it) {
+        expansion_run run(chip("ZOLT610") +
+                          "STATE S0 = /Q0  S1 = Q0  S0 := C[1] -> S1 +-> S0  "
+                          "S1 := C[3] -> S0 +-> S1 CONDITIONS " +
+                          conditions);
+        if (as_old_trees_write_it) { // one "=" for each element, over the text C[1] and so on
+            auto design = run.design();
+            auto& items = design.top().find_section(token::state)->items;
+            const auto vector = items.back();
+            items.pop_back();
+            for (const auto* element : {"C[1]", "C[2]", "C[3]"})
+                items.push_back(make_node(token::equals, leaf(token::condition_name, element), vector.children[1]));
+            run.write(design);
+        }
+        EXPECT_EQ(run.expand().result.status, 0) << run.result.out;
+        return run.equations();
+    };
+    const auto one_by_one = expanded("C[1] = A * B  C[2] = A * B  C[3] = A * B", false);
+    // S0 goes to S1 where A * B, and S1 stays where not.
+    EXPECT_THAT(one_by_one,
+                ElementsAre("Q0 := A * B * /Q0 + /B * Q0 + /A * Q0", "/Q0 := /B * /Q0 + /A * /Q0 + A * B * Q0"));
+    EXPECT_EQ(expanded("C[1..3] = A * B", false), one_by_one);
+    EXPECT_EQ(expanded("C[1..3] = A * B", true), one_by_one);
+}
+
 TEST(machines, trees_that_the_compiler_would_not_write_are_refused) {
     const auto name = [](const char* text) { return leaf(token::condition_name, text); };
     const auto a = tree::identifier("A");

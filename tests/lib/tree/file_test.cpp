@@ -101,6 +101,7 @@ TEST(tree_file, a_damaged_tree_is_refused_with_its_code) {
         "3 65|3 35|4 1 A|4 83|5 4 1|-5 -5|",
         "3 65|3 47|-5 -5|",
         "2 81|2 82|2 10|3 2 S|3 2 S|-4 -4|",            // a transition among the conditions
+        "2 81|3 2 M|5 18|5 1 A|2 92|-4 -4|",            // a name after the machine's name inverted, but missing
         "2 81|2 24|3 54|4 2 S|3 16|4 1 A|4 1 B|-4 -4|", // outputs joined by '+' without their conditions
         "4 71|4 41|5 1 I|5 83|-6 -6|",
         "3 65|70000 24|-5 -5|",
