@@ -51,7 +51,7 @@ struct cross_check {
     }
 
     /// A cube that fails is shown as its line stands, since what the set holds may read otherwise: an off-set cube
-    /// has a 1 where the cover has the output.
+    /// has a 1 where the cover has the output. It follows its message, and standard output has it as well.
     bool covers(cube_set cover, cube_set cubes, const engine::bit_set& outputs,
                 support::message_taking<"s"> complaint) const {
         const engine::cube_list list(layout, cover.rows);
@@ -61,7 +61,9 @@ struct cross_check {
             if (cube_covered_by_list(list, cubes.rows[i] - ignored))
                 continue;
             log.error(complaint, set_name);
-            console << cubes.sources[i] << "\n";
+            log.write(cubes.sources[i] + "\n");
+            if (log.has_log_file())
+                console << cubes.sources[i] << "\n";
             all = false;
         }
         return all;

@@ -60,6 +60,18 @@ TEST_F(verify, a_cube_that_is_not_covered_is_shown_as_its_file_has_it) {
     }
 }
 
+// With a log the message goes there, and the cube must follow it there too; standard output keeps the cubes.
+TEST_F(verify, a_log_shows_each_cube_under_its_message) {
+    folder.write("a.pla", ".i 2\n.o 1\n.type fr\n1- 1\n01 0\n");
+    folder.write("b.pla", ".i 2\n.o 1\n.type fr\n1- 1\n");
+    const auto run = zoltmin("-verify a b -log v.log");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(folder.read("v.log"),
+                HasSubstr("M11270  The second file does not cover this off-set cube of the first:\n"
+                          "01 0\nThe two files do NOT"));
+    EXPECT_EQ(run.out, "01 0\n");
+}
+
 TEST_F(verify, every_keyword_is_honoured) {
     const std::string two = ".i 2\n.o 1\n";
     const std::string states = ".mv 4 1 -2 -2 1\n.kiss\n";
