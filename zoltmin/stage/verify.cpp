@@ -5,6 +5,7 @@
 #include "zoltmin/stage/messages.hpp"
 #include "zoltmin/stage/pla_reader.hpp"
 
+#include <cassert>
 #include <ostream>
 
 namespace zolt::minimiser {
@@ -54,6 +55,7 @@ struct cross_check {
     /// has a 1 where the cover has the output. It follows its message, and standard output has it as well.
     bool covers(cube_set cover, cube_set cubes, const engine::bit_set& outputs,
                 support::message_taking<"s"> complaint) const {
+        assert(cubes.sources.size() == cubes.rows.size());
         const engine::cube_list list(layout, cover.rows);
         const auto ignored = layout.outputs().mask - outputs;
         bool all = true;

@@ -52,6 +52,8 @@ TEST_F(verify, a_cube_that_is_not_covered_is_shown_as_its_file_has_it) {
          "|> ERROR M11270  The second file does not cover this off-set cube of the first:\n1- 1\n"},
         {".i 2\n.o 2\n.type fr\n11 1|0\n", ".i 2\n.o 2\n.type fr\n11 1~\n",
          "M11270  The second file does not cover this off-set cube of the first:\n11 1|0\n"},
+        {".mv 2 1 2\n1 10\n", "0 11\n.mv 2 1 2\n1 01\n", // .mv lays the columns out anew, the cube before it lost
+         "M11260  The first file does not cover this on-set cube of the second:\n1 01\n"},
     };
     for (const auto& each : cases) {
         const auto run = compare(each.first, each.second);
