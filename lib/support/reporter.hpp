@@ -169,6 +169,8 @@ public:
     bool failed() const { return status_ == run_status::errors || status_ == run_status::stopped; }
     /// 1 when the run failed, else 2 after warnings, else 0.
     int exit_status() const;
+    /// Whether messages go to a log file rather than to the console.
+    bool has_log_file() const { return log_.has_value(); }
 
 private:
     using argument_list = std::initializer_list<message_argument>;

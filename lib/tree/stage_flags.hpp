@@ -16,8 +16,8 @@ struct stage_flags {
     static constexpr char waiting = 'X';
     static constexpr char third_flag_set = 'x';
 
-    /// The first two are only carried along. The third is set only by a lower-case 'x', which the stages that keep it
-    /// write back unchanged, so that the next stage reads it too; any other letter there, 'X' among them, is 'N'.
+    /// The first two are only carried along. The third is set only by a lower-case 'x', and is otherwise 'N'. The
+    /// stages that keep it write it as 'X', which the next reader takes as 'N'.
     std::array<char, 6> letters{done, done, done, done, done, done};
 
     bool third_flag() const { return letters[2] == third_flag_set; }

@@ -40,8 +40,7 @@ private:
         auto letters = header.flags.letters;
         if (style_.first_flag != 0)
             letters[0] = style_.first_flag;
-        letters[2] =
-            style_.keeps_third_flag && header.flags.third_flag() ? stage_flags::third_flag_set : stage_flags::done;
+        letters[2] = style_.keeps_third_flag && header.flags.third_flag() ? stage_flags::waiting : stage_flags::done;
         out_ += header.name;
         blanks(style_.name_gap);
         out_.append(letters.begin(), letters.end()) += '\n';

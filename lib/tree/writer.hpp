@@ -12,7 +12,7 @@ namespace zolt::tree {
 struct tree_style {
     int name_gap = 1;                      ///< blanks between the design name and the flags
     char first_flag = 0;                   ///< written in place of the first flag; 0 keeps it
-    bool keeps_third_flag = false;         ///< a set third flag is written as it was read; otherwise it is always 'N'
+    bool keeps_third_flag = false;         ///< a set third flag is written as 'X'; otherwise it is always 'N'
     bool blank_after_bare_token = false;   ///< a line without text ends in a blank
     int equation_gap = 1;                  ///< blanks between the fields of an equation's lines
     int structured_simulation_gap = 1;     ///< the same in a simulation IF, FOR or WHILE

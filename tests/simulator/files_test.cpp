@@ -8,6 +8,7 @@ namespace zolt::test {
 namespace {
 
 using strings = std::vector<std::string>;
+using testing::EndsWith;
 using testing::HasSubstr;
 
 TEST(files, that_the_run_needs_are_never_overwritten) {
@@ -152,6 +153,14 @@ TEST(trees, that_cannot_be_simulated_are_refused) {
     };
     EXPECT_EQ(edited("NNNNNN", "NNNNNX"), "10003");
     EXPECT_EQ(edited("NNNNNN", "NNxNNN"), "3020");
+    for (const auto* stage : {"zoltbpp", "zoltmin"}) { // they carry the mark as an X, which no stage reads as one
+        here.write("VORTEN2.TRE", std::string(tree).replace(tree.rfind("NNNNNN"), 6, "NNxNNN"));
+        here.must_run(stage);
+        const auto rewritten = here.read("VORTEN2.TRE");
+        EXPECT_THAT(rewritten.substr(0, rewritten.find('\n')), EndsWith("XNNN")) << stage;
+        here.simulate();
+        EXPECT_EQ(here.messages(), "") << stage;
+    }
     EXPECT_EQ(edited("2 221 ", "2 999 "), "3080");
     EXPECT_EQ(edited("5 1 A", "5 1 OTHER"), "3520");
     EXPECT_EQ(edited("4 48", "4 39"), "3120");

@@ -356,8 +356,10 @@ private:
         return *value;
     }
 
+    /// A new layout begins an empty table: the cubes read before it, and their lines, are gone.
     void set_layout(const cube_layout& columns) {
         pla_.table.emplace(columns, type_);
+        pla_.sources = {};
         pla_.labels.assign(columns.part_count(), "");
     }
 

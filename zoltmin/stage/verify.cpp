@@ -5,6 +5,7 @@
 #include "zoltmin/stage/messages.hpp"
 #include "zoltmin/stage/pla_reader.hpp"
 
+#include <cassert>
 #include <ostream>
 
 namespace zolt::minimiser {
@@ -51,9 +52,10 @@ struct cross_check {
     }
 
     /// A cube that fails is shown as its line stands, since what the set holds may read otherwise: an off-set cube
-    /// has a 1 where the cover has the output.
+    /// has a 1 where the cover has the output. It follows its message, and standard output has it as well.
     bool covers(cube_set cover, cube_set cubes, const engine::bit_set& outputs,
                 support::message_taking<"s"> complaint) const {
+        assert(cubes.sources.size() == cubes.rows.size());
         const engine::cube_list list(layout, cover.rows);
         const auto ignored = layout.outputs().mask - outputs;
         bool all = true;
@@ -61,7 +63,9 @@ struct cross_check {
             if (cube_covered_by_list(list, cubes.rows[i] - ignored))
                 continue;
             log.error(complaint, set_name);
-            console << cubes.sources[i] << "\n";
+            log.write(cubes.sources[i] + "\n");
+            if (log.has_log_file())
+                console << cubes.sources[i] << "\n";
             all = false;
         }
         return all;

@@ -72,9 +72,9 @@ TEST(tree_file, writing_gives_back_what_was_read_however_it_was_spaced) {
 TEST(tree_file, each_stage_writes_in_its_own_style) {
     auto whole = parse_design(replaced(tree_with("3 65|3 24|4 1 A|4 1 B|-5 -5|"), "NNNNNN", "a b x N N X"));
     EXPECT_THAT(design_text(whole, compiler_style), StartsWith("t.zbs          abNNNX\n1 223 \n"));
-    EXPECT_THAT(design_text(whole, bpp_style), StartsWith("t.zbs        abxNNX\n"));
+    EXPECT_THAT(design_text(whole, bpp_style), StartsWith("t.zbs        abXNNX\n"));
     EXPECT_THAT(design_text(whole, expander_style), HasSubstr("\n3 24\n4 1 A\n4 1 B\n-5  -5\n"));
-    EXPECT_THAT(design_text(whole, minimiser_style), StartsWith("t.zbs        ZbxNNX\n"));
+    EXPECT_THAT(design_text(whole, minimiser_style), StartsWith("t.zbs        ZbXNNX\n"));
     EXPECT_THAT(design_text(whole, minimiser_style), HasSubstr("\n3 65\n3  24\n4  1  A\n"));
 
     whole.header.text(token::author) = std::string(100, 'a');
@@ -211,9 +211,10 @@ TEST(stage_flags, stages_run_in_their_order) {
     EXPECT_EQ(flags, stage_flags());
 }
 
-// Only a lower-case x sets the third flag. The stages that carry it write it as they read it, so that the next stage
-// reads it too; an upper-case X, like any other letter there, is no flag and is written N.
-TEST(stage_flags, the_third_is_carried_only_as_a_lower_case_x) {
+// Only a lower-case x sets the third flag, and zoltsimu refuses such a tree. The post-processor and the minimiser carry
+// it as an upper-case X, which no stage reads as the flag: a second stage writes N, and zoltsimu takes the tree. Any
+// other letter there, an X too, is no flag and is written N.
+TEST(stage_flags, the_third_is_set_only_by_a_lower_case_x_and_carried_as_an_upper_case_one) {
     const auto written = [](const std::string& flags, const tree_style& style) {
         const auto text = design_text(parse_design(replaced(tree_with(""), "NNNNNN", flags)), style);
         return text.substr(text.find_first_not_of(' ', text.find(' ')), 6);
@@ -224,7 +225,7 @@ TEST(stage_flags, the_third_is_carried_only_as_a_lower_case_x) {
         const char* by_minimiser;
         const char* by_others;
     } cases[] = {
-        {"NNxNNN", "NNxNNN", "ZNxNNN", "NNNNNN"},
+        {"NNxNNN", "NNXNNN", "ZNXNNN", "NNNNNN"},
         {"NNXNNX", "NNNNNX", "ZNNNNX", "NNNNNX"},
         {"ABQXxX", "ABNXxX", "ZBNXxX", "ABNXxX"},
         {"NNNNNN", "NNNNNN", "ZNNNNN", "NNNNNN"},
@@ -234,8 +235,8 @@ TEST(stage_flags, the_third_is_carried_only_as_a_lower_case_x) {
         EXPECT_EQ(written(each.read, minimiser_style), each.by_minimiser) << each.read;
         for (const auto& style : {compiler_style, expander_style, from_pla_style})
             EXPECT_EQ(written(each.read, style), each.by_others) << each.read;
-        const auto again = written(each.by_bpp, bpp_style);
-        EXPECT_EQ(again, each.by_bpp) << "a second stage reads the third flag as the first wrote it";
+        for (const auto* first : {each.by_bpp, each.by_minimiser})
+            EXPECT_EQ(written(first, bpp_style).at(2), 'N') << "a stage after " << first << " reads no flag there";
     }
 }
 

@@ -52,12 +52,26 @@ TEST_F(verify, a_cube_that_is_not_covered_is_shown_as_its_file_has_it) {
          "|> ERROR M11270  The second file does not cover this off-set cube of the first:\n1- 1\n"},
         {".i 2\n.o 2\n.type fr\n11 1|0\n", ".i 2\n.o 2\n.type fr\n11 1~\n",
          "M11270  The second file does not cover this off-set cube of the first:\n11 1|0\n"},
+        {".mv 2 1 2\n1 10\n", "0 11\n.mv 2 1 2\n1 01\n", // .mv lays the columns out anew, the cube before it lost
+         "M11260  The first file does not cover this on-set cube of the second:\n1 01\n"},
     };
     for (const auto& each : cases) {
         const auto run = compare(each.first, each.second);
         EXPECT_EQ(run.status, 1) << each.first << run.out;
         EXPECT_THAT(run.out, HasSubstr(each.says)) << run.out;
     }
+}
+
+// With a log the message goes there, and the cube must follow it there too; standard output keeps the cubes.
+TEST_F(verify, a_log_shows_each_cube_under_its_message) {
+    folder.write("a.pla", ".i 2\n.o 1\n.type fr\n1- 1\n01 0\n");
+    folder.write("b.pla", ".i 2\n.o 1\n.type fr\n1- 1\n");
+    const auto run = zoltmin("-verify a b -log v.log");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(folder.read("v.log"),
+                HasSubstr("M11270  The second file does not cover this off-set cube of the first:\n"
+                          "01 0\nThe two files do NOT"));
+    EXPECT_EQ(run.out, "01 0\n");
 }
 
 TEST_F(verify, every_keyword_is_honoured) {
