@@ -1,6 +1,7 @@
 #include "lib/tree/shapes.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 namespace zolt::tree {
@@ -35,6 +36,32 @@ std::size_t operands_needed(token kind) {
     return is_radix(kind) || is_target_suffix(kind);
 }
 
+/// The operators of logic and the suffixes of a target take no more operands than they need: a line more under one is
+/// a duplicated line, or one moved up or down a level, and a stage that reads only the first would change the logic.
+/// Under a name, in its index, '/' divides and '-' subtracts.
+std::size_t operands_allowed(token kind, bool in_index) {
+    switch (kind) {
+    case token::xor_op:
+    case token::xnor_op:
+    case token::or_op:
+    case token::and_op: return 2;
+    case token::not_op: return in_index ? 2 : 1;
+    default: break;
+    }
+    if (is_target_suffix(kind) && kind != token::setf) // SETF is also the statement of any number of names
+        return 1;
+    return std::numeric_limits<std::size_t>::max();
+}
+
+bool operands_fit(const node& expression, bool in_index) {
+    const auto count = expression.children.size();
+    if (count < operands_needed(expression.token) || count > operands_allowed(expression.token, in_index))
+        return false;
+    const bool index_below = in_index || expression.token == token::identifier;
+    return std::ranges::all_of(expression.children,
+                               [&](const node& operand) { return operands_fit(operand, index_below); });
+}
+
 bool is_loop_head(const node& head) {
     return head.token == token::registered && head.children.size() >= 2 && head.children[1].token == token::to;
 }
@@ -63,7 +90,19 @@ bool is_equation_statement(const node& statement) {
     }
 }
 
+/// What the compiler writes as a statement of a SIMULATION section. A name or a number there is an operand that was
+/// moved up a level, and would be written back as source that runs it into the next statement.
+bool is_simulation_keyword(token kind) {
+    constexpr token statements[] = {token::check,          token::checkq,       token::testf,    token::clockf,
+                                    token::for_statement,  token::if_statement, token::prldf,    token::preload,
+                                    token::setf,           token::trace_off,    token::trace_on, token::while_statement,
+                                    token::statement_group};
+    return std::ranges::find(statements, kind) != std::end(statements);
+}
+
 bool is_simulation_statement(const node& statement) {
+    if (!is_simulation_keyword(statement.token))
+        return false;
     const std::span parts(statement.children);
     const auto are_statements = [](std::span<const node> list) {
         return std::ranges::all_of(list, is_simulation_statement);
@@ -109,8 +148,7 @@ bool only_conditions_follow_their_heading(const std::vector<node>& items) {
 } // namespace
 
 bool has_its_operands(const node& expression) {
-    return expression.children.size() >= operands_needed(expression.token) &&
-           std::ranges::all_of(expression.children, has_its_operands);
+    return operands_fit(expression, false);
 }
 
 bool is_well_formed(const section& part) {

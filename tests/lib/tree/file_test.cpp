@@ -134,6 +134,15 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
         "3 65|3 24|4 1 A|4 1 B|2 24|3 1 C|3 1 D|-5 -5|",
         "2 1 C|1 1 D|-3 -3|-3 -3|",
         "2 512|4 1 G|3 1 B|-200 -200|",
+        // An operand more than the operator takes: a duplicated line, or one that went a level up or down.
+        "3 65|3 24|4 1 A|4 17|5 1 B|5 1 C|5 1 D|-5 -5|",
+        "3 65|3 24|4 1 A|4 14|5 1 B|5 1 B|5 1 C|-5 -5|",
+        "3 65|3 24|4 1 A|4 18|5 1 B|5 1 B|-5 -5|",
+        "3 65|3 24|4 50|5 1 A|5 1 A|4 1 C|-5 -5|",
+        "4 71|4 47|5 18|6 1 A|6 1 B|-6 -6|",
+        // A line that is no statement where a SIMULATION section needs one: an operand moved up a level.
+        "4 71|4 45|5 1 A|4 1 B|-6 -6|",
+        "4 71|4 83|5 4 1|-6 -6|",
         // Token codes that the format does not have.
         "3 65|3 24|4 1 A|4 9999|-5 -5|",
         "3 65|3 24|4 1 A|4 -17|-5 -5|",
@@ -158,6 +167,12 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
     // What the format allows stays allowed: the first child may stand deeper than one level down, a device is any
     // number, a pin count has no text for 0, and a header text is free.
     EXPECT_EQ(parse_design(tree_with("3 65|3 24|5 1 A|5 1 B|-5 -5|")).top().sections.at(0).items.at(0).children.size(),
+              2u);
+    EXPECT_EQ(parse_design(tree_with("3 65|3 24|4 1 A|4 1 B|5 18|6 1 I|6 4 2|-5 -5|")) // B[I / 2]
+                  .top()
+                  .sections.at(0)
+                  .items.at(0)
+                  .children.size(),
               2u);
     EXPECT_EQ(parse_design(with_device_line("2 9999 84 ")).top().pin_count, 84);
     EXPECT_EQ(parse_design(with_device_line("2 9999 84 ")).top().device_code, 9999);
