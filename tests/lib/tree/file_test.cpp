@@ -148,6 +148,9 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
         "3 65|3 24|4 1 A|4 -17|-5 -5|",
         "3 65|3 24|4 1 A|4 0|-5 -5|",
         "4 71|4 9999|-6 -6|",
+        // A name longer than a stage can write back: cut to 79 characters, two such names would become one signal.
+        "3 65|3 24|4 1 A|4 1 " + std::string(80, 'B') + "|-5 -5|",
+        "2 1 C|3 706 " + std::string(80, 'P') + "|-3 -3|-3 -3|",
         // Control characters in a name.
         with_nul,
         "3 65|3 24|4 1 A\x01|4 1 B|-5 -5|",
@@ -174,6 +177,13 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
                   .items.at(0)
                   .children.size(),
               2u);
+    EXPECT_EQ(parse_design(tree_with("3 65|3 24|4 1 A|4 1 " + std::string(79, 'B') + "|-5 -5|")) // as long as may be
+                  .top()
+                  .sections.at(0)
+                  .items.at(0)
+                  .children.at(1)
+                  .text.size(),
+              79u);
     EXPECT_EQ(parse_design(with_device_line("2 9999 84 ")).top().pin_count, 84);
     EXPECT_EQ(parse_design(with_device_line("2 9999 84 ")).top().device_code, 9999);
     EXPECT_EQ(parse_design(with_device_line("2 222")).top().pin_count, 0);
