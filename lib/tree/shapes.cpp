@@ -53,13 +53,29 @@ std::size_t operands_allowed(token kind, bool in_index) {
     return std::numeric_limits<std::size_t>::max();
 }
 
-bool operands_fit(const node& expression, bool in_index) {
+/// Whether a name's text already holds its index, as `Q[3]` does: no index may stand below it then.
+bool is_element(const node& name) {
+    return name.token == token::identifier && name.text.ends_with(']');
+}
+
+/// Where a range may stand outside an index, as a CASE label may.
+enum class ranges { anywhere, in_an_index };
+
+bool operands_fit(const node& expression, bool in_index, ranges allowed) {
     const auto count = expression.children.size();
     if (count < operands_needed(expression.token) || count > operands_allowed(expression.token, in_index))
         return false;
+    if ((expression.token == token::range && !in_index && allowed == ranges::in_an_index) ||
+        (is_element(expression) && count > 0))
+        return false;
     const bool index_below = in_index || expression.token == token::identifier;
     return std::ranges::all_of(expression.children,
-                               [&](const node& operand) { return operands_fit(operand, index_below); });
+                               [&](const node& operand) { return operands_fit(operand, index_below, allowed); });
+}
+
+/// In a SIMULATION section a range stands only in an index: one that no name stands over was moved a level.
+bool is_simulation_operand(const node& operand) {
+    return operands_fit(operand, false, ranges::in_an_index);
 }
 
 bool is_loop_head(const node& head) {
@@ -113,10 +129,10 @@ bool is_simulation_statement(const node& statement) {
     case token::while_statement:
     case token::for_statement:
         return parts.size() >= 2 && parts.size() <= (statement.token == token::if_statement ? 3 : 2) &&
-               (statement.token != token::for_statement || is_loop_head(parts[0])) && has_its_operands(parts[0]) &&
+               (statement.token != token::for_statement || is_loop_head(parts[0])) && is_simulation_operand(parts[0]) &&
                are_statements(parts.subspan(1));
-    case token::setf: return std::ranges::all_of(parts, has_its_operands); // as a statement it may stand alone
-    default: return has_its_operands(statement);
+    case token::setf: return std::ranges::all_of(parts, is_simulation_operand); // as a statement it may stand alone
+    default: return is_simulation_operand(statement);
     }
 }
 
@@ -148,7 +164,7 @@ bool only_conditions_follow_their_heading(const std::vector<node>& items) {
 } // namespace
 
 bool has_its_operands(const node& expression) {
-    return operands_fit(expression, false);
+    return operands_fit(expression, false, ranges::anywhere);
 }
 
 bool is_well_formed(const section& part) {

@@ -143,6 +143,10 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
         // A line that is no statement where a SIMULATION section needs one: an operand moved up a level.
         "4 71|4 45|5 1 A|4 1 B|-6 -6|",
         "4 71|4 83|5 4 1|-6 -6|",
+        // A range that no name stands over, and an index under a name that is an element already.
+        "4 71|4 45|5 1 D|5 302|6 4 3|6 4 0|-6 -6|",
+        "4 71|4 47|5 1 Q[3]|6 1 Q[2]|-6 -6|",
+        "3 65|3 24|4 1 A[1]|5 4 2|4 1 B|-5 -5|",
         // Token codes that the format does not have.
         "3 65|3 24|4 1 A|4 9999|-5 -5|",
         "3 65|3 24|4 1 A|4 -17|-5 -5|",
