@@ -147,6 +147,10 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
         "4 71|4 45|5 1 D|5 302|6 4 3|6 4 0|-6 -6|",
         "4 71|4 47|5 1 Q[3]|6 1 Q[2]|-6 -6|",
         "3 65|3 24|4 1 A[1]|5 4 2|4 1 B|-5 -5|",
+        // A name declared twice: a duplicated line of a list.
+        "2 1 C|2 1 C|-3 -3|-3 -3|",
+        "2 1 A|-3 -3|-3 -3|",
+        "2 18|3 1 C|2 1 D|-3 -3|2 1 C|-3 -3|",
         // Token codes that the format does not have.
         "3 65|3 24|4 1 A|4 9999|-5 -5|",
         "3 65|3 24|4 1 A|4 -17|-5 -5|",
