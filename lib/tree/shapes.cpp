@@ -36,15 +36,17 @@ std::size_t operands_needed(token kind) {
     return is_radix(kind) || is_target_suffix(kind);
 }
 
-/// The operators of logic and the suffixes of a target take no more operands than they need: a line more under one is
-/// a duplicated line, or one moved up or down a level, and a stage that reads only the first would change the logic.
-/// Under a name, in its index, '/' divides and '-' subtracts.
+/// The operators of logic, the bounds of a range and the suffixes of a target take no more operands than they need: a
+/// line more under one is a duplicated line, or one moved up or down a level, and a stage that reads only the first
+/// would change the logic. Under a name, in its index, '/' divides and '-' subtracts.
 std::size_t operands_allowed(token kind, bool in_index) {
     switch (kind) {
     case token::xor_op:
     case token::xnor_op:
     case token::or_op:
-    case token::and_op: return 2;
+    case token::and_op:
+    case token::to:
+    case token::range: return 2;
     case token::not_op: return in_index ? 2 : 1;
     default: break;
     }
