@@ -60,24 +60,31 @@ bool is_element(const node& name) {
     return name.token == token::identifier && name.text.ends_with(']');
 }
 
-/// Where a range may stand outside an index, as a CASE label may.
-enum class ranges { anywhere, in_an_index };
+/// What is read: the members of a GROUP or the arguments of a MACREF, an item of an EQUATIONS or STATE section, or a
+/// statement of a SIMULATION section. In a section a name has one index at most; only outside a SIMULATION section,
+/// as a CASE label, may a range stand under no name.
+enum class place { part, section, simulation };
 
-bool operands_fit(const node& expression, bool in_index, ranges allowed) {
+bool operands_fit(const node& expression, bool in_index, place where) {
     const auto count = expression.children.size();
     if (count < operands_needed(expression.token) || count > operands_allowed(expression.token, in_index))
         return false;
-    if ((expression.token == token::range && !in_index && allowed == ranges::in_an_index) ||
-        (is_element(expression) && count > 0))
+    if ((expression.token == token::range && !in_index && where == place::simulation) ||
+        (is_element(expression) && count > 0) ||
+        (expression.token == token::identifier && count > 1 && where != place::part))
         return false;
     const bool index_below = in_index || expression.token == token::identifier;
     return std::ranges::all_of(expression.children,
-                               [&](const node& operand) { return operands_fit(operand, index_below, allowed); });
+                               [&](const node& operand) { return operands_fit(operand, index_below, where); });
 }
 
-/// In a SIMULATION section a range stands only in an index: one that no name stands over was moved a level.
+/// In a SIMULATION section a range stands only in an index: one under no name was moved a level.
 bool is_simulation_operand(const node& operand) {
-    return operands_fit(operand, false, ranges::in_an_index);
+    return operands_fit(operand, false, place::simulation);
+}
+
+bool is_section_item(const node& item) {
+    return operands_fit(item, false, place::section);
 }
 
 bool is_loop_head(const node& head) {
@@ -166,7 +173,7 @@ bool only_conditions_follow_their_heading(const std::vector<node>& items) {
 } // namespace
 
 bool has_its_operands(const node& expression) {
-    return operands_fit(expression, false, ranges::anywhere);
+    return operands_fit(expression, false, place::part);
 }
 
 bool is_well_formed(const section& part) {
@@ -174,7 +181,7 @@ bool is_well_formed(const section& part) {
         return false;
     if (part.kind == token::simulation)
         return std::ranges::all_of(part.items, is_simulation_statement);
-    if (!std::ranges::all_of(part.items, has_its_operands))
+    if (!std::ranges::all_of(part.items, is_section_item))
         return false;
     if (part.kind == token::state)
         return only_conditions_follow_their_heading(part.items) &&

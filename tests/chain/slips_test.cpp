@@ -169,6 +169,7 @@ TEST_F(chain_in_a_folder, a_hand_edited_tree_that_changes_the_logic_is_refused_a
         {minimised, every_reader, "\n6 302\n7 4 3\n7 4 0\n5 1 CARRY\n", "\n5 302\n7 4 3\n7 4 0\n5 1 CARRY\n"},
         {minimised, every_reader, "\n5 1 Q[3]\n5 1 Q[2]\n", "\n5 1 Q[3]\n6 1 Q[2]\n"}, // CHECK Q[3][Q[2]]
         {minimised, every_reader, "\n2 1 CLK\n", "\n2 1 CLK\n2 1 CLK\n"},              // PIN ? CLK twice
+        {minimised, every_reader, "\n7 4 0\n5 1 CARRY\n", "\n7 4 0\n6 1 CARRY\n"},     // CARRY as Q's second index
         {minimised, every_reader, "\n7  17\n", "\n7  9999\n"},
         {minimised, every_reader, "\n7  17\n", "\n7  -17\n"},
         {minimised, every_reader, "\n2 234 100\n", "\n2 234 abc\n"},

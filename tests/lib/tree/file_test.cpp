@@ -148,6 +148,8 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
         // A range that no name stands over, and an index under a name that is an element already.
         "4 71|4 45|5 1 D|5 302|6 4 3|6 4 0|-6 -6|",
         "4 71|4 47|5 1 Q[3]|6 1 Q[2]|-6 -6|",
+        "4 71|4 45|5 1 Q|6 302|7 4 3|7 4 0|6 1 CARRY|-6 -6|",
+        "3 65|3 24|4 1 A|5 4 1|5 4 2|4 1 B|-5 -5|",
         "3 65|3 24|4 1 A[1]|5 4 2|4 1 B|-5 -5|",
         // A name declared twice: a duplicated line of a list.
         "2 1 C|2 1 C|-3 -3|-3 -3|",
