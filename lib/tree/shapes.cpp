@@ -36,9 +36,9 @@ std::size_t operands_needed(token kind) {
     return is_radix(kind) || is_target_suffix(kind);
 }
 
-/// The operators of logic, the bounds of a range and the suffixes of a target take no more operands than they need: a
-/// line more under one is a duplicated line, or one moved up or down a level, and a stage that reads only the first
-/// would change the logic. Under a name, in its index, '/' divides and '-' subtracts.
+/// The operators of logic and of comparison, the bounds of a range and the suffixes of a target take no more
+/// operands than they need: a line more under one is a duplicated line, or one moved up or down a level, and a stage
+/// that reads only the first would change the logic. Under a name, in its index, '/' divides and '-' subtracts.
 std::size_t operands_allowed(token kind, bool in_index) {
     switch (kind) {
     case token::xor_op:
@@ -52,6 +52,8 @@ std::size_t operands_allowed(token kind, bool in_index) {
     }
     if (is_target_suffix(kind) && kind != token::setf) // SETF is also the statement of any number of names
         return 1;
+    if (is_relation(kind) || kind == token::latched || kind == token::shift_assignment) // ":=" also heads a FOR
+        return 2;
     return std::numeric_limits<std::size_t>::max();
 }
 

@@ -142,6 +142,7 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
         "4 71|4 47|5 18|6 1 A|6 1 B|-6 -6|",
         "4 71|4 41|5 10|6 1 I|6 30|7 4 1|7 4 1|7 4 3|5 42|6 1 C|-6 -6|",
         "4 71|4 47|5 1 D|6 302|7 4 3|7 4 3|7 4 0|-6 -6|",
+        "4 71|4 47|5 24|6 1 Q|6 4 15|6 1 C|-6 -6|",
         // A line that is no statement where a SIMULATION section needs one: an operand moved up a level.
         "4 71|4 45|5 1 A|4 1 B|-6 -6|",
         "4 71|4 83|5 4 1|-6 -6|",
