@@ -83,6 +83,9 @@ node line_source::take_line() {
 node line_source::take_number_line() {
     if (holds_control_character(text_))
         refuse("a name holds a control character");
+    // A stage writes no more of a text back, and two names that begin alike would become one signal
+    if (text_.size() > longest_text)
+        refuse("a name or number holds more than " + std::to_string(longest_text) + " characters");
     return take_header_item();
 }
 

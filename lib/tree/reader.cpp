@@ -102,6 +102,19 @@ int pin_count_of(const line_source& lines) {
     return count.value_or(0);
 }
 
+/// A signal declared twice is a duplicated line of a list: every stage would take one of the two, and the pin or the
+/// storage of the other would be lost.
+void refuse_repeated_signals(const line_source& lines, const block_head& head) {
+    std::vector<std::string_view> names;
+    for (const auto* list : {&head.positions, &head.floating_pins, &head.floating_nodes})
+        for (const auto& declared : *list)
+            if (declared.is_signal())
+                names.push_back(declared.name);
+    std::ranges::sort(names);
+    if (std::ranges::adjacent_find(names) != names.end())
+        lines.refuse("the lists before this line declare a signal twice");
+}
+
 block_head read_head(line_source& lines, token keyword) {
     block_head head;
     lines.take(keyword);
@@ -122,6 +135,7 @@ block_head read_head(line_source& lines, token keyword) {
         head.floating_nodes = read_declarations(lines);
         head.keeps_floating_lists = !head.has_floating_lists();
     }
+    refuse_repeated_signals(lines, head);
     return head;
 }
 

@@ -1,6 +1,7 @@
 #include "lib/tree/shapes.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 namespace zolt::tree {
@@ -35,6 +36,59 @@ std::size_t operands_needed(token kind) {
     return is_radix(kind) || is_target_suffix(kind);
 }
 
+/// The operators of logic and of comparison, the bounds of a range and the suffixes of a target take no more
+/// operands than they need: a line more under one is a duplicated line, or one moved up or down a level, and a stage
+/// that reads only the first would change the logic. Under a name, in its index, '/' divides and '-' subtracts.
+std::size_t operands_allowed(token kind, bool in_index) {
+    switch (kind) {
+    case token::xor_op:
+    case token::xnor_op:
+    case token::or_op:
+    case token::and_op:
+    case token::to:
+    case token::range: return 2;
+    case token::not_op: return in_index ? 2 : 1;
+    default: break;
+    }
+    if (is_target_suffix(kind) && kind != token::setf) // SETF is also the statement of any number of names
+        return 1;
+    if (is_relation(kind) || kind == token::latched || kind == token::shift_assignment) // ":=" also heads a FOR
+        return 2;
+    return std::numeric_limits<std::size_t>::max();
+}
+
+/// Whether a name's text already holds its index, as `Q[3]` does: no index may stand below it then.
+bool is_element(const node& name) {
+    return name.token == token::identifier && name.text.ends_with(']');
+}
+
+/// What is read: the members of a GROUP or the arguments of a MACREF, an item of an EQUATIONS or STATE section, or a
+/// statement of a SIMULATION section. In a section a name has one index at most; only outside a SIMULATION section,
+/// as a CASE label, may a range stand under no name.
+enum class place { part, section, simulation };
+
+bool operands_fit(const node& expression, bool in_index, place where) {
+    const auto count = expression.children.size();
+    if (count < operands_needed(expression.token) || count > operands_allowed(expression.token, in_index))
+        return false;
+    if ((expression.token == token::range && !in_index && where == place::simulation) ||
+        (is_element(expression) && count > 0) ||
+        (expression.token == token::identifier && count > 1 && where != place::part))
+        return false;
+    const bool index_below = in_index || expression.token == token::identifier;
+    return std::ranges::all_of(expression.children,
+                               [&](const node& operand) { return operands_fit(operand, index_below, where); });
+}
+
+/// In a SIMULATION section a range stands only in an index: one under no name was moved a level.
+bool is_simulation_operand(const node& operand) {
+    return operands_fit(operand, false, place::simulation);
+}
+
+bool is_section_item(const node& item) {
+    return operands_fit(item, false, place::section);
+}
+
 bool is_loop_head(const node& head) {
     return head.token == token::registered && head.children.size() >= 2 && head.children[1].token == token::to;
 }
@@ -63,7 +117,19 @@ bool is_equation_statement(const node& statement) {
     }
 }
 
+/// What the compiler writes as a statement of a SIMULATION section. A name or a number there is an operand that was
+/// moved up a level, and would be written back as source that runs it into the next statement.
+bool is_simulation_keyword(token kind) {
+    constexpr token statements[] = {token::check,          token::checkq,       token::testf,    token::clockf,
+                                    token::for_statement,  token::if_statement, token::prldf,    token::preload,
+                                    token::setf,           token::trace_off,    token::trace_on, token::while_statement,
+                                    token::statement_group};
+    return std::ranges::find(statements, kind) != std::end(statements);
+}
+
 bool is_simulation_statement(const node& statement) {
+    if (!is_simulation_keyword(statement.token))
+        return false;
     const std::span parts(statement.children);
     const auto are_statements = [](std::span<const node> list) {
         return std::ranges::all_of(list, is_simulation_statement);
@@ -74,10 +140,10 @@ bool is_simulation_statement(const node& statement) {
     case token::while_statement:
     case token::for_statement:
         return parts.size() >= 2 && parts.size() <= (statement.token == token::if_statement ? 3 : 2) &&
-               (statement.token != token::for_statement || is_loop_head(parts[0])) && has_its_operands(parts[0]) &&
+               (statement.token != token::for_statement || is_loop_head(parts[0])) && is_simulation_operand(parts[0]) &&
                are_statements(parts.subspan(1));
-    case token::setf: return std::ranges::all_of(parts, has_its_operands); // as a statement it may stand alone
-    default: return has_its_operands(statement);
+    case token::setf: return std::ranges::all_of(parts, is_simulation_operand); // as a statement it may stand alone
+    default: return is_simulation_operand(statement);
     }
 }
 
@@ -109,8 +175,7 @@ bool only_conditions_follow_their_heading(const std::vector<node>& items) {
 } // namespace
 
 bool has_its_operands(const node& expression) {
-    return expression.children.size() >= operands_needed(expression.token) &&
-           std::ranges::all_of(expression.children, has_its_operands);
+    return operands_fit(expression, false, place::part);
 }
 
 bool is_well_formed(const section& part) {
@@ -118,7 +183,7 @@ bool is_well_formed(const section& part) {
         return false;
     if (part.kind == token::simulation)
         return std::ranges::all_of(part.items, is_simulation_statement);
-    if (!std::ranges::all_of(part.items, has_its_operands) || !std::ranges::all_of(part.heading, has_its_operands))
+    if (!std::ranges::all_of(part.items, is_section_item) || !std::ranges::all_of(part.heading, has_its_operands))
         return false;
     if (part.kind == token::state)
         return only_conditions_follow_their_heading(part.items) &&

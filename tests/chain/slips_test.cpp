@@ -162,6 +162,14 @@ TEST_F(chain_in_a_folder, a_hand_edited_tree_that_changes_the_logic_is_refused_a
     } cases[] = {
         {minimised, every_reader, "\n7  18\n8  1  Q[0]\n", "\n8  1  Q[0]\n"}, // /Q[0] becomes Q[0]
         {processed, before_simulation, "\n6  14\n", "\n"},                    // '*' of three operands
+        {minimised, every_reader, "\n7  18\n8  1  Q[0]\n", "\n7  18\n8  1  Q[0]\n8  1  Q[0]\n"}, // '/' of two
+        {processed, before_simulation, "\n4  50\n5  1  Q[3]\n", "\n4  50\n5  1  Q[3]\n5  1  Q[3]\n"},
+        {minimised, every_reader, "\n5 1 CARRY\n4 48\n", "\n4 1 CARRY\n4 48\n"}, // an operand as a statement
+        {processed, before_simulation, "\n4  1  CLK\n", "\n4  1  " + std::string(80, 'C') + "\n"}, // cut to 79
+        {minimised, every_reader, "\n6 302\n7 4 3\n7 4 0\n5 1 CARRY\n", "\n5 302\n7 4 3\n7 4 0\n5 1 CARRY\n"},
+        {minimised, every_reader, "\n5 1 Q[3]\n5 1 Q[2]\n", "\n5 1 Q[3]\n6 1 Q[2]\n"}, // CHECK Q[3][Q[2]]
+        {minimised, every_reader, "\n2 1 CLK\n", "\n2 1 CLK\n2 1 CLK\n"},              // PIN ? CLK twice
+        {minimised, every_reader, "\n7 4 0\n5 1 CARRY\n", "\n7 4 0\n6 1 CARRY\n"},     // CARRY as Q's second index
         {minimised, every_reader, "\n7  17\n", "\n7  9999\n"},
         {minimised, every_reader, "\n7  17\n", "\n7  -17\n"},
         {minimised, every_reader, "\n2 234 100\n", "\n2 234 abc\n"},

@@ -336,7 +336,7 @@ TEST(machines, trees_that_the_compiler_would_not_write_are_refused) {
         {name("STOP"), {3430, 1320}},
         {make_node(token::less, a, a), {2800, 3430, 1320}},
         {make_node(token::trst, a), {2830, 3430, 1320}},
-        {make_node(token::and_op, a, a, a), {2840, 3430, 1320}},
+        {make_node(token::and_op, a, a, a), {2000}}, // the reader refuses an operand too many
     };
     for (const auto& [definition, messages] : definitions) {
         expansion_run run(chip("ZOLT610") +

@@ -135,11 +135,36 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
         "3 65|3 24|4 1 A|4 1 B|2 24|3 1 C|3 1 D|-5 -5|",
         "2 1 C|1 1 D|-3 -3|-3 -3|",
         "2 512|4 1 G|3 1 B|-200 -200|",
+        // An operand more than the operator takes: a duplicated line, or one that went a level up or down.
+        "3 65|3 24|4 1 A|4 17|5 1 B|5 1 C|5 1 D|-5 -5|",
+        "3 65|3 24|4 1 A|4 14|5 1 B|5 1 B|5 1 C|-5 -5|",
+        "3 65|3 24|4 1 A|4 18|5 1 B|5 1 B|-5 -5|",
+        "3 65|3 24|4 50|5 1 A|5 1 A|4 1 C|-5 -5|",
+        "4 71|4 47|5 18|6 1 A|6 1 B|-6 -6|",
+        "4 71|4 41|5 10|6 1 I|6 30|7 4 1|7 4 1|7 4 3|5 42|6 1 C|-6 -6|",
+        "4 71|4 47|5 1 D|6 302|7 4 3|7 4 3|7 4 0|-6 -6|",
+        "4 71|4 47|5 24|6 1 Q|6 4 15|6 1 C|-6 -6|",
+        // A line that is no statement where a SIMULATION section needs one: an operand moved up a level.
+        "4 71|4 45|5 1 A|4 1 B|-6 -6|",
+        "4 71|4 83|5 4 1|-6 -6|",
+        // A range that no name stands over, and an index under a name that is an element already.
+        "4 71|4 45|5 1 D|5 302|6 4 3|6 4 0|-6 -6|",
+        "4 71|4 47|5 1 Q[3]|6 1 Q[2]|-6 -6|",
+        "4 71|4 45|5 1 Q|6 302|7 4 3|7 4 0|6 1 CARRY|-6 -6|",
+        "3 65|3 24|4 1 A|5 4 1|5 4 2|4 1 B|-5 -5|",
+        "3 65|3 24|4 1 A[1]|5 4 2|4 1 B|-5 -5|",
+        // A name declared twice: a duplicated line of a list.
+        "2 1 C|2 1 C|-3 -3|-3 -3|",
+        "2 1 A|-3 -3|-3 -3|",
+        "2 18|3 1 C|2 1 D|-3 -3|2 1 C|-3 -3|",
         // Token codes that the format does not have.
         "3 65|3 24|4 1 A|4 9999|-5 -5|",
         "3 65|3 24|4 1 A|4 -17|-5 -5|",
         "3 65|3 24|4 1 A|4 0|-5 -5|",
         "4 71|4 9999|-6 -6|",
+        // A name longer than a stage can write back: cut to 79 characters, two such names would become one signal.
+        "3 65|3 24|4 1 A|4 1 " + std::string(80, 'B') + "|-5 -5|",
+        "2 1 C|3 706 " + std::string(80, 'P') + "|-3 -3|-3 -3|",
         // Control characters in a name.
         with_nul,
         "3 65|3 24|4 1 A\x01|4 1 B|-5 -5|",
@@ -160,6 +185,19 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
     // number, a pin count has no text for 0, and a header text is free.
     EXPECT_EQ(parse_design(tree_with("3 65|3 24|5 1 A|5 1 B|-5 -5|")).top().sections.at(0).items.at(0).children.size(),
               2u);
+    EXPECT_EQ(parse_design(tree_with("3 65|3 24|4 1 A|4 1 B|5 18|6 1 I|6 4 2|-5 -5|")) // B[I / 2]
+                  .top()
+                  .sections.at(0)
+                  .items.at(0)
+                  .children.size(),
+              2u);
+    EXPECT_EQ(parse_design(tree_with("3 65|3 24|4 1 A|4 1 " + std::string(79, 'B') + "|-5 -5|")) // as long as may be
+                  .top()
+                  .sections.at(0)
+                  .items.at(0)
+                  .children.at(1)
+                  .text.size(),
+              79u);
     EXPECT_EQ(parse_design(with_device_line("2 9999 84 ")).top().pin_count, 84);
     EXPECT_EQ(parse_design(with_device_line("2 9999 84 ")).top().device_code, 9999);
     EXPECT_EQ(parse_design(with_device_line("2 222")).top().pin_count, 0);

@@ -146,16 +146,21 @@ TEST_F(driver, the_simulation_goes_through_as_it_was_read) {
     put(flat_design("ZOLT510", {"X = A"}));
     auto tree = folder.read("VORTEN2.TRE");
     const auto end = tree.rfind("-9 -9");
-    // Blanks and tabs before and after a text stay, the gap between the numbers becomes one blank, and a text beyond
-    // the format's length is cut there. Every section is copied, not only the first.
-    const std::string comment(90, 'c');
-    tree.insert(end,
-                "4 71\n4  48\n5  1  X\n\n5 18 \n6  1\tA\t\n4 46  " + comment + "\n-6  -6\n4 71\n4 47\n5 1 B\n-6 -6\n");
-    folder.write("VORTEN2.TRE", tree);
+    // Blanks and tabs before and after a text stay, and the gap between the numbers becomes one blank. Every section
+    // is copied, not only the first. A text beyond the format's length is refused with the tree, which stays.
+    const auto with_text = [&](const std::string& comment) {
+        return std::string(tree).insert(end, "4 71\n4  48\n5  1  X\n\n5 18 \n6  1\tA\t\n4 46  " + comment +
+                                                 "\n-6  -6\n4 71\n4 47\n5 1 B\n-6 -6\n");
+    };
+    const std::string comment(79, 'c');
+    folder.write("VORTEN2.TRE", with_text(comment));
     ASSERT_EQ(zoltmin("").status, 0);
     EXPECT_THAT(folder.read("VORTEN2.TRE"),
-                ::testing::EndsWith("4 71\n4 48\n5 1  X\n5 18 \n6 1\tA\t\n4 46  " + comment.substr(0, 79) +
+                ::testing::EndsWith("4 71\n4 48\n5 1  X\n5 18 \n6 1\tA\t\n4 46  " + comment +
                                     "\n-6 -6\n4 71\n4 47\n5 1 B\n-6 -6\n-9 -9\n"));
+    folder.write("VORTEN2.TRE", with_text(comment + 'c'));
+    EXPECT_EQ(zoltmin("").status, 1);
+    EXPECT_EQ(folder.read("VORTEN2.TRE"), with_text(comment + 'c'));
 }
 
 TEST_F(driver, mo_rewrites_a_finished_tree_without_minimising) {
