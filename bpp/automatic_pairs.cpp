@@ -46,7 +46,7 @@ private:
 
     bool try_pair(const std::string& node, const std::string& pin) const {
         if (!in_same_blocks(node, pin) || !values_follow(node, pin) || !values_follow(pin, node) ||
-            !controls_agree(node, pin))
+            !controls_agree(node, pin) || !start_alike(node, pin))
             return false;
         if ((!device_.pin_map_has_nodes() && !context_.pairs_freely()) || !are_free_to_pair(node, pin))
             return false;
@@ -74,6 +74,22 @@ private:
             return own->is_control() ||
                    std::ranges::any_of(of_twin, [&](const equation* other) { return compute_the_same(*own, *other); });
         });
+    }
+
+    /// A register takes the form of its first equation, and powers up and resets in it: `N := ...` with N at 0,
+    /// `/N := ...` with N at 1. In one macrocell a node that is the complement of its pin keeps its own levels only
+    /// if it is written first in the other form, so the first equations of the two must have the same right side.
+    bool start_alike(const std::string& node, const std::string& pin) const {
+        const auto first_value = [&](const std::string& signal) -> const equation* {
+            const auto own = context_.equations.of(signal);
+            const auto found = std::ranges::find_if(own, [](const equation* each) { return !each->is_control(); });
+            return found == own.end() ? nullptr : *found;
+        };
+        const auto* of_node = first_value(node);
+        const auto* of_pin = first_value(pin);
+        if (!of_node || !of_pin || (of_node->op != token::registered && of_node->op != token::latched))
+            return true;
+        return compute_the_same(*of_node, *of_pin);
     }
 
     bool controls_agree(const std::string& node, const std::string& pin) const {

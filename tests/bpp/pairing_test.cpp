@@ -97,6 +97,10 @@ TEST(pairing, further_pairs_are_found_only_where_the_equations_allow_them) {
         {"PIN ? P REG NODE ? N REG GROUP ZOLT_SEG_A P GROUP ZOLT_SEG_B N", "N := A * B P := A * B", "? P, ? N", 0,
          "-PAIR"},
         {"PIN ? P REG PAIR N NODE 5 N REG NODE 2 M REG", "N := P P := A * B M := A * B", "? P>N, node 5 N", 0, "-PAIR"},
+        // One flip-flop cannot hold both where their first equations, which set their power-up levels, differ.
+        {"PIN ? P REG NODE ? N REG", "N := /A /N := A P := A /P := /A", "? P, ? N", 0, "-PAIR"},
+        {"PIN ? P REG NODE ? N REG", "N := /A /N := A P := A /P := /A", "? P, ? N", 0, "-PAIR", "ZOLT755"},
+        {"PIN ? P REG NODE ? N REG", "/N := A N := /A P := A /P := /A", "? P, ? N>P", 0, "-PAIR"},
 
         {"PIN 2 P NODE 3 N REG", "N := P", "pin 2 P>N, node 3 N"},
         {"PIN ? P NODE 5 N LAT", "N = P", "pin 3 P>N, node 5 N"},
