@@ -1,5 +1,7 @@
 #include "lib/support/data_files.hpp"
 
+#include "lib/support/device_table.hpp"
+
 #include "lib/files/input.hpp"
 #include "lib/files/path.hpp"
 
@@ -26,6 +28,10 @@ std::optional<std::string> installation_problem() {
     constexpr std::string_view wanted =
         " Set VORTEN to the folder that holds dat/: the build folder, or the prefix given to cmake --install.";
     const char* installation = std::getenv("VORTEN");
+    // Without VORTEN the data files are looked for in the current folder, and one that holds the device table, which
+    // nearly every program reads, is taken for an installation that the user chose: its runs fail for other reasons.
+    if (!installation && files::read_text_file(std::string(device_table_file)))
+        return std::nullopt;
     if (!installation) {
         std::error_code unknown;
         const auto here = std::filesystem::current_path(unknown).string();

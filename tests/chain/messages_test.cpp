@@ -94,6 +94,16 @@ TEST(installation, a_run_without_one_names_vorten_and_the_folder_tried) {
     }
     EXPECT_THAT(folder.run("zolttpl2", {}, {.unset = {"VORTEN"}}).err, testing::HasSubstr(folder.path()))
         << "the current folder is the one tried";
+
+    // Data files kept in the current folder are an installation too: a run that fails there for another reason
+    // gets no word about VORTEN.
+    for (const auto* name : {"TREZB2.MSG", "parse.msg"})
+        folder.write(name, files::read_file(support::data_file_path(name)).value());
+    folder.write("VORTEN2.TRE", "ERROR\n");
+    const auto failed = folder.run("zolttpl2", {}, {.unset = {"VORTEN"}});
+    EXPECT_EQ(failed.status, 1) << failed.output();
+    EXPECT_THAT(failed.out, testing::HasSubstr("T9011"));
+    EXPECT_THAT(failed.err, testing::Not(testing::HasSubstr("VORTEN")));
 }
 
 } // namespace
