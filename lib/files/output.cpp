@@ -193,7 +193,11 @@ void staged_file::append(std::string_view piece) {
     if (!growing_) {
         // A device is written only on commit, so what grows for one waits in a temporary file of its own.
         if (is_device_ && temporary_.empty()) {
-            const int descriptor = create_unique(std::filesystem::temp_directory_path().string() + "/", temporary_);
+            std::error_code missing;
+            const auto spool = std::filesystem::temp_directory_path(missing);
+            if (missing)
+                throw write_error(path_, "the temporary folder $TMPDIR: " + missing.message());
+            const int descriptor = create_unique(spool.string() + "/", temporary_);
             if (descriptor < 0)
                 throw write_error(path_, errno);
             ::fchmod(descriptor, S_IRUSR | S_IWUSR); // in a folder that every user can read

@@ -322,6 +322,17 @@ TEST(output, what_grows_for_a_device_waits_in_the_temporary_folder_until_the_com
         EXPECT_EQ(staged, "first\nsecond\n");
         growing.commit();
     }
+    // A temporary folder that is not there is a result that cannot be written, as any other.
+    ::setenv("TMPDIR", folder.path("gone").c_str(), 1);
+    {
+        staged_file growing("nothing", "");
+        try {
+            growing.append("first\n");
+            ADD_FAILURE() << "appended without a temporary folder";
+        } catch (const write_error& failure) {
+            EXPECT_EQ(failure.path(), "nothing");
+        }
+    }
     ::unsetenv("TMPDIR");
     EXPECT_THAT(folder.listing(), ElementsAre("nothing")); // and the folder spool, empty
 }
