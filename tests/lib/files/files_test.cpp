@@ -126,8 +126,11 @@ TEST(output, a_link_is_followed_only_where_the_kernel_would_follow_it_in_a_folde
         ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, static_cast<gid_t>(-1)), 0);
         ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
         fs::create_symlink(planted, "own" + std::to_string(i)); // a link of one's own that leads through the other
+        const std::string folder_link = shared + "/work";       // the kernel's rule holds for a folder on the way too
+        fs::create_directory_symlink("..", folder_link);
+        ASSERT_EQ(::lchown(folder_link.c_str(), c.link_owner, static_cast<gid_t>(-1)), 0);
 
-        for (const auto& name : {planted, "own" + std::to_string(i)}) {
+        for (const auto& name : {planted, "own" + std::to_string(i), folder_link + "/mine"}) {
             if (c.followed) {
                 EXPECT_NO_THROW(write_file(name, "new"));
                 EXPECT_NO_THROW(log_file(name, log_file::mode::append).close());
@@ -142,6 +145,7 @@ TEST(output, a_link_is_followed_only_where_the_kernel_would_follow_it_in_a_folde
                 EXPECT_THROW(log_file(name, log_file::mode::append), write_error);
                 EXPECT_THROW(log_file{name}, write_error);
                 EXPECT_FALSE(can_create(name));
+                EXPECT_FALSE(remove_file(name)) << "an output that was not written is deleted through the link";
                 EXPECT_EQ(folder.read("mine"), "precious");
             }
             EXPECT_TRUE(fs::is_symlink(planted));
