@@ -285,6 +285,43 @@ TEST(stopped_run, a_signal_after_the_run_is_over_leaves_it_its_status) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
 }
 
+/// The temporaries of the running process in the current folder.
+std::vector<std::string> temporaries_here() {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.path().filename().string().starts_with(".zolt-"))
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+TEST(output, a_temporary_that_another_user_swapped_for_a_link_leads_nowhere) {
+    // In a folder that others may write, and that is not sticky, another user can put a link in place of the
+    // temporary while the result grows. Neither its pieces nor its final mode may then reach the file it leads to.
+    const test::workspace folder;
+    for (const bool before_the_first_piece : {true, false}) {
+        SCOPED_TRACE(before_the_first_piece);
+        folder.write("key", "secret");
+        fs::permissions("key", fs::perms::owner_read | fs::perms::owner_write);
+        staged_file growing("result", "heading\n");
+        if (!before_the_first_piece)
+            growing.append("first page\n");
+        const auto swapped = temporaries_here();
+        ASSERT_EQ(swapped.size(), 1U);
+        fs::remove(swapped.front());
+        fs::create_symlink("key", swapped.front());
+        try {
+            growing.append("next page\n");
+            growing.commit();
+        } catch (const write_error&) { // NOLINT(bugprone-empty-catch): refusing is what it may do
+        }
+        EXPECT_EQ(folder.read("key"), "secret");
+        EXPECT_EQ(fs::status("key").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        fs::remove("result");
+        for (const auto& left : temporaries_here())
+            fs::remove(left);
+    }
+}
+
 TEST(output, a_result_that_grows_with_the_run_replaces_the_old_file_only_when_committed) {
     const test::workspace folder;
     folder.write("old", "precious");
