@@ -93,7 +93,7 @@ int fill(int descriptor, const text_source& contents, durability how) {
     return error;
 }
 
-/// Hands out the bytes of a file; a failure is reported under `name`.
+/// Hands out the bytes of a temporary, which is never a link; a failure is reported under `name`.
 void read_all(const std::string& path, const std::string& name, const text_sink& take) {
     const struct descriptor {
         int number;
@@ -101,7 +101,7 @@ void read_all(const std::string& path, const std::string& name, const text_sink&
             if (number >= 0)
                 ::close(number);
         }
-    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    } file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
     if (file.number < 0)
         throw write_error(name, errno);
     std::string piece(1 << 16, '\0');

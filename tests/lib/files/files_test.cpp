@@ -309,6 +309,12 @@ TEST(output, a_temporary_that_another_user_swapped_for_a_link_leads_nowhere) {
         ASSERT_EQ(swapped.size(), 1U);
         fs::remove(swapped.front());
         fs::create_symlink("key", swapped.front());
+        std::string staged;
+        try {
+            growing.read([&](std::string_view piece) { staged += piece; });
+        } catch (const write_error&) { // NOLINT(bugprone-empty-catch): refusing is what it may do
+        }
+        EXPECT_THAT(staged, ::testing::Not(::testing::HasSubstr("secret")));
         try {
             growing.append("next page\n");
             growing.commit();
