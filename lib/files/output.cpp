@@ -93,7 +93,7 @@ int fill(int descriptor, const text_source& contents, durability how) {
     return error;
 }
 
-/// Hands out the bytes of a file; a failure is reported under `name`.
+/// Hands out the bytes of a temporary, which is never a link; a failure is reported under `name`.
 void read_all(const std::string& path, const std::string& name, const text_sink& take) {
     const struct descriptor {
         int number;
@@ -101,7 +101,7 @@ void read_all(const std::string& path, const std::string& name, const text_sink&
             if (number >= 0)
                 ::close(number);
         }
-    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    } file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
     if (file.number < 0)
         throw write_error(name, errno);
     std::string piece(1 << 16, '\0');
@@ -181,7 +181,12 @@ void staged_file::commit() {
         return;
     }
     // Pieces may have been appended since the temporary was filled, so its mode is widened only now, when it is whole.
-    ::chmod(temporary_.c_str(), permissions_); // some file systems have no permissions to keep
+    // It is never a link: one in its place was put there by someone else, and would have the mode given to its file.
+    const int whole = ::open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (whole < 0)
+        throw write_error(path_, errno);
+    ::fchmod(whole, permissions_); // some file systems have no permissions to keep
+    ::close(whole);
     stop_shelter shelter;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         throw write_error(path_, errno);
@@ -193,13 +198,21 @@ void staged_file::append(std::string_view piece) {
     if (!growing_) {
         // A device is written only on commit, so what grows for one waits in a temporary file of its own.
         if (is_device_ && temporary_.empty()) {
-            const int descriptor = create_unique(std::filesystem::temp_directory_path().string() + "/", temporary_);
+            std::error_code missing;
+            const auto spool = std::filesystem::temp_directory_path(missing);
+            if (missing)
+                throw write_error(path_, "the temporary folder $TMPDIR: " + missing.message());
+            const int descriptor = create_unique(spool.string() + "/", temporary_);
             if (descriptor < 0)
                 throw write_error(path_, errno);
-            ::fchmod(descriptor, S_IRUSR | S_IWUSR); // in a folder that every user can read
-            ::close(descriptor);
+            growing_ = std::make_unique<log_file>(log_file::adopt(temporary_, descriptor));
+        } else {
+            // The temporary is reopened by its name, which is never a link (see `commit`).
+            const int descriptor = ::open(temporary_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+            if (descriptor < 0)
+                throw write_error(path_, errno);
+            growing_ = std::make_unique<log_file>(log_file::adopt(temporary_, descriptor));
         }
-        growing_ = std::make_unique<log_file>(temporary_, log_file::mode::append);
     }
     growing_->write(piece);
 }
@@ -250,6 +263,13 @@ log_file::log_file(std::string path, mode how) : path_(std::move(path)) {
             refuse_planted_links(path_);
         throw write_error(path_, error);
     }
+}
+
+log_file log_file::adopt(std::string path, int descriptor) {
+    log_file adopted;
+    adopted.path_ = std::move(path);
+    adopted.descriptor_ = descriptor;
+    return adopted;
 }
 
 log_file::log_file(log_file&& other) noexcept

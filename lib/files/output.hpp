@@ -88,6 +88,8 @@ public:
     enum class mode { truncate, append };
 
     explicit log_file(std::string path, mode how = mode::truncate);
+    /// Takes over a file that is open for writing, which `path` names in the messages.
+    static log_file adopt(std::string path, int descriptor);
     log_file(log_file&& other) noexcept;
     log_file& operator=(log_file&&) = delete;
     ~log_file();
@@ -102,6 +104,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    log_file() = default;
     int release();
 
     std::string path_;

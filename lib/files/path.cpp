@@ -144,19 +144,40 @@ std::string follow_links(const std::string& path) {
 }
 
 std::optional<std::string> planted_link(const std::string& path) {
-    std::optional<std::string> planted;
-    walk_links(path, [&](const std::string& link) {
+    constexpr int longest_chain = 40; // where the kernel gives up too
+    // The components still to walk, last first, and the folder reached so far; every link on the way counts, the
+    // folders' as much as the file's.
+    std::vector<std::string> ahead;
+    const auto push_components = [&](std::string_view text) {
+        std::vector<std::string> parts;
+        for (std::size_t start = 0; start <= text.size();) {
+            const auto slash = std::min(text.find('/', start), text.size());
+            if (slash > start)
+                parts.emplace_back(text.substr(start, slash - start));
+            start = slash + 1;
+        }
+        ahead.insert(ahead.end(), parts.rbegin(), parts.rend());
+    };
+    std::string reached = path.starts_with('/') ? "/" : "";
+    push_components(path);
+    for (int hops = 0; !ahead.empty();) {
+        const auto name = join(reached, ahead.back());
+        ahead.pop_back();
         struct stat own {};
-        const auto folder = status_of(directory_of(link) + ".");
-        if (::lstat(link.c_str(), &own) != 0 || !folder)
-            return true; // gone already: there is nothing to follow
+        const auto target = ::lstat(name.c_str(), &own) == 0 && S_ISLNK(own.st_mode) ? link_target(name) : std::nullopt;
+        if (!target || ++hops > longest_chain) {
+            reached = name; // not there, or no link: whatever follows is not reached through another user's link
+            continue;
+        }
+        const auto folder = status_of(reached + (reached.empty() || reached.ends_with('/') ? "." : "/."));
         constexpr mode_t shared = S_ISVTX | S_IWOTH;
-        if ((folder->st_mode & shared) != shared || own.st_uid == ::geteuid() || own.st_uid == folder->st_uid)
-            return true;
-        planted = link;
-        return false;
-    });
-    return planted;
+        if (folder && (folder->st_mode & shared) == shared && own.st_uid != ::geteuid() && own.st_uid != folder->st_uid)
+            return name;
+        if (target->starts_with('/'))
+            reached = "/";
+        push_components(*target);
+    }
+    return std::nullopt;
 }
 
 bool exists(const std::string& path) {
@@ -164,6 +185,8 @@ bool exists(const std::string& path) {
 }
 
 bool remove_file(const std::string& path) {
+    if (planted_link(path))
+        return false; // what it leads to is not this user's to delete, and the link is not theirs either
     const auto status = status_of(path);
     return !status || !S_ISREG(status->st_mode) || ::unlink(path.c_str()) == 0;
 }

@@ -51,14 +51,15 @@ bool is_among(const std::string& path, const std::vector<std::string>& others);
 /// The name that `path` leads to when its last component is a symbolic link, even a dangling one; else `path`.
 std::string follow_links(const std::string& path);
 
-/// The first link on the way from `path` to its file that the kernel's rule for folders such as /tmp would not follow
-/// for this user: one in a folder that everyone may write and only owners may delete from, which belongs neither to
-/// the user nor to the folder's owner. Nothing when every link may be followed.
+/// The first link on the way from `path` to its file, a folder's on the way included, that the kernel's rule for
+/// folders such as /tmp would not follow for this user: one in a folder that everyone may write and only owners may
+/// delete from, which belongs neither to the user nor to the folder's owner. Nothing when every link may be followed.
 std::optional<std::string> planted_link(const std::string& path);
 
 bool exists(const std::string& path);
 
-/// Deletes a regular file or a link to one, and leaves anything else alone. False when a file is still there.
+/// Deletes a regular file or a link to one, and leaves anything else alone, as well as whatever is reached through a
+/// link that `planted_link` names. False when a file is still there.
 bool remove_file(const std::string& path);
 
 /// The directory of the running executable, with its closing '/'.

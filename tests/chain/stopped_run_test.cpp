@@ -22,7 +22,9 @@ using testing::IsEmpty;
 /// A program of the build's bin/, started in the current folder with its output thrown away.
 class background_run {
 public:
-    background_run(const std::string& program, const std::vector<std::string>& arguments) {
+    /// As `user` when one is given, which only the superuser can ask; with standard error into `errors` if named.
+    background_run(const std::string& program, const std::vector<std::string>& arguments,
+                   std::optional<uid_t> user = std::nullopt, const std::string& errors = "") {
         const auto executable = build_directory() + "/bin/" + program;
         std::vector<char*> words{const_cast<char*>(executable.c_str())};
         for (const auto& argument : arguments)
@@ -33,6 +35,10 @@ public:
             const int nowhere = ::open("/dev/null", O_RDWR);
             for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
                 ::dup2(nowhere, stream);
+            if (!errors.empty())
+                ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
+            if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0))
+                ::_exit(126);
             ::execv(executable.c_str(), words.data());
             ::_exit(127);
         }
@@ -116,6 +122,30 @@ TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error) {
         EXPECT_EQ(folder.read("VORTEN2.TRE"), "ERROR\n");
         EXPECT_THAT(temporaries(folder), IsEmpty());
     }
+}
+
+TEST(stopped_run, the_compiler_says_so_when_it_cannot_mark_the_tree) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the superuser writes any file, so the run is made as another user";
+    constexpr uid_t nobody = 65534;
+    const workspace folder;
+    folder.write("VORTEN2.TRE", "an older design");
+    ASSERT_EQ(::mkfifo("t.zbs", 0666), 0);
+    ASSERT_EQ(::chmod("t.zbs", 0666) + ::chmod("VORTEN2.TRE", 0444), 0);
+    ASSERT_EQ(::chown(".", nobody, nobody) + ::chown("VORTEN2.TRE", nobody, nobody), 0);
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    const auto errors = "../" + fs::current_path().filename().string() + ".err"; // where the run cannot write
+    background_run compiler("zoltpar", {"t"}, nobody, folder.path(errors));
+    std::optional<int> ended_by;
+    {
+        const held_input source("t.zbs");
+        ended_by = compiler.stop_with(SIGTERM);
+    }
+    ::chmod(".", 0755);
+    EXPECT_EQ(ended_by, SIGTERM);
+    EXPECT_EQ(folder.read("VORTEN2.TRE"), "an older design");
+    EXPECT_THAT(folder.read(errors), testing::HasSubstr("VORTEN2.TRE still holds an earlier design"));
+    fs::remove(folder.path(errors));
 }
 
 TEST(stopped_run, the_compiler_does_not_wait_for_the_reader_of_a_tree_that_is_a_pipe) {

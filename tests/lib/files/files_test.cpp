@@ -126,8 +126,11 @@ TEST(output, a_link_is_followed_only_where_the_kernel_would_follow_it_in_a_folde
         ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, static_cast<gid_t>(-1)), 0);
         ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
         fs::create_symlink(planted, "own" + std::to_string(i)); // a link of one's own that leads through the other
+        const std::string folder_link = shared + "/work";       // the kernel's rule holds for a folder on the way too
+        fs::create_directory_symlink("..", folder_link);
+        ASSERT_EQ(::lchown(folder_link.c_str(), c.link_owner, static_cast<gid_t>(-1)), 0);
 
-        for (const auto& name : {planted, "own" + std::to_string(i)}) {
+        for (const auto& name : {planted, "own" + std::to_string(i), folder_link + "/mine"}) {
             if (c.followed) {
                 EXPECT_NO_THROW(write_file(name, "new"));
                 EXPECT_NO_THROW(log_file(name, log_file::mode::append).close());
@@ -142,6 +145,7 @@ TEST(output, a_link_is_followed_only_where_the_kernel_would_follow_it_in_a_folde
                 EXPECT_THROW(log_file(name, log_file::mode::append), write_error);
                 EXPECT_THROW(log_file{name}, write_error);
                 EXPECT_FALSE(can_create(name));
+                EXPECT_FALSE(remove_file(name)) << "an output that was not written is deleted through the link";
                 EXPECT_EQ(folder.read("mine"), "precious");
             }
             EXPECT_TRUE(fs::is_symlink(planted));
@@ -281,6 +285,49 @@ TEST(stopped_run, a_signal_after_the_run_is_over_leaves_it_its_status) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
 }
 
+/// The temporaries of the running process in the current folder.
+std::vector<std::string> temporaries_here() {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.path().filename().string().starts_with(".zolt-"))
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+TEST(output, a_temporary_that_another_user_swapped_for_a_link_leads_nowhere) {
+    // In a folder that others may write, and that is not sticky, another user can put a link in place of the
+    // temporary while the result grows. Neither its pieces nor its final mode may then reach the file it leads to.
+    const test::workspace folder;
+    for (const bool before_the_first_piece : {true, false}) {
+        SCOPED_TRACE(before_the_first_piece);
+        folder.write("key", "secret");
+        fs::permissions("key", fs::perms::owner_read | fs::perms::owner_write);
+        staged_file growing("result", "heading\n");
+        if (!before_the_first_piece)
+            growing.append("first page\n");
+        const auto swapped = temporaries_here();
+        ASSERT_EQ(swapped.size(), 1U);
+        fs::remove(swapped.front());
+        fs::create_symlink("key", swapped.front());
+        std::string staged;
+        try {
+            growing.read([&](std::string_view piece) { staged += piece; });
+        } catch (const write_error&) { // NOLINT(bugprone-empty-catch): refusing is what it may do
+        }
+        EXPECT_THAT(staged, ::testing::Not(::testing::HasSubstr("secret")));
+        try {
+            growing.append("next page\n");
+            growing.commit();
+        } catch (const write_error&) { // NOLINT(bugprone-empty-catch): refusing is what it may do
+        }
+        EXPECT_EQ(folder.read("key"), "secret");
+        EXPECT_EQ(fs::status("key").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        fs::remove("result");
+        for (const auto& left : temporaries_here())
+            fs::remove(left);
+    }
+}
+
 TEST(output, a_result_that_grows_with_the_run_replaces_the_old_file_only_when_committed) {
     const test::workspace folder;
     folder.write("old", "precious");
@@ -321,6 +368,17 @@ TEST(output, what_grows_for_a_device_waits_in_the_temporary_folder_until_the_com
         growing.read([&](std::string_view piece) { staged += piece; });
         EXPECT_EQ(staged, "first\nsecond\n");
         growing.commit();
+    }
+    // A temporary folder that is not there is a result that cannot be written, as any other.
+    ::setenv("TMPDIR", folder.path("gone").c_str(), 1);
+    {
+        staged_file growing("nothing", "");
+        try {
+            growing.append("first\n");
+            ADD_FAILURE() << "appended without a temporary folder";
+        } catch (const write_error& failure) {
+            EXPECT_EQ(failure.path(), "nothing");
+        }
     }
     ::unsetenv("TMPDIR");
     EXPECT_THAT(folder.listing(), ElementsAre("nothing")); // and the folder spool, empty
