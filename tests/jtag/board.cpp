@@ -3,6 +3,7 @@
 #include "jtag/driver.hpp"
 #include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
+#include "tests/support/tap_controller.hpp"
 
 #include <random>
 #include <sstream>
@@ -16,46 +17,20 @@ constexpr unsigned neighbour_seed = 99;
 class register_less_part {
 public:
     void rising_edge(bool tms, bool tdi) {
-        if (state_ == capture_dr)
+        if (tap_.in(state::capture, false))
             bit_ = false;
-        else if (state_ == shift_dr)
+        else if (tap_.in(state::shift, false))
             bit_ = tdi;
-        state_ = next_[state_][tms ? 1 : 0];
+        tap_.advance(tms);
     }
     void falling_edge() { out_ = bit_; }
-    void reset() { state_ = test_logic_reset; }
-    bool tdo(bool tdi) const { return state_ == shift_dr ? out_ : tdi; }
+    void reset() { tap_.reset(); }
+    bool tdo(bool tdi) const { return tap_.in(state::shift, false) ? out_ : tdi; }
 
 private:
-    // The IEEE 1149.1 states, and where TMS 0 and 1 lead from each.
-    enum : int {
-        test_logic_reset,
-        idle,
-        select_dr,
-        capture_dr,
-        shift_dr,
-        exit1_dr,
-        pause_dr,
-        exit2_dr,
-        update_dr,
-        select_ir,
-        capture_ir,
-        shift_ir,
-        exit1_ir,
-        pause_ir,
-        exit2_ir,
-        update_ir
-    };
-    static constexpr int next_[16][2] = {{idle, test_logic_reset}, {idle, select_dr},
-                                         {capture_dr, select_ir},  {shift_dr, exit1_dr},
-                                         {shift_dr, exit1_dr},     {pause_dr, update_dr},
-                                         {pause_dr, exit2_dr},     {shift_dr, update_dr},
-                                         {idle, select_dr},        {capture_ir, test_logic_reset},
-                                         {shift_ir, exit1_ir},     {shift_ir, exit1_ir},
-                                         {pause_ir, update_ir},    {pause_ir, exit2_ir},
-                                         {shift_ir, update_ir},    {idle, select_dr}};
+    using state = tap_controller::state;
 
-    int state_ = test_logic_reset;
+    tap_controller tap_;
     bool bit_ = false;
     bool out_ = false;
 };

@@ -106,55 +106,32 @@ bool simulated_chip::require(bool condition, const char* violation) {
 }
 
 void simulated_chip::reset() {
-    state_ = state::reset;
+    tap_.reset();
     opcode_ = fuses.empty() ? opcode::bypass : opcode::idcode;
     unlocked_ = false;
 }
 
 void simulated_chip::rising_edge(bool tms, bool tdi) {
     require(!enable_ || opcode_ == opcode::bypass || opcode_ == opcode::verify, "a clock during a pulse");
-    if (state_ == state::capture)
+    if (tap_.at() == state::capture)
         capture();
-    if (state_ == state::shift) {
-        require(instruction_side_ || opcode_ != opcode::verify || enable_, "a row read without the enable line");
+    if (tap_.at() == state::shift) {
+        require(tap_.instruction_side() || opcode_ != opcode::verify || enable_, "a row read without the enable line");
         selected_register().pop_front();
         selected_register().push_back(tdi);
     }
-    advance(tms);
-}
-
-void simulated_chip::advance(bool tms) {
-    switch (state_) {
-    case state::reset: state_ = tms ? state::reset : state::idle; break;
-    case state::idle:
-    case state::update:
-        state_ = tms ? state::select : state::idle;
-        instruction_side_ = false;
-        break;
-    case state::select:
-        if (!tms)
-            state_ = state::capture;
-        else if (instruction_side_)
-            reset();
-        else
-            instruction_side_ = true;
-        break;
-    case state::capture:
-    case state::shift: state_ = tms ? state::exit1 : state::shift; break;
-    case state::exit1: state_ = tms ? state::update : state::pause; break;
-    case state::pause: state_ = tms ? state::exit2 : state::pause; break;
-    case state::exit2: state_ = tms ? state::update : state::shift; break;
-    }
+    if (tap_.advance(tms))
+        reset();
 }
 
 void simulated_chip::falling_edge() {
-    if (state_ == state::update)
+    if (tap_.at() == state::update)
         update();
-    tdo_ = state_ != state::shift || selected_register().front();
+    tdo_ = tap_.at() != state::shift || selected_register().front();
 }
 
 simulated_chip::shift_register& simulated_chip::selected_register() {
-    if (instruction_side_)
+    if (tap_.instruction_side())
         return instruction_;
     switch (opcode_) {
     case opcode::extest:
@@ -169,7 +146,7 @@ simulated_chip::shift_register& simulated_chip::selected_register() {
 }
 
 void simulated_chip::capture() {
-    if (instruction_side_) {
+    if (tap_.instruction_side()) {
         instruction_ = register_of(1, instruction_.size());
         return;
     }
@@ -185,9 +162,9 @@ void simulated_chip::capture() {
 }
 
 void simulated_chip::update() {
-    if (instruction_side_ && fuses.empty())
+    if (tap_.instruction_side() && fuses.empty())
         require(std::ranges::count(instruction_, false) == 0, "a foreign part left BYPASS");
-    else if (instruction_side_)
+    else if (tap_.instruction_side())
         opcode_ = static_cast<opcode>(value_of(instruction_));
     else if (&selected_register() == &boundary_)
         latches_ = boundary_;
@@ -210,7 +187,7 @@ void simulated_chip::set_enable(bool on, duration now) {
 
 void simulated_chip::end_pulse(duration width) {
     const bool erases = opcode_ == opcode::erase;
-    if (!require(state_ == state::idle, "a pulse outside Run-Test/Idle") ||
+    if (!require(tap_.at() == state::idle, "a pulse outside Run-Test/Idle") ||
         !require(unlocked_, "a pulse without the password") ||
         !require(width >= (erases ? erase_pulse : program_pulse), "a short pulse"))
         return;

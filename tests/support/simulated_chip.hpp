@@ -2,6 +2,8 @@
 // programmer, so that a wrong bit order, a missed pad bit or a short pulse leaves wrong cells or a violation.
 #pragma once
 
+#include "tests/support/tap_controller.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -61,7 +63,7 @@ public:
     void set_enable(bool on, duration now);
     bool tdo() const { return tdo_; }
 
-    bool in_reset() const { return state_ == state::reset; }
+    bool in_reset() const { return tap_.at() == state::reset; }
     /// The pins as the boundary register held them at the last erase.
     const std::string& pins_at_erase() const { return pins_at_erase_; }
 
@@ -75,11 +77,10 @@ public:
     std::vector<std::string> violations;
 
 private:
-    enum class state { reset, idle, select, capture, shift, exit1, pause, exit2, update };
+    using state = tap_controller::state;
     enum class opcode : unsigned;
     using shift_register = std::deque<bool>; ///< the front is nearest TDO
 
-    void advance(bool tms);
     shift_register& selected_register();
     void capture();
     void update();
@@ -96,8 +97,7 @@ private:
     chip_array array_;
     std::string pins_;
     std::vector<int> first_cell_; // by pin
-    state state_ = state::reset;
-    bool instruction_side_ = false;
+    tap_controller tap_;
     opcode opcode_{};
     bool tdo_ = true;
     bool unlocked_ = false;
