@@ -55,16 +55,6 @@ std::optional<std::string> mark_as_failed(const std::string& tree) {
     }
 }
 
-void say_on_standard_error(std::string_view line) {
-    while (!line.empty()) {
-        const auto written = ::write(STDERR_FILENO, line.data(), line.size());
-        if (written <= 0 && errno != EINTR)
-            return;
-        if (written > 0)
-            line.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 class driver {
 public:
     driver(command_line command, std::ostream& console)
@@ -81,7 +71,7 @@ public:
                     return;
                 // On standard error: the console and the listing are the run's, which may be in the middle of a line.
                 if (const auto left = mark_as_failed(*tree))
-                    say_on_standard_error("Stopped, and cannot write " + *left + ".\n");
+                    files::write_all(STDERR_FILENO, "Stopped, and cannot write " + *left + ".\n");
             });
             return finish(compile());
         } catch (const unusable_texts& failure) {

@@ -323,7 +323,7 @@ int run(const support::arguments& words) {
     // As in the other programs: the status tells what became of the chips and the files, which lost messages do not
     // change.
     if (!std::cout.flush())
-        std::cerr << "The messages of this run could not all be written to standard output.\n";
+        support::report_lost_messages();
     return status;
 }
 

@@ -53,18 +53,6 @@ bool is_link(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
-/// 0, or the error number.
-int write_all(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno != EINTR)
-            return errno;
-        if (written > 0)
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
 /// Creates a file that did not exist, in `directory`, and tells its name. Negative on failure. A stop deletes it.
 int create_unique(const std::string& directory, std::string& name) {
     stop_shelter shelter;
@@ -117,6 +105,17 @@ void read_all(const std::string& path, const std::string& name, const text_sink&
 }
 
 } // namespace
+
+int write_all(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR)
+            return errno;
+        if (written > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
 
 write_error::write_error(std::string path, int error_number)
     : write_error(std::move(path), std::strerror(error_number)) {}

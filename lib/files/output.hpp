@@ -75,6 +75,10 @@ private:
     std::unique_ptr<class log_file> growing_; ///< the temporary, open while pieces are appended
 };
 
+/// Writes all of `bytes` to an open descriptor, also where a signal cuts a write short, and without the buffering of a
+/// stream, so that a stopped run can still say why. 0, or the error number.
+int write_all(int descriptor, std::string_view bytes);
+
 /// Creates or replaces one file, all or nothing.
 void write_file(const std::string& path, std::string_view contents, durability how = durability::cached);
 

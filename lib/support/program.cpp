@@ -26,6 +26,10 @@ int run_reporting_failures(const arguments& words, program run) {
 
 } // namespace
 
+void report_lost_messages() {
+    std::cerr << "The messages of this run could not all be written to standard output.\n";
+}
+
 int program_main(int argc, char** argv, program run) {
     files::take_stop_signals();
     // As failed writes these are reported and cleaned up after; as signals they would leave temporaries behind.
@@ -37,7 +41,7 @@ int program_main(int argc, char** argv, program run) {
     const bool told = static_cast<bool>(std::cout.flush()); // a stop may still end a wait for a full pipe
     files::end_stops();
     if (!told)
-        std::cerr << "The messages of this run could not all be written to standard output.\n";
+        report_lost_messages();
     if (status != exit_success && status != exit_warnings)
         if (const auto problem = installation_problem())
             std::cerr << *problem << '\n';

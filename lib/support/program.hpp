@@ -23,4 +23,8 @@ using program = int (*)(const arguments& words, std::ostream& console);
 /// error and leaves the status alone, since the program may already have replaced its results.
 int program_main(int argc, char** argv, program run);
 
+/// Says on standard error that standard output lost some of the run's messages, for a program that cannot use
+/// `program_main`. The status stays what it was.
+void report_lost_messages();
+
 } // namespace zolt::support
