@@ -17,6 +17,7 @@ namespace {
 
 constexpr mode_t new_file_permissions = 0666; // less the user's umask
 constexpr mode_t permission_bits = 0777;
+constexpr std::size_t chunk_size = 1 << 16;  // of what is written or read back at a time
 constexpr mode_t private_permissions = 0600; // a result that nobody else may see before it is whole
 
 /// What the user's umask leaves of `permissions`. The umask is read where that changes nothing, since setting it to
@@ -92,7 +93,7 @@ void read_all(const std::string& path, const std::string& name, const text_sink&
     } file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
     if (file.number < 0)
         throw write_error(name, errno);
-    std::string piece(1 << 16, '\0');
+    std::string piece(chunk_size, '\0');
     for (;;) {
         const auto length = ::read(file.number, piece.data(), piece.size());
         if (length == 0)
@@ -195,37 +196,28 @@ void staged_file::commit() {
 
 void staged_file::append(std::string_view piece) {
     if (!growing_) {
-        // A device is written only on commit, so what grows for one waits in a temporary file of its own.
+        int descriptor = -1;
         if (is_device_ && temporary_.empty()) {
+            // A device is written only on commit, so what grows for one waits in a temporary file of its own.
             std::error_code missing;
             const auto spool = std::filesystem::temp_directory_path(missing);
             if (missing)
                 throw write_error(path_, "the temporary folder $TMPDIR: " + missing.message());
-            const int descriptor = create_unique(spool.string() + "/", temporary_);
-            if (descriptor < 0)
-                throw write_error(path_, errno);
-            growing_ = std::make_unique<log_file>(log_file::adopt(temporary_, descriptor));
+            descriptor = create_unique(spool.string() + "/", temporary_);
         } else {
             // The temporary is reopened by its name, which is never a link (see `commit`).
-            const int descriptor = ::open(temporary_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-            if (descriptor < 0)
-                throw write_error(path_, errno);
-            growing_ = std::make_unique<log_file>(log_file::adopt(temporary_, descriptor));
+            descriptor = ::open(temporary_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
         }
+        if (descriptor < 0)
+            throw write_error(path_, errno);
+        growing_ = std::make_unique<log_file>(log_file::adopt(path_, descriptor)); // the user knows no temporary
     }
     growing_->write(piece);
 }
 
 void staged_file::close() {
-    if (!growing_)
-        return;
-    const auto growing = std::move(growing_);
-    try {
-        growing->close();
-    } catch (const write_error& failure) {
-        const std::string_view what = failure.what(); // "<temporary>: <reason>", and the user knows no temporary
-        throw write_error(path_, std::string(what.substr(failure.path().size() + 2)));
-    }
+    if (growing_)
+        std::exchange(growing_, nullptr)->close();
 }
 
 void staged_file::read(const text_sink& take) {
@@ -280,9 +272,8 @@ log_file::~log_file() {
 }
 
 void log_file::write(std::string_view text) {
-    constexpr std::size_t buffer_size = 1 << 16;
     pending_.append(text);
-    if (pending_.size() >= buffer_size)
+    if (pending_.size() >= chunk_size)
         flush();
 }
 

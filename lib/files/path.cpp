@@ -40,19 +40,7 @@ std::optional<std::string> link_target(const std::string& path) {
     return std::string(target, static_cast<std::size_t>(length));
 }
 
-/// Follows the links from `path` one by one, for as long as `may_follow` lets it, and gives the name reached.
-template <typename Predicate>
-std::string walk_links(const std::string& path, Predicate may_follow) {
-    constexpr int longest_chain = 40; // where the kernel gives up too
-    std::string name = path;
-    for (int hop = 0; hop < longest_chain; ++hop) {
-        const auto target = link_target(name);
-        if (!target || !may_follow(name))
-            break;
-        name = target->front() == '/' ? *target : directory_of(name) + *target;
-    }
-    return name;
-}
+constexpr int longest_chain = 40; // of links, where the kernel gives up too
 
 bool same_new_file(const std::string& a, const std::string& b) {
     if (file_name(a) != file_name(b))
@@ -140,11 +128,17 @@ bool is_among(const std::string& path, const std::vector<std::string>& others) {
 }
 
 std::string follow_links(const std::string& path) {
-    return walk_links(path, [](const std::string&) { return true; });
+    std::string name = path;
+    for (int hop = 0; hop < longest_chain; ++hop) {
+        const auto target = link_target(name);
+        if (!target)
+            break;
+        name = target->front() == '/' ? *target : directory_of(name) + *target;
+    }
+    return name;
 }
 
 std::optional<std::string> planted_link(const std::string& path) {
-    constexpr int longest_chain = 40; // where the kernel gives up too
     // The components still to walk, last first, and the folder reached so far; every link on the way counts, the
     // folders' as much as the file's.
     std::vector<std::string> ahead;
