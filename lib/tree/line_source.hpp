@@ -23,8 +23,8 @@ public:
     std::string_view current_text() const { return text_; }
 
     /// The line as a node without children. Its token must be one of the file's, and its text, a name or a number,
-    /// must hold no control character and no more than 79 characters: an edit that leaves either out of the format
-    /// would change the design.
+    /// must hold no control character and be no longer than `longest_text`: an edit that leaves either out of the
+    /// format would change the design.
     node take_line();
     /// A line whose token field holds a number rather than a token: the header value, or a device.
     node take_number_line();

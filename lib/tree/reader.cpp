@@ -123,7 +123,7 @@ block_head read_head(line_source& lines, token keyword) {
         std::erase(head.name, ' ');
 
     if (lines.current_token() == token::identifier) {
-        head.type_name = lines.take_number_line().text;
+        head.type_name = lines.take_line().text;
     } else {
         head.pin_count = pin_count_of(lines);
         head.device_code = static_cast<int>(lines.take_number_line().token);
