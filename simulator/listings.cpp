@@ -16,6 +16,7 @@ using tree::token;
 
 constexpr std::string_view trace_title = "VORTEN SIMULATION SELECTIVE TRACE LISTING";
 constexpr std::string_view page_end = "\f\n";
+constexpr std::string_view page_label = "Page : "; ///< begins the line of a page's number
 /// Under the heading of the first page of each TRACE_ON, for programs that display the waveforms.
 constexpr std::string_view block_start = "\v\n";
 
@@ -58,7 +59,7 @@ void append_page(std::string& text, const std::vector<std::string>& fields, cons
 }
 
 std::string page_heading(const listing_heading& heading, std::size_t page) {
-    return device_line(heading) + format("Page : %zu \n", page);
+    return device_line(heading) + format("%s%zu \n", page_label.data(), page);
 }
 
 std::string clash_report(const check_clash& clash, std::size_t count) {
@@ -153,7 +154,7 @@ public:
         const auto longest = std::max<std::size_t>((line_width - std::min(name_width_, line_width)) / cell_width_, 1);
         for (std::size_t first = 0; first < page.steps; first += longest) {
             const step_range part{first, std::min(first + longest, page.steps)};
-            text += format("Page : %zu.%zu\n", page_number, first / longest + 1);
+            text += format("%s%zu.%zu\n", page_label.data(), page_number, first / longest + 1);
             if (page.begins_block && first == 0)
                 text += block_start;
             append_row(text, "", part, [&](std::size_t step) { return std::string(1, page.markers[step]); });
@@ -214,7 +215,7 @@ private:
     void take_line(std::string_view line) {
         switch (place_) {
         case place::between_pages:
-            if (line.starts_with("Page : "))
+            if (line.starts_with(page_label))
                 place_ = place::after_page_line;
             return;
         case place::after_page_line:

@@ -68,7 +68,6 @@ public:
     history_listing(const waveform& values, const listing_heading& heading, listing_file& file);
 
     void add_clash(const check_clash& clash);
-    std::size_t clashes() const { return clashes_; }
 
     /// The page that the waveform's last step filled, or at the end of the run the one that its last steps began.
     void write_page();
