@@ -46,8 +46,10 @@ const support::device_record& device_of_head(const syntax_node& head, context& s
         return logic_macro;
 
     const bool is_chip = head.code == token::chip;
-    const auto find = is_chip ? find_chip : find_macro_type;
-    if (const auto* device = word.shape == form::name ? find(shared.devices, word.text) : nullptr)
+    const auto find = [&](std::string_view name) {
+        return is_chip ? shared.devices.find_chip(name) : find_macro_type(shared.devices, name);
+    };
+    if (const auto* device = word.shape == form::name ? find(word.text) : nullptr)
         return *device;
     shared.log.error(support::either<message::unknown_device, message::unknown_macro_type>(is_chip), word.at,
                      word.shape == form::word ? tree::keyword_of(word.code) : word.first_leaf().text);

@@ -2,10 +2,6 @@
 
 namespace zolt::compiler {
 
-const support::device_record* find_chip(const support::device_table& devices, std::string_view word) {
-    return devices.find_chip(word);
-}
-
 const support::device_record* find_macro_type(const support::device_table& devices, std::string_view name) {
     return devices.find_in_section("MACROS", name);
 }

@@ -15,10 +15,7 @@ constexpr int with_open_pin_list = support::unplaced_device_code; ///< a short p
 constexpr int logic = static_cast<int>(tree::token::logic);       ///< a MACRO that is bound to no device
 } // namespace device_code
 
-// Each gives null when the table has no such entry.
-
-/// `word` may carry the letters that name a process or a power grade, as in ZEBCE24GH.
-const support::device_record* find_chip(const support::device_table& devices, std::string_view word);
+// Each gives null when the table has no such entry. A CHIP statement's device is `device_table::find_chip`.
 const support::device_record* find_macro_type(const support::device_table& devices, std::string_view name);
 const support::device_record* find_hard_macro(const support::device_table& devices, std::string_view name);
 

@@ -34,10 +34,10 @@ std::string message_texts::text(support::checked_message<int, int> which, int fi
 
 std::string message_texts::pattern(int number) const {
     if (!lines_)
-        throw unusable_texts(">> ERROR: fail to open VORTEN message file. aborting !!!", false);
+        throw unusable_texts::missing_file(">> ERROR: fail to open VORTEN message file. aborting !!!");
     const auto line = static_cast<std::size_t>(number);
     if (line > lines_->size())
-        throw unusable_texts("**SYSTEM: fail to find error message line! aborting !!!!", true);
+        throw unusable_texts::missing_line("**SYSTEM: fail to find error message line! aborting !!!!");
     std::string text((*lines_)[line - 1]);
     std::ranges::replace(text, line_break, '\n');
     return text;

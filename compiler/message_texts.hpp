@@ -15,13 +15,20 @@ namespace zolt::compiler {
 /// Ends a run that cannot even say what is wrong. `what()` is the line to print.
 class unusable_texts : public std::runtime_error {
 public:
-    unusable_texts(const std::string& line, bool has_file) : std::runtime_error(line), has_file_(has_file) {}
+    /// parse.msg could not be read.
+    static unusable_texts missing_file(const std::string& line) { return {line, missing::file}; }
+    /// parse.msg was read, but has no line for the message.
+    static unusable_texts missing_line(const std::string& line) { return {line, missing::line}; }
 
     /// Without the file there is not even a listing worth writing the line into.
-    bool has_file() const { return has_file_; }
+    bool has_file() const { return missing_ != missing::file; }
 
 private:
-    bool has_file_;
+    enum class missing { file, line };
+
+    unusable_texts(const std::string& line, missing what) : std::runtime_error(line), missing_(what) {}
+
+    missing missing_;
 };
 
 class message_texts {

@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::string_view exclusive_or = " :+: ";
 
+/// Whether the signal that an equation names is its register's value, or its complement through an inverter behind
+/// the register.
+enum class routing { as_held, through_inverter };
+
 /// The assignment signs, in the order of `storage`.
 struct storage_signs {
     std::string_view main, pair, input;
@@ -84,28 +88,28 @@ private:
         // A 5xx or 6xx inverts behind the register, which the left-hand side must say. A 7xx or 8xx inverts before
         // it, so the equation can take the form that the designer gave it.
         const bool low_form = arch_.interleaved() ? driver.inverted : !io.active_high;
-        const bool routed_low = low_form && !arch_.interleaved();
+        const auto route = low_form && !arch_.interleaved() ? routing::through_inverter : routing::as_held;
 
         align(pin_width(number));
         if (io.enable.is_product())
             write_line(bare(name), ".TRST =  ", io.enable);
-        write_main_equation(at_level(name, low_form), driver, routed_low);
-        write_controls(bare(name), driver, routed_low);
+        write_main_equation(at_level(name, low_form), driver, route);
+        write_controls(bare(name), driver, route);
 
         if (driver.pin == number && is_declared(driver, arch_)) {
             const auto& node = node_name(io.macrocell);
             align(width_of(node, driver));
-            out_.begin(at_level(node, routed_low), signs_of(driver).pair);
+            out_.begin(at_level(node, route == routing::through_inverter), signs_of(driver).pair);
             out_.add('{' + at_level(name, low_form) + (driver.storage == storage::t_register ? ".T}\n" : "}\n"));
-            write_controls(node, driver, routed_low);
+            write_controls(node, driver, route);
         }
         out_.end_line();
     }
 
     void write_buried_macrocell(const std::string& name, const cell& each) {
         align(width_of(name, each));
-        write_main_equation(name, each, false);
-        write_controls(name, each, false);
+        write_main_equation(name, each, routing::as_held);
+        write_controls(name, each, routing::as_held);
         out_.end_line();
     }
 
@@ -113,13 +117,14 @@ private:
         align(width_of(name, each));
         out_.begin(name, signs_of(each).input);
         out_.add(pin_name(each.pin) + '\n');
-        write_controls(name, each, false);
+        write_controls(name, each, routing::as_held);
         out_.end_line();
     }
 
-    void write_main_equation(const std::string& target, const cell& each, bool routed_low) {
+    void write_main_equation(const std::string& target, const cell& each, routing route) {
         // A T register toggles on the same condition whichever way round it is named.
         const bool toggles = each.storage == storage::t_register;
+        const bool routed_low = route == routing::through_inverter;
         const bool complement = !arch_.interleaved() && each.inverted != (routed_low && !toggles);
         const bool all_true = std::ranges::all_of(each.sum, &term::is_true);
 
@@ -192,12 +197,13 @@ private:
         out_.add(at_level(pin_name(clock.pin), clock.inverted && !open_when_low) + '\n');
     }
 
-    void write_controls(const std::string& name, const cell& each, bool routed_low) {
+    void write_controls(const std::string& name, const cell& each, routing route) {
         if (each.is_combinatorial())
             return;
         write_clock(name, each);
         // Where the source inverts behind the register and the chip does not, the two hold opposite values.
-        const bool exchanged = routed_low && (each.storage == storage::t_register || simple_device_resets_);
+        const bool exchanged =
+            route == routing::through_inverter && (each.storage == storage::t_register || simple_device_resets_);
         if (!each.reset.is_false())
             write_line(name, exchanged ? ".SETF  =  " : ".RSTF  =  ", each.reset);
         if (!each.preset.is_false())

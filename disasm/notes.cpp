@@ -70,9 +70,9 @@ void note_reader::read(std::string_view field) {
     const auto keyword = take_word(field);
     const auto kind = take_word(field);
     if (support::equal_nocase(kind, "PINS"))
-        read_names(field, false);
+        read_names(field, signal_kind::pin);
     else if (support::equal_nocase(kind, "NODES") && !run_.options.ignore_node_names)
-        read_names(field, true);
+        read_names(field, signal_kind::node);
     else if (support::equal_nocase(kind, "GROUP"))
         map_.groups.push_back(group_of(field));
     else if (is_value_note(keyword, kind))
@@ -81,8 +81,9 @@ void note_reader::read(std::string_view field) {
         map_.simple_device_resets = support::contains(field, " Y");
 }
 
-void note_reader::read_names(std::string_view text, bool of_nodes) {
+void note_reader::read_names(std::string_view text, signal_kind kind) {
     constexpr long beyond_any_device = 99'999;
+    const bool of_nodes = kind == signal_kind::node;
     for (auto word = take_word(text); !word.empty(); word = take_word(text)) {
         skip_to_word(text);
         const auto number = jedec::take_number(text);

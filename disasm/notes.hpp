@@ -17,7 +17,10 @@ public:
     void read(std::string_view field);
 
 private:
-    void read_names(std::string_view text, bool of_nodes);
+    /// What an N field names: "PINS" or "NODES".
+    enum class signal_kind { pin, node };
+
+    void read_names(std::string_view text, signal_kind kind);
     name_note with_polarity(std::string_view word, bool is_node) const;
     int own_node_number(int foreign);
 

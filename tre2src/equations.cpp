@@ -17,7 +17,11 @@ line begin_statement(page& sheet, int margin) {
     return {sheet, margin_step, margin_step};
 }
 
-void write_heading(line& out, token keyword, const tree::node& subject, bool parenthesised) {
+/// An IF or a CASE puts its subject in parentheses, a FOR does not.
+enum class subject_form { bare, parenthesised };
+
+void write_heading(line& out, token keyword, const tree::node& subject, subject_form form) {
+    const bool parenthesised = form == subject_form::parenthesised;
     out.sheet.in_heading = true;
     out.keyword(keyword);
     out.gap();
@@ -73,7 +77,7 @@ void equations_writer::write_body(line& out, const std::vector<equation_item>& b
 
 void equations_writer::write_if(const equation_item& item, int margin) {
     auto out = begin_statement(sheet_, margin);
-    write_heading(out, token::if_statement, item.subject, true);
+    write_heading(out, token::if_statement, item.subject, subject_form::parenthesised);
     write_alone(out, token::then_keyword, 0);
     write_body(out, item.body, margin);
     if (item.else_body.empty())
@@ -84,7 +88,7 @@ void equations_writer::write_if(const equation_item& item, int margin) {
 
 void equations_writer::write_for(const equation_item& item, int margin) {
     auto out = begin_statement(sheet_, margin);
-    write_heading(out, token::for_statement, item.subject, false);
+    write_heading(out, token::for_statement, item.subject, subject_form::bare);
     write_alone(out, token::do_keyword, 0);
     write_body(out, item.body, margin);
 }
@@ -92,7 +96,7 @@ void equations_writer::write_for(const equation_item& item, int margin) {
 void equations_writer::write_case(const equation_item& item, int margin) {
     sheet_.write("\n");
     auto out = begin_statement(sheet_, margin);
-    write_heading(out, token::case_statement, item.subject, true);
+    write_heading(out, token::case_statement, item.subject, subject_form::parenthesised);
     sheet_.write("\n");
     write_alone(out, token::begin, margin);
     sheet_.write("\n");

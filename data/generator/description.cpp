@@ -168,12 +168,6 @@ bool pins_fill_package(const description& device) {
     return std::ranges::is_permutation(pins, package);
 }
 
-/// The compiler takes a 'C' or an 'E' in these places, a speed grade and a power letter for variants of one device.
-bool is_base_name(std::string_view name) {
-    return name.size() > 4 && name[3] != 'C' && name[4] != 'E' && name.find('-') == std::string_view::npos &&
-           !support::is_one_of(name.back(), "QHZ");
-}
-
 /// A design tree names its device by a code among those of its tokens, which leave this stretch almost free.
 bool is_device_code(int code) {
     return code >= 100 && code < static_cast<int>(tree::token::minimize_on) &&
@@ -213,7 +207,7 @@ void check(const description& device, const std::vector<description>& others) {
             "another device has this code");
     require(device.architecture || !device::member_with_code(record.code), "the code belongs to the ZOLT family");
     require(std::ranges::count(table_sections, record.section) == 1, "the section must be ZEBS, MACROS or HARD");
-    require(record.section != chip_section || is_base_name(record.name),
+    require(record.section != chip_section || support::chip_device_name(record.name) == record.name,
             "a CHIP statement would shorten this name, and then not find it");
     require(record.name == support::to_upper(record.name), "the name must be in upper case");
     require(device.architecture || !record.name.starts_with(device::family_name),

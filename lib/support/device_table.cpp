@@ -96,6 +96,22 @@ const device_record* first_record(const std::vector<device_record>& records, Tes
 
 } // namespace
 
+std::string chip_device_name(std::string_view word) {
+    using namespace chip_marks;
+    word = word.substr(0, word.find(speed_grade));
+    const auto is_process_letter = [&](std::size_t place) {
+        return place >= process_letters_at && place < process_letters_at + process_letters.size() &&
+               word[place] == process_letters[place - process_letters_at];
+    };
+    std::string name;
+    for (std::size_t place = 0; place < word.size(); ++place)
+        if (!is_process_letter(place))
+            name += word[place];
+    if (!name.empty() && is_one_of(name.back(), power_grades))
+        name.pop_back();
+    return name;
+}
+
 std::string device_record::part_number() const {
     constexpr std::string_view long_prefix = "ZOLT";
     constexpr std::size_t other_prefix_length = 3;
@@ -146,15 +162,7 @@ const device_record* device_table::find_in_section(std::string_view section, std
 }
 
 const device_record* device_table::find_chip(std::string_view word) const {
-    constexpr std::size_t process_letters_at = 3;
-    word = word.substr(0, word.find('-'));
-    std::string name;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (!(i == process_letters_at && word[i] == 'C') && !(i == process_letters_at + 1 && word[i] == 'E'))
-            name += word[i];
-    if (name.ends_with('Q') || name.ends_with('H') || name.ends_with('Z'))
-        name.pop_back();
-    return find_in_section("ZEBS", name);
+    return find_in_section("ZEBS", chip_device_name(word));
 }
 
 } // namespace zolt::support

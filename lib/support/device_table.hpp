@@ -16,6 +16,17 @@ namespace zolt::support {
 
 constexpr std::string_view device_table_file = "parse.msg";
 
+/// What the device word of a CHIP statement may add to the name of the device, as ZEBCE24GH-25 does to ZEB24G.
+namespace chip_marks {
+constexpr std::size_t process_letters_at = 3;      ///< counted from 0: the place after "ZEB"
+constexpr std::string_view process_letters = "CE"; ///< 'C' in the fourth place, 'E' in the fifth; either or both
+constexpr std::string_view power_grades = "QHZ";   ///< one of them, as the last letter
+constexpr char speed_grade = '-';                  ///< with all that follows it, as "-25"
+} // namespace chip_marks
+
+/// The name of the device that the device word of a CHIP statement names: the word without its marks.
+std::string chip_device_name(std::string_view word);
+
 /// The code of the device that stands in for one not chosen yet. It has no pinout, so any pin pairs with any node.
 constexpr int unplaced_device_code = 225;
 
@@ -61,8 +72,7 @@ public:
     const device_record* find_by_code(int code) const;
     const device_record* find_by_name(std::string_view name) const;                              ///< in any letter case
     const device_record* find_in_section(std::string_view section, std::string_view name) const; ///< exactly
-    /// The device of a CHIP statement. `word` may carry the letters that name a process or a power grade, as in
-    /// ZEBCE24GH, and a speed grade from a '-' on, as in ZEBCE24GH-25.
+    /// The device of a CHIP statement, whose word may carry `chip_marks`.
     const device_record* find_chip(std::string_view word) const;
 
     const std::vector<device_record>& records() const { return records_; }

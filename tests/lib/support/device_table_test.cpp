@@ -45,5 +45,27 @@ TEST(device_table, every_kind_of_list_is_read_and_the_next_record_is_still_found
     EXPECT_EQ(table.find_in_section("ZEBS", "last"), nullptr);
 }
 
+TEST(device_table, a_chip_word_finds_its_device_without_the_marks_of_process_power_and_speed) {
+    const device_table table("#ZEBS\nheading\n"
+                             "150 ZEB24G 24 40 NO NO NO NO NO 24 12 NO NO 0 0\n"
+                             "151 ZEB24GZX 24 40 NO NO NO NO NO 24 12 NO NO 0 0\n"
+                             "152 ZOLT610 24 40 NO NO NO NO NO 24 12 NO NO 0 0\n#\n");
+    const struct {
+        std::string_view word, device;
+    } cases[] = {
+        {"ZEB24G", "ZEB24G"},     {"ZEBCE24GH-25", "ZEB24G"},
+        {"ZEBC24GQ", "ZEB24G"},   {"ZEBE24G", ""},
+        {"ZEB2E4G", "ZEB24G"},    {"ZEBEC24G", ""},
+        {"ZEB24GZ-", "ZEB24G"},   {"ZEB24GHZ", ""},
+        {"ZEB24GZX", "ZEB24GZX"}, {"ZEB24G-15Q", "ZEB24G"},
+        {"ZOLT610H", "ZOLT610"},  {"zeb24g", ""},
+        {"-ZEB24G", ""},          {"ZEB", ""},
+    };
+    for (const auto& each : cases) {
+        const auto* found = table.find_chip(each.word);
+        EXPECT_EQ(found ? found->name : "", each.device) << each.word;
+    }
+}
+
 } // namespace
 } // namespace zolt::support
