@@ -185,6 +185,17 @@ std::string heading_details(const jtag_part& part) {
     return part.what == action::read ? " [" + part.jedec_file + "]" : "";
 }
 
+bool tests_function(const jtag_part& part) {
+    return part.what == action::test || part.what == action::program_and_test;
+}
+
+/// The function test reads its map once the chip is programmed or its ID read. One that was cut short is refused
+/// before either.
+void check_vector_map(part_job& job) {
+    const auto text = read_input(job.part.jedec_file);
+    const jedec_file whole(job.part.jedec_file, text, job.type(), job.out);
+}
+
 void say_rule(console& out) {
     out.say(std::string(60, '='), framing::starts);
 }
@@ -204,6 +215,8 @@ outcome perform_action(part_job& job) {
         return entry.when_condensing(job);
     // A map that is refused costs the chip nothing, not even the scan of its ID.
     auto wanted = entry.perform_with ? std::optional(load_pattern(job)) : std::nullopt;
+    if (tests_function(part) && !(wanted && wanted->fuses))
+        check_vector_map(job);
     if (entry.checks_id && !check_part_id(job))
         return outcome::wrong_id;
     return wanted ? entry.perform_with(job, std::move(*wanted)) : entry.perform(job);
