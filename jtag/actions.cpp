@@ -95,8 +95,8 @@ outcome convert(part_job& job) {
     if (job.type().pin_count < 0)
         throw fatal_error(format("Cannot convert/map (%s:%s)", part.design.c_str(), part.part_name.c_str()));
     const auto text = read_input(part.jedec_file);
-    files::write_file(part.results_file,
-                      convert_jedec(jedec_file(part.jedec_file, text, job.type(), job.out), part.part_name));
+    job.results.replace(part.results_file,
+                        convert_jedec(jedec_file(part.jedec_file, text, job.type(), job.out), part.part_name));
     return outcome::success;
 }
 
@@ -116,7 +116,7 @@ outcome erase(part_job& job) {
     if (succeeded)
         text +=
             format("\nDevice reinitialized with pattern (%s) to tristate IO pins.", part.init_pattern_name().c_str());
-    files::write_file(part.results_file, text + "\nCheck file (" + part.erase_results_file() + ") for results.\n");
+    job.results.replace(part.results_file, text + "\nCheck file (" + part.erase_results_file() + ") for results.\n");
     return succeeded ? outcome::success : outcome::failed_and_unsafe;
 }
 
