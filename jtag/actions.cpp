@@ -95,8 +95,8 @@ outcome convert(part_job& job) {
     if (job.type().pin_count < 0)
         throw fatal_error(format("Cannot convert/map (%s:%s)", part.design.c_str(), part.part_name.c_str()));
     const auto text = read_input(part.jedec_file);
-    files::write_file(part.results_file,
-                      convert_jedec(jedec_file(part.jedec_file, text, job.type(), job.out), part.part_name));
+    job.results.replace(part.results_file,
+                        convert_jedec(jedec_file(part.jedec_file, text, job.type(), job.out), part.part_name));
     return outcome::success;
 }
 
@@ -116,7 +116,7 @@ outcome erase(part_job& job) {
     if (succeeded)
         text +=
             format("\nDevice reinitialized with pattern (%s) to tristate IO pins.", part.init_pattern_name().c_str());
-    files::write_file(part.results_file, text + "\nCheck file (" + part.erase_results_file() + ") for results.\n");
+    job.results.replace(part.results_file, text + "\nCheck file (" + part.erase_results_file() + ") for results.\n");
     return succeeded ? outcome::success : outcome::failed_and_unsafe;
 }
 
@@ -185,6 +185,17 @@ std::string heading_details(const jtag_part& part) {
     return part.what == action::read ? " [" + part.jedec_file + "]" : "";
 }
 
+bool tests_function(const jtag_part& part) {
+    return part.what == action::test || part.what == action::program_and_test;
+}
+
+/// The function test reads its map once the chip is programmed or its ID read. One that was cut short is refused
+/// before either.
+void check_vector_map(part_job& job) {
+    const auto text = read_input(job.part.jedec_file);
+    const jedec_file whole(job.part.jedec_file, text, job.type(), job.out);
+}
+
 void say_rule(console& out) {
     out.say(std::string(60, '='), framing::starts);
 }
@@ -204,6 +215,8 @@ outcome perform_action(part_job& job) {
         return entry.when_condensing(job);
     // A map that is refused costs the chip nothing, not even the scan of its ID.
     auto wanted = entry.perform_with ? std::optional(load_pattern(job)) : std::nullopt;
+    if (tests_function(part) && !(wanted && wanted->fuses))
+        check_vector_map(job);
     if (entry.checks_id && !check_part_id(job))
         return outcome::wrong_id;
     return wanted ? entry.perform_with(job, std::move(*wanted)) : entry.perform(job);

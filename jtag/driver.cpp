@@ -88,7 +88,7 @@ private:
 
         svf_writer svf(asked_);
         svf.trst();
-        const bool succeeded = process_chain({asked_, settings_, out_, *tap_, svf, interrupt_}, chain);
+        const bool succeeded = process_chain({asked_, settings_, out_, *tap_, svf, interrupt_, results_}, chain);
         tap_->reset();
         svf.trst();
         if (svf.on() && !interrupt_.raised()) { // half an SVF file would play like a whole one
@@ -201,7 +201,7 @@ private:
                 reserve(part.jedec_file);
             if (part.what != action::none) {
                 out_.confirm_overwrite(part.results_file);
-                files::write_file(part.results_file, ""); // no verdict of an earlier run may stay
+                results_.replace(part.results_file, ""); // no verdict of an earlier run may stay
             }
         }
         if (asked_.svf != svf_mode::off)
@@ -257,6 +257,7 @@ private:
     held_log trace_;
     interrupt_flag interrupt_;
     input_list inputs_;
+    results_files results_;
     programmer_settings settings_;
     std::optional<tap> tap_;
     std::optional<fatal_error> missing_port_;

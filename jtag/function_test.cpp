@@ -50,7 +50,7 @@ void preload_registers(part_job& job, const jedec::fuse_image& fuses) {
 
 class vector_runner {
 public:
-    vector_runner(part_job& job, const vector_set& set, files::log_file& results)
+    vector_runner(part_job& job, const vector_set& set, std::string& results)
         : job_(job), type_(job.type()), set_(set), results_(results),
           report_(type_, set.columns, job.asked.debug.has(debug::report_in_blocks), results) {}
 
@@ -72,9 +72,9 @@ public:
                 break;
             }
         }
-        results_.write(format("\n* Vector verification errors: %4ld", errors));
+        results_ += format("\n* Vector verification errors: %4ld", errors);
         if (oscillated_)
-            results_.write("\n==> Oscillations detected\n");
+            results_ += "\n==> Oscillations detected\n";
         return errors;
     }
 
@@ -141,7 +141,7 @@ private:
     part_job& job_;
     const part_type& type_;
     const vector_set& set_;
-    files::log_file& results_;
+    std::string& results_;
     vector_report report_;
     std::string states_;
     bits cells_; // to be shifted in next
@@ -155,9 +155,8 @@ private:
 bool function_test(part_job& job, std::optional<jedec::fuse_image> fuses) {
     const auto& part = job.part;
     job.device.reset_chain();
-    files::log_file results(part.results_file, files::log_file::mode::append);
-    results.write("* " + support::date_text() + '\n' + report_head(part, job.type().bsdl_name) +
-                  "\n* Functional Verification using vectors in [" + part.jedec_file + "]\n");
+    auto results = "* " + support::date_text() + '\n' + report_head(part, job.type().bsdl_name) +
+                   "\n* Functional Verification using vectors in [" + part.jedec_file + "]\n";
 
     const auto text = read_input(part.jedec_file);
     const jedec_file file(part.jedec_file, text, job.type(), job.out);
@@ -170,14 +169,15 @@ bool function_test(part_job& job, std::optional<jedec::fuse_image> fuses) {
     std::string stop;
     if (set.vectors.empty()) {
         job.out.say("No vectors in JEDEC map", framing::counter);
-        results.write("\nNo vectors in JEDEC map\n");
+        results += "\nNo vectors in JEDEC map\n";
     } else {
         vector_runner runner(job, set, results);
         errors = runner.run();
         stop = runner.stop();
     }
-    results.write(summary_text(errors, job.out.warning_count(), counts::always) + stop);
-    results.close();
+    // A test that was stopped writes its whole report all the same, which says so at its end.
+    job.results.append(part.results_file,
+                       results + summary_text(errors, job.out.warning_count(), counts::always) + stop);
     return (errors == 0 || job.svf.on()) && !job.interrupt.raised();
 }
 

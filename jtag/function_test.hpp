@@ -9,7 +9,7 @@
 
 namespace zolt::jtag {
 
-/// Appends to the results file. `fuses` is the part's JEDEC map if that has been read already.
+/// Adds its whole report to the results file at its end. `fuses` is the part's JEDEC map if that has been read already.
 bool function_test(part_job& job, std::optional<jedec::fuse_image> fuses);
 
 } // namespace zolt::jtag

@@ -78,6 +78,7 @@ public:
     }
 
     const jedec::fuse_image& fuses() const { return fuses_; }
+    bool has_lists() const { return list_count_ > 0; }
 
 private:
     void read_default(const jedec::field& field) {
@@ -193,8 +194,10 @@ jedec::fuse_image read_fuse_map(const jedec_file& file, debug_bits debug) {
     fuse_reader reader(file);
     for (const auto& field : file.contents().fields)
         reader.read(field);
-    if (!file.contents().has_etx)
-        file.out().note("No ETX");
+    // A map that gives no fuse at all holds no design, whatever its default says. Without a C field nothing else
+    // would tell it from one whose fuse lists were lost.
+    if (!reader.has_lists())
+        throw fatal_error(format("Invalid JEDEC map: [%s] has no fuse list (L field)", file.name().c_str()));
     reader.check_checksum(debug);
     return reader.fuses();
 }

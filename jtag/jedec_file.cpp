@@ -14,6 +14,11 @@ jedec_file::jedec_file(std::string name, std::string_view text, const part_type&
     if (!scanned->design.closed)
         throw fatal_error("Invalid JEDEC map")
             .after(severity::note, format("Missing '*' in JEDEC file [%s]", name_.c_str()));
+    // A download or a copy that stopped early leaves a map that reads well as far as it goes: the fuses that it lost
+    // would take the default, and the test vectors would be fewer.
+    if (!scanned->has_etx)
+        throw fatal_error(format("Invalid JEDEC map: [%s] ends before ETX, so its end is missing", name_.c_str()))
+            .after(severity::note, "No ETX");
     contents_ = std::move(*scanned);
 }
 

@@ -13,7 +13,7 @@ using pin_sequence = std::vector<std::size_t>;
 
 class jedec_file {
 public:
-    /// `text` must outlive this. Fatal without STX and a closed design field.
+    /// `text` must outlive this. Fatal without STX, a closed design field and ETX.
     jedec_file(std::string name, std::string_view text, const part_type& type, console& out);
 
     const std::string& name() const { return name_; }

@@ -1,6 +1,7 @@
 // What an operation on one part works with.
 #pragma once
 
+#include "jtag/run_files.hpp"
 #include "jtag/target.hpp"
 
 #include <functional>
@@ -28,6 +29,7 @@ struct run_context {
     tap& port;
     svf_writer& svf;
     interrupt_flag& interrupt;
+    results_files& results;
 };
 
 struct part_job : run_context {

@@ -54,7 +54,7 @@ bool report_idcode(part_job& job, const bits& code) {
     auto text = code_report(job, "Part ID code: ", code);
     if (!matches)
         text += format("\n   %s <== expected\n\n\t< Data does not match >", grouped_bits(expected.value).c_str());
-    files::write_file(job.part.results_file, text + '\n');
+    job.results.replace(job.part.results_file, text + '\n');
     return matches;
 }
 
@@ -65,7 +65,7 @@ void report_usercode(part_job& job, const bits& code) {
         std::erase(ascii, '\0');
         text += format("\n   ASCII (%s)\n   hex   (%s)", ascii.c_str(), bits_to_text(code, 4, "%X").c_str());
     }
-    files::write_file(job.part.results_file, text + '\n');
+    job.results.replace(job.part.results_file, text + '\n');
 }
 
 } // namespace zolt::jtag

@@ -5,6 +5,7 @@
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace zolt::jtag {
@@ -14,12 +15,6 @@ std::string read_input(const std::string& path) {
     if (!text)
         throw cannot_open(path);
     return std::move(*text);
-}
-
-void append_to_file(const std::string& path, std::string_view text) {
-    files::log_file file(path, files::log_file::mode::append);
-    file.write(text);
-    file.close();
 }
 
 void input_list::add(const std::string& path) {
@@ -38,6 +33,25 @@ bool input_list::holds(const std::string& path) const {
 void input_list::check_output(const std::string& path) const {
     if (holds(path))
         throw fatal_error(support::format("<%s> is an input of this run and cannot be written", path.c_str()));
+}
+
+void results_files::replace(const std::string& path, std::string text) {
+    auto& kept = held(path);
+    files::write_file(path, text);
+    kept = std::move(text);
+}
+
+void results_files::append(const std::string& path, std::string_view text) {
+    auto& kept = held(path);
+    auto whole = kept + std::string(text);
+    files::write_file(path, whole);
+    kept = std::move(whole);
+}
+
+std::string& results_files::held(const std::string& path) {
+    const auto known =
+        std::ranges::find_if(texts_, [&](const auto& entry) { return files::same_file(entry.first, path); });
+    return known != texts_.end() ? known->second : texts_.emplace_back(path, std::string()).second;
 }
 
 void held_log::write(std::string_view text) {

@@ -13,8 +13,6 @@ namespace zolt::jtag {
 /// The text of a file; fatal when it cannot be read.
 std::string read_input(const std::string& path);
 
-void append_to_file(const std::string& path, std::string_view text);
-
 class input_list {
 public:
     void add(const std::string& path);
@@ -29,6 +27,24 @@ public:
 
 private:
     std::vector<std::string> paths_;
+};
+
+/// The results files of a run. Each is a result, written whole under a new name and then renamed over the old one, with
+/// all that this run has given it: two runs that write one results file at once leave the report of one of them, never
+/// a mix of both, and a run that ends on an error leaves the last whole report.
+class results_files {
+public:
+    /// Writes the file afresh.
+    void replace(const std::string& path, std::string text);
+
+    /// Writes the file again, with `text` after what this run wrote to it before.
+    void append(const std::string& path, std::string_view text);
+
+private:
+    std::string& held(const std::string& path);
+
+    /// Two parts may name one file in two ways.
+    std::vector<std::pair<std::string, std::string>> texts_;
 };
 
 /// A log or trace that begins before its file may be opened: the text waits in memory until then.

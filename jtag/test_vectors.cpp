@@ -120,9 +120,6 @@ vector_set read_vectors(const jedec_file& file, const std::string& part_name) {
 
 std::string convert_jedec(const jedec_file& file, const std::string& part_name) {
     const auto& contents = file.contents();
-    if (!contents.has_etx)
-        throw fatal_error("cannot find ETX");
-
     auto text = std::string(contents.header) + jedec::stx;
     text += format("\nNotice: This (%s) JEDEC map was converted from a (%s) map\n", file.type().jdf_device.c_str(),
                    part_name.c_str());

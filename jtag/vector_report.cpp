@@ -35,9 +35,9 @@ bool differs(long number, std::size_t pin, char expected, char computed) {
 
 } // namespace
 
-vector_report::vector_report(const part_type& type, pin_sequence columns, bool in_blocks, files::log_file& results)
+vector_report::vector_report(const part_type& type, pin_sequence columns, bool in_blocks, std::string& report)
     : type_(type), columns_(std::move(columns)), in_blocks_(in_blocks),
-      block_width_(in_blocks ? pins_per_block : columns_.size()), results_(results) {}
+      block_width_(in_blocks ? pins_per_block : columns_.size()), report_(report) {}
 
 template <class Symbol>
 std::string vector_report::block_line(std::string label, std::size_t start, Symbol of_pin) const {
@@ -57,7 +57,7 @@ std::string vector_report::header(std::size_t start) const {
 
 void vector_report::write_header() {
     if (!in_blocks_)
-        results_.write(header(0));
+        report_ += header(0);
 }
 
 int vector_report::compare_vector(long number, std::string_view expected, std::string_view computed) {
@@ -70,15 +70,15 @@ int vector_report::compare_vector(long number, std::string_view expected, std::s
 
     for (std::size_t start = 0; start < columns_.size(); start += block_width_) {
         const auto write = [&](std::string label, std::string_view symbols) {
-            results_.write(block_line(std::move(label), start, [&](std::size_t pin) { return symbols[pin]; }));
+            report_ += block_line(std::move(label), start, [&](std::size_t pin) { return symbols[pin]; });
         };
         if (in_blocks_)
-            results_.write(header(start));
+            report_ += header(start);
         write(start == 0 ? format("[%7ld]:", number) : no_label, expected);
         write(" Computed:", computed);
         if (differences > 0)
             write(format("%5d ==>>", differences), marks);
-        results_.write("\n");
+        report_ += "\n";
     }
     return differences;
 }

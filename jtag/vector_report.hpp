@@ -9,7 +9,8 @@ namespace zolt::jtag {
 class vector_report {
 public:
     /// With `in_blocks` a wide vector is cut into blocks, each under its own header.
-    vector_report(const part_type& type, pin_sequence columns, bool in_blocks, files::log_file& results);
+    /// The lines go onto the end of `report`.
+    vector_report(const part_type& type, pin_sequence columns, bool in_blocks, std::string& report);
 
     /// The pin numbers, unless every block has them.
     void write_header();
@@ -28,7 +29,7 @@ private:
     pin_sequence columns_;
     bool in_blocks_;
     std::size_t block_width_;
-    files::log_file& results_;
+    std::string& report_;
 };
 
 } // namespace zolt::jtag

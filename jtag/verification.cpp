@@ -124,7 +124,7 @@ bool report_comparison(part_job& job, const comparison& result, const std::strin
         job.out.detail(format("(%ld) bit errors detected", result.differences), framing::overwrites);
         text += result.listing;
     }
-    files::write_file(file, text + summary_text(result.differences, job.out.warning_count(), counts::unless_zero));
+    job.results.replace(file, text + summary_text(result.differences, job.out.warning_count(), counts::unless_zero));
     return result.differences == 0;
 }
 
@@ -175,10 +175,10 @@ bool read_into_jedec(part_job& job) {
     const auto& part = job.part;
     job.out.detail("Writing JEDEC fuse data   ", framing::overwrites);
     files::write_file(part.jedec_file, jedec_text(job, fuses_read(job.type(), *contents).values));
-    append_to_file(part.results_file, report_head(part, job.type().bsdl_name) +
-                                          format("\nJEDEC pattern in device (%s) loaded into file (%s)\n",
-                                                 part.part_name.c_str(), part.jedec_file.c_str()) +
-                                          summary_text(0, job.out.warning_count(), counts::always));
+    job.results.append(part.results_file, report_head(part, job.type().bsdl_name) +
+                                              format("\nJEDEC pattern in device (%s) loaded into file (%s)\n",
+                                                     part.part_name.c_str(), part.jedec_file.c_str()) +
+                                              summary_text(0, job.out.warning_count(), counts::always));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "tests/jtag/board.hpp"
 
 #include "jtag/interrupts.hpp"
+#include "lib/support/text.hpp"
 
 #include <csignal>
 #include <filesystem>
@@ -89,6 +90,40 @@ TEST_F(executable, says_when_its_messages_are_lost_and_keeps_the_status_that_its
     EXPECT_EQ(full.status, 0);
     EXPECT_EQ(full.err, "The messages of this run could not all be written to standard output.\n");
     EXPECT_TRUE(pcb.has("top.cjf"));
+}
+
+TEST_F(executable, two_runs_at_once_leave_the_whole_report_of_one_in_their_results_file) {
+    constexpr int vectors = 6000; // so that the two function tests overlap
+    std::string open_pins, fields;
+    for (const char pin : pins_of(845))
+        open_pins += pin == 'p' ? 'N' : 'X';
+    for (int vector = 1; vector <= vectors; ++vector)
+        fields += support::format("V%04d ", vector) + open_pins + "*\n";
+    pcb.write("top.jed", jedec_text(845, wanted, fields));
+    pcb.write("chain.wch", "zolt845 s 6 top.jed /;\n");
+
+    const auto zoltpro = "yes o | " + build_directory() + "/bin/zoltpro -i chain.wch -s A";
+    const auto both = pcb.workspace::run(
+        "sh", {"-c", "(" + zoltpro + " >one; echo $? >>statuses) & (" + zoltpro + " >two; echo $? >>statuses) & wait"});
+    ASSERT_EQ(both.status, 0) << both.output();
+    EXPECT_EQ(pcb.read("statuses"), "0\n0\n") << pcb.read("one") << pcb.read("two");
+
+    // One run's report, from its head to its summary, with every vector once and in order.
+    const auto report = pcb.read("top.out");
+    const auto count = [&](std::string_view text) {
+        std::size_t found = 0;
+        for (auto at = report.find(text); at != std::string::npos; at = report.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("* Functional Verification using vectors in [top.jed]"), 1U);
+    EXPECT_EQ(count("\n* Vector verification errors:    0"), 1U);
+    std::size_t at = 0;
+    for (int vector = 1; vector <= vectors && at != std::string::npos; ++vector)
+        at = report.find(support::format("\n[%7d]: ", vector), at);
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(count("]: "), static_cast<std::size_t>(vectors));
+    EXPECT_THAT(report, testing::EndsWith("Error count:      0   Warning count:      0\n"));
 }
 
 TEST(keyboard, esc_stops_a_run_and_a_cursor_key_does_not) {

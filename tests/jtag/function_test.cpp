@@ -1,6 +1,7 @@
 // The function test, against a chip whose logic is written out here.
 #include "tests/jtag/board.hpp"
 
+#include "jtag/diagnostics.hpp"
 #include "lib/support/text.hpp"
 
 namespace zolt::test {
@@ -119,6 +120,16 @@ TEST_F(function_test, tells_of_oscillation_of_missing_vectors_and_of_an_interrup
     EXPECT_THAT(
         pcb.read("top.out"),
         testing::EndsWith("Warning count:      0\n* Stopped by an interrupt after vector 1 (1 of 2 applied)\n"));
+
+    // An error ends the run without a report to finish, and the results file keeps the last whole one: here the empty
+    // file that the run began with.
+    pcb.interrupt = [polls = 0]() mutable -> bool {
+        if (++polls > 1)
+            throw jtag::fatal_error("the cable is gone");
+        return false;
+    };
+    EXPECT_THAT(pcb.run("zolt845 t 6 top.jed /;"), ends_saying(1, "Error  : the cable is gone"));
+    EXPECT_EQ(pcb.read("top.out"), "");
 }
 
 TEST_F(function_test, an_interrupted_run_keeps_the_earlier_svf_file_and_says_so) {

@@ -28,9 +28,10 @@ protected:
 TEST_F(tiny_map, fields_reach_their_cells) {
     // The first digit of a row is its columns 9 to 6, the last column in the lowest bit.
     const std::pair<std::string, std::string> cases[] = {
-        {"L0 0101*", "003\n000\n000\n"},    {"F1* L11 0*", "ef3\n333\ndf3\n"}, {"E1*", "000\n001\n000\n"},
-        {"EH 6*", "000\n002\n000\n"},       {"UH1F*", "000\n000\n0e3\n"},      {"U1000\r\n 0000*", "000\n000\n400\n"},
-        {"F1*UAxy@*E*", "ff3\n330\n900\n"},
+        {"L0 0101*", "003\n000\n000\n"},         {"F1* L11 0*", "ef3\n333\ndf3\n"},
+        {"L0 0*E1*", "000\n001\n000\n"},         {"L0 0*EH 6*", "000\n002\n000\n"},
+        {"L0 0*UH1F*", "000\n000\n0e3\n"},       {"L0 0*U1000\r\n 0000*", "000\n000\n400\n"},
+        {"F1*L0 1*UAxy@*E*", "ff3\n330\n900\n"},
     };
     for (const auto& [fields, rows] : cases) {
         EXPECT_THAT(run(fields + "\3", {"-c"}), succeeds());
@@ -56,18 +57,17 @@ TEST_F(tiny_map, doubts_only_warn) {
     EXPECT_EQ(lower_case.status, 0) << lower_case.output();
     EXPECT_FALSE(lower_case.says("Warning")) << lower_case.output();
     const std::pair<std::string, std::string> cases[] = {
-        {"L1 1*", "Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (NoCHK)"},
+        {"L1 1*\3", "Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (NoCHK)"},
         {"L1 1*C0000*\3", "Warning: Fuse checksum computation turned off"},
-        {"F0*", "Note   : No ETX"},
-        {"QF31*\3", "Incorrect fuse count:\n\t(30) Device [zolt1x]\n\t(31) JEDEC file [a.jed]"},
-        {"QZ1*\3", "Unknown Q[Z] field"},
+        {"QF31*L0 0*\3", "Incorrect fuse count:\n\t(30) Device [zolt1x]\n\t(31) JEDEC file [a.jed]"},
+        {"QZ1*L0 0*\3", "Unknown Q[Z] field"},
     };
     for (const auto& [fields, warning] : cases)
         EXPECT_THAT(run(fields, {"-c"}), ends_saying(0, warning));
 
-    pcb.write("b.jed", "\2zolt755 by zolt7(tm)*E1*\3");
+    pcb.write("b.jed", "\2zolt755 by zolt7(tm)*L0 0*E1*\3");
     EXPECT_THAT(pcb.run("zolt755 v 6 b.jed /;", {"-c"}), ends_saying(0, "Part does not support 'E' field"));
-    pcb.write("b.jed", "\2zolt755, ZOLT846*\3");
+    pcb.write("b.jed", "\2zolt755, ZOLT846*L0 0*\3");
     EXPECT_THAT(pcb.run("zolt845 v 6 b.jed /;", {"-c"}),
                 ends_saying(0, "Device (zolt846) in JEDEC map does not match"));
 }
@@ -81,9 +81,11 @@ TEST_F(tiny_map, damage_is_fatal) {
         {"L0 1*L30 1*L1 1*\3", "an L field at fuse 30, where"},
         {"E1*L30 1*C0082*\3", "an L field at fuse 30, where"},
         {"L99999999999999999999 1*\3", "Exceeded fuse array size"},
+        {"L0 1*", "Note   : No ETX\nError  : Invalid JEDEC map: [a.jed] ends before ETX, so its end is missing"},
+        {"F1*E1*\3", "Error  : Invalid JEDEC map: [a.jed] has no fuse list (L field)"},
         {"L0*\3", "Number extraction err"},
         {"L0 12*\3", "Looking for '*'"},
-        {"L0 11", "Looking for '*'"},
+        {"L0 11\3", "Looking for '*'"},
         {"F2*\3", "F0/1 only"},
         {"F0*F0*\3", "Specify F field only once"},
         {"L1 1*C0003*\3", "Error  : Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (0003)"},
@@ -92,7 +94,7 @@ TEST_F(tiny_map, damage_is_fatal) {
         {"U012*\3", "U field must have only binary values"},
         {"EHG*\3", "E field must have only hex values"},
         {"UA\t*\3", "U field has control characters"},
-        {"U01", "Field must end with '*'"},
+        {"U01\3", "Field must end with '*'"},
         {"P 1 2 3 4 5 7*\3", "Invalid pin number in P field"},
         {"P 1 2*\3", "Invalid P field: incomplete pin sequence"},
         {"P 1 2 3 4 5 5*\3", "Pin 5 redefined in P field\nNote   : Pin 6 not specified in P field"},
@@ -126,7 +128,7 @@ TEST_F(tiny_map, conversion_moves_the_vectors_to_the_other_pins) {
 
     pcb.write("zolt1.jdf", replaced(std::string(tiny_part_data), "5 zolt1x 3 1 -11 -12 -13 -200", "0"));
     EXPECT_THAT(run("\3", {}, 'c'), ends_saying(1, "No compatible part for (zolt1)"));
-    EXPECT_THAT(run("\3", {"-c"}), succeeds());
+    EXPECT_THAT(run("L0 0*\3", {"-c"}), succeeds());
 }
 
 TEST_F(tiny_map, a_vector_must_suit_the_pins) {
@@ -142,7 +144,7 @@ TEST_F(tiny_map, a_vector_must_suit_the_pins) {
         {"00XXPN", "VDiff_dflt <V0001>   4 (P:Z)"},
     };
     for (const auto& [symbols, message] : cases)
-        EXPECT_THAT(run("V1 " + symbols + "*\3", {"-s", "A"}, 't'), ends_saying(1, message));
+        EXPECT_THAT(run("L0 0*V1 " + symbols + "*\3", {"-s", "A"}, 't'), ends_saying(1, message));
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST_F(one_chip, holds_its_pins_as_the_preset_says) {
 }
 
 TEST_F(one_chip, reports_its_codes) {
-    pcb.write("top.jed", "\2*F0*UAZolt*\3");
+    pcb.write("top.jed", "\2*F0*L0 0*UAZolt*\3");
     EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;"), succeeds());
     EXPECT_THAT(pcb.run("zolt845 u 6 / -f u.txt;", {"-z", "4"}), succeeds());
     EXPECT_THAT(pcb.read("u.txt"),
@@ -183,14 +183,44 @@ TEST_F(one_chip, a_map_that_its_own_checksum_disowns_is_refused_before_the_chip_
     for (auto at = lower_case.find("\nL"); at != std::string::npos; at = lower_case.find("\nL", at))
         lower_case[++at] = 'l';
     chip.idcode ^= 1U << 27; // the map is judged first
-    for (const auto& damaged : {lower_case, replaced(map, "\nL100 ", "\nl100 ")}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {lower_case, "Error  : Invalid JEDEC map: [top.jed] has no fuse list (L field)"},
+        {replaced(map, "\nL100 ", "\nl100 "), "Error  : Fuse checksums do not match\n\t=> Computed ("},
+    };
+    for (const auto& [damaged, message] : cases) {
         pcb.write("top.jed", damaged);
         for (const auto& options : {std::vector<std::string>{}, {"-s", "A"}})
-            EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;", options),
-                        ends_saying(1, "Error  : Fuse checksums do not match\n\t=> Computed ("));
+            EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;", options), ends_saying(1, message));
     }
     EXPECT_FALSE(pcb.has("chain.svf"));
     EXPECT_EQ(pcb.chain.enables(), 0);
+}
+
+TEST_F(one_chip, a_map_cut_short_or_without_fuses_is_refused_before_the_chip_is_touched) {
+    const auto map = pcb.read("top.jed");
+    const auto cut = map.substr(0, map.find("\nL25400")); // where a download stopped: it has no C field either
+    chip.idcode ^= 1U << 27;                              // the map is judged first
+    const std::tuple<std::string, std::string, std::vector<std::string>> cases[] = {
+        {cut, "Note   : No ETX\nError  : Invalid JEDEC map: [top.jed] ends before ETX", {"p", "s", "v", "t"}},
+        {"\2ZOLT845*\nF1*\n\3", "Error  : Invalid JEDEC map: [top.jed] has no fuse list (L field)", {"p", "s", "v"}},
+    };
+    for (const auto& [damaged, message, actions] : cases) {
+        pcb.write("top.jed", damaged);
+        for (const auto& action : actions)
+            for (const auto& options : {std::vector<std::string>{}, {"-s", "A"}})
+                EXPECT_THAT(pcb.run("zolt845 " + action + " 6 top.jed /;", options), ends_saying(1, message))
+                    << action << ' ' << testing::PrintToString(options);
+        EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;", {"-c"}), ends_saying(1, message));
+    }
+    EXPECT_FALSE(pcb.has("chain.svf"));
+    EXPECT_FALSE(pcb.has("top.cjf"));
+    EXPECT_EQ(pcb.chain.enables(), 0);
+
+    // A whole map that has no C field is taken, with a warning.
+    chip.idcode ^= 1U << 27;
+    pcb.write("top.jed", std::regex_replace(map, std::regex("\nC[0-9A-F]{4}\\*"), ""));
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;"), ends_saying(0, "Warning: Fuse checksums do not match"));
+    EXPECT_TRUE(chip.fuses == wanted);
 }
 
 TEST_F(one_chip, a_part_without_instruction_bits_is_a_bypass_bit_in_every_data_scan) {
