@@ -65,8 +65,10 @@ bool circuit::inverted_at_pin(int signal) const {
 }
 
 bool circuit::is_plain_register_pin(int signal) const {
-    return signal <= signals.physical_pins() && signals[signal].direction != direction::input &&
-           !is_combinatorial(signal) && !inverted_at_pin(signal);
+    // A pin that the fitter has not placed yet is a pin all the same: its register holds what it will hold on any
+    // place, so its readers and its checks must undo the device's complement as they do once it has a number.
+    return signals.is_pin(signal) && signals[signal].direction != direction::input && !is_combinatorial(signal) &&
+           !inverted_at_pin(signal);
 }
 
 bool circuit::is_complemented(int signal) const {

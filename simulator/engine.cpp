@@ -3,6 +3,17 @@
 #include "simulator/device_rules.hpp"
 
 namespace zolt::simulator {
+namespace {
+
+/// Stops the run: an expression names what it cannot evaluate, such as a GROUP in a condition.
+[[noreturn]] void refuse_item(const unreadable_item& item, support::reporter& log) {
+    const auto what = item.token != 0     ? "token " + std::to_string(item.token)
+                      : item.name.empty() ? std::string("a signal that the design lacks")
+                                          : item.name + " is no pin or node of the design";
+    log.fatal(message::bad_operand, what);
+}
+
+} // namespace
 
 engine::engine(circuit& design, deferred_messages& later, support::reporter& log)
     : design_(design), context_{design, later, log},
@@ -107,8 +118,8 @@ void engine::remove_marks() {
 }
 
 truth engine::value_of(const expression& condition) const {
-    if (const auto item = condition.bad_item())
-        context_.log.fatal(message::bad_operand, *item);
+    if (const auto& item = condition.bad_item())
+        refuse_item(*item, context_.log);
     return condition.evaluate([&](std::uint32_t index) {
         const int signal = literal::at(index).signal;
         const bool turned = design_.feeds_back_complement(signal) != design_.is_complemented(signal);
@@ -161,8 +172,8 @@ inline void engine::evaluate(node& target) {
 }
 
 inline void engine::evaluate_equation(node& equation) {
-    if (const auto item = equation.function.bad_item())
-        context_.log.fatal(message::bad_operand, *item);
+    if (const auto& item = equation.function.bad_item())
+        refuse_item(*item, context_.log);
     const truth* const feedback = feedback_.data();
     const auto value = logic_of(equation.function.evaluate([=](std::uint32_t index) { return feedback[index]; }));
     if (!equation.traits.global || !evaluate_global(equation, value))

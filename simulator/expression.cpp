@@ -9,7 +9,7 @@ using tree::token;
 
 expression::expression(literal operand) : items_{{operation::literal, operand.index()}} {
     if (operand.signal == 0)
-        bad_item_ = 0;
+        bad_item_.emplace();
 }
 
 expression::expression(const tree::node& root, const signal_table& signals) {
@@ -26,9 +26,10 @@ void expression::append(const tree::node& part, const signal_table& signals, boo
         return items_.push_back({operation::constant, static_cast<std::uint32_t>(value)});
     }
     case token::identifier: {
-        const literal operand{signals.find(tree::signal_name(part)), negate};
-        if (operand.signal == 0)
-            bad_item_ = 0;
+        const auto name = tree::signal_name(part);
+        const literal operand{signals.find(name), negate};
+        if (operand.signal == 0 && !bad_item_)
+            bad_item_ = {.name = name};
         return items_.push_back({operation::literal, operand.index()});
     }
     default: break;
@@ -43,7 +44,8 @@ void expression::append(const tree::node& part, const signal_table& signals, boo
         const auto what = part.token == token::xor_op ? operation::differ : operation::same;
         append_operator(what, {&operands.at(0), &operands.at(1)}, signals);
     } else {
-        bad_item_ = static_cast<int>(part.token);
+        if (!bad_item_)
+            bad_item_ = {.token = static_cast<int>(part.token)};
         items_.push_back({operation::constant, static_cast<std::uint32_t>(truth::maybe)});
     }
 }

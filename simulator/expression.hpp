@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zolt::simulator {
@@ -40,6 +41,12 @@ constexpr logic logic_of(truth value) {
     return value == truth::maybe ? logic::unknown : level_of(value == truth::yes);
 }
 
+/// What an expression holds that cannot be evaluated: a token of the tree, or a name that is no signal.
+struct unreadable_item {
+    int token = 0; ///< 0 for a name
+    std::string name;
+};
+
 /// A signal or its complement.
 struct literal {
     int signal = 0;
@@ -69,8 +76,7 @@ public:
     bool has_constant() const;
     bool is_inversion() const;
 
-    /// The token of an item that cannot be evaluated, or 0 for a name that is no signal.
-    std::optional<int> bad_item() const { return bad_item_; }
+    const std::optional<unreadable_item>& bad_item() const { return bad_item_; }
 
     /// `read` gives the `truth` of a literal from its index.
     template <typename Read>
@@ -136,7 +142,7 @@ private:
     }
 
     std::vector<item> items_;
-    std::optional<int> bad_item_;
+    std::optional<unreadable_item> bad_item_;
 };
 
 } // namespace zolt::simulator

@@ -41,6 +41,24 @@ void interpreter::run(const tree::section& simulation) {
         started_ = true;
         execute(prepare_statement(item, bench_.design.signals));
     }
+    end_section();
+}
+
+void interpreter::run_stimulus(const tree::section& simulation, const std::string& tree) {
+    std::vector<statement> statements;
+    statements.reserve(simulation.items.size());
+    for (const auto& item : simulation.items)
+        statements.push_back(prepare_statement(item, bench_.design.signals));
+    if (const auto* waiting = first_waiting_for_post_processor(statements))
+        bench_.log.fatal(message::stimulus_not_post_processed, tree, tree::keyword_of(waiting->kind));
+    for (const auto& next : statements) {
+        started_ = true;
+        execute(next);
+    }
+    end_section();
+}
+
+void interpreter::end_section() {
     if (bench_.steps.tracing())
         bench_.log.warning(message::trace_still_on);
 }

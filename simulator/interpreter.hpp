@@ -11,12 +11,16 @@ public:
     explicit interpreter(const test_bench& bench) : bench_(bench) {}
 
     void run(const tree::section& simulation);
+    /// Runs the section of a stimulus tree, which no stage check has seen: one that still waits for zoltbpp stops
+    /// the run before any of its statements.
+    void run_stimulus(const tree::section& simulation, const std::string& tree);
 
     /// Whether any statement has begun.
     bool started() const { return started_; }
 
 private:
     void execute(const statement& next);
+    void end_section();
     void act(const statement& next);
     void echo(const statement& next);
     void pulse_clocks(const statement& next);

@@ -113,6 +113,7 @@ enum class message {
     placed_twice = 3510,
     unknown_signal = 3520,
     setf_without_pin_feedback = 3530,
+    stimulus_not_post_processed = 3540,
 
     cannot_wire = 4020,
     attribute_set_too_large = 4110,

@@ -22,6 +22,13 @@ const tree::node& without_prefix(const tree::node& written) {
     return prefix_of(written) == prefix::none ? written : written.children.at(0);
 }
 
+/// One signal, or one element of a vector: what is left of an operand once zoltbpp has spelled it out.
+bool is_one_signal(const tree::node& name) {
+    if (name.token != token::identifier)
+        return name.token == token::nc || tree::is_supply(name.token) || name.token == token::power_up;
+    return name.children.empty() || (name.children.size() == 1 && tree::literal_value(name.children.front()));
+}
+
 std::string subscript_text(const tree::node& part) {
     if (part.token == token::comma || part.token == token::range)
         return subscript_text(part.children.at(0)) + std::string(tree::keyword_of(part.token)) +
@@ -88,7 +95,7 @@ public:
         case token::statement_group: built.body = build_all(parts); break;
         case token::if_statement:
         case token::while_statement:
-            built.condition = condition_of(parts[0]);
+            built.condition = condition_of(parts[0], built);
             built.body = build_all(parts.subspan(1));
             break;
         case token::for_statement: build_loop(parts[0], parts.subspan(1), built); break;
@@ -118,6 +125,7 @@ private:
     void read_operands(std::span<const tree::node> list, statement& built) const {
         std::set<std::string> seen;
         for (const auto& written : list) {
+            built.waits_for_post_processor |= !is_one_signal(without_prefix(written));
             operand named{.name = tree::signal_name(without_prefix(written)), .prefix = prefix_of(written)};
             named.signal = signals_.find(named.name);
             named.means_high = (named.prefix == prefix::complement) == signals_[named.signal].inverted;
@@ -127,9 +135,14 @@ private:
         }
     }
 
-    condition condition_of(const tree::node& source) const {
+    condition condition_of(const tree::node& source, statement& built) const {
         if (!tree::is_relation(source.token))
             return {.function = expression(source, signals_)};
+        for (const auto& side : source.children) {
+            const auto& named = side.token == token::not_op ? side.children.at(0) : side;
+            built.waits_for_post_processor |=
+                named.token == token::identifier ? !is_one_signal(named) : !tree::literal_value(side).has_value();
+        }
         return {source.token, comparand_of(source.children.at(0)), comparand_of(source.children.at(1))};
     }
 
@@ -154,6 +167,16 @@ private:
 
 statement prepare_statement(const tree::node& source, const signal_table& signals) {
     return statement_builder(signals).build(source);
+}
+
+const statement* first_waiting_for_post_processor(std::span<const statement> statements) {
+    for (const auto& each : statements) {
+        if (each.waits_for_post_processor)
+            return &each;
+        if (const auto* inner = first_waiting_for_post_processor(each.body))
+            return inner;
+    }
+    return nullptr;
 }
 
 } // namespace zolt::simulator

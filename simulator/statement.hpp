@@ -56,7 +56,12 @@ struct statement {
     long long first = 0;            ///< the bounds of a FOR
     long long last = 0;
     std::vector<statement> body; ///< of a block or loop; of an IF, the THEN part and perhaps the ELSE part
+    /// It names signals by a vector, a list or a number, which zoltbpp spells out one by one.
+    bool waits_for_post_processor = false;
 };
+
+/// The first of the statements, or of the statements within them, that waits for zoltbpp; null when none does.
+const statement* first_waiting_for_post_processor(std::span<const statement> statements);
 
 statement prepare_statement(const tree::node& source, const signal_table& signals);
 

@@ -1,6 +1,8 @@
 // What each kind of device adds to the equations.
 #include "tests/simulator/project.hpp"
 
+#include <deque>
+
 namespace zolt::test {
 namespace {
 
@@ -62,6 +64,68 @@ TEST(simple_devices, reach_their_models) {
          "CHIP C ZEB20N  PIN 1 A  PIN 12 Y  EQUATIONS  Y = /A  Y.TRST = A  SIMULATION  SETF /A  CHECK Y  CLOCKF",
          "3300"},
     });
+}
+
+// Where a check finds what `PRELOAD /N` loaded into a register pin, worked out from the device's attributes: whether
+// PRELOAD applies the level asked for or its complement, whether the register or an inverter behind it turns it over,
+// and whether the pin shows the complement of its register. A check that sees it as declared names it /N after
+// `PIN ? N`; one that sees it as written names it /N after `N := ...`; `flipped` is the other way round.
+enum class seen { declared, written, flipped_declared, flipped_written };
+
+struct register_pin_device {
+    const char* name;
+    int clock;
+    int pin, reader; ///< I/O pins that no enable or observation multiplexer of the device singles out
+    seen check_after_preload;
+    seen checkq_after_preload;
+    /// The register holds the complement of its data where no inverter stands behind it, and the equations read that.
+    bool feeds_back_complement;
+};
+
+constexpr register_pin_device register_pin_devices[] = {
+    // Preload loads the complement, which the pin shows complemented once more; the equations read the pin's level.
+    {"ZEB20A", 2, 14, 15, seen::written, seen::flipped_written, false},
+    {"ZEB24A", 2, 16, 17, seen::written, seen::flipped_written, false},
+    // The register stores the complement, and so does a preload; only the pin shows it complemented.
+    {"ZEB24X", 1, 17, 18, seen::flipped_declared, seen::declared, true},
+    // Preload applies the complement of the level asked for, as the level itself.
+    {"ZEB24L", 1, 17, 18, seen::flipped_written, seen::flipped_declared, false},
+    // Preload loads the level asked for, whatever lies behind the register.
+    {"ZEB24G", 1, 17, 18, seen::declared, seen::written, false},
+};
+
+/// A fitter that numbers the pins of a design changes none of its checks.
+TEST(simple_devices, check_a_register_pin_alike_before_and_after_it_has_a_number) {
+    std::vector<scenario> scenarios;
+    std::deque<std::string> names;
+    for (const auto& device : register_pin_devices) {
+        for (const bool declared_low : {false, true}) {
+            for (const bool written_low : {false, true}) {
+                const auto preloaded = [&](seen rule) {
+                    const bool as_declared = rule == seen::declared || rule == seen::flipped_declared;
+                    const bool flipped = rule == seen::flipped_declared || rule == seen::flipped_written;
+                    return (as_declared ? declared_low : written_low) == flipped ? "/N" : "N";
+                };
+                const std::string target = written_low ? "/N" : "N"; // once A is high, N is what is written here
+                const bool complemented = device.feeds_back_complement && declared_low == written_low;
+                const std::string reader = written_low != complemented ? "/Y" : "Y";
+                for (const bool numbered : {false, true}) {
+                    const auto place = [&](int pin) { return numbered ? std::to_string(pin) : std::string("?"); };
+                    names.push_back(std::string(device.name) + (declared_low ? ", PIN /N" : ", PIN N") + ", " + target +
+                                    " :=" + (numbered ? ", numbered" : ", floating"));
+                    scenarios.push_back(
+                        {names.back().c_str(),
+                         std::string("CHIP C ") + device.name + "  PIN " + std::to_string(device.clock) +
+                             " CLK  PIN 3 A  PIN " + place(device.pin) + (declared_low ? " /N" : " N") + " REG  PIN " +
+                             place(device.reader) + " Y  EQUATIONS  N.CLKF = CLK  " + target +
+                             " := A  Y = N  SIMULATION  SETF /CLK A  CLOCKF CLK  CHECK " + target + " " + reader +
+                             "  PRELOAD /N  CHECK " + preloaded(device.check_after_preload) + "  CHECKQ " +
+                             preloaded(device.checkq_after_preload)});
+                }
+            }
+        }
+    }
+    expect_scenarios(scenarios);
 }
 
 TEST(gray_counter, counts_through_the_reflected_code_and_loads) {

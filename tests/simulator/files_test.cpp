@@ -132,6 +132,37 @@ TEST(files, a_tree_is_found_from_a_folder_and_runs_as_a_stimulus_too) {
     }
 }
 
+// No stage check reads a stimulus tree, whose section the post-processor may not have spelled out yet. It is named
+// before any of its statements runs, and the same tree passes once zoltbpp has seen it.
+TEST(files, a_stimulus_tree_that_waits_for_zoltbpp_is_named) {
+    const std::string design = "CHIP C ZOLT510  PIN 10..11 A[0..1]  PIN 2 Y  EQUATIONS  Y = A[0] * A[1]  SIMULATION ";
+    const std::pair<const char*, const char*> cases[] = {
+        {"SETF A[1..0] = 3  CHECK Y", "SETF"},
+        {"SETF A[1], A[0] = 2  CHECK /Y", "SETF"},
+        {"SETF A[1] A[0]  IF A[1..0] = 3 THEN BEGIN CHECK Y END", "IF"},
+        {"SETF A[1] A[0]  FOR I := 1 TO 2 DO BEGIN IF A[1], A[0] = 3 THEN BEGIN CHECK Y END END", "IF"},
+        {"SETF A[1] A[0]  WHILE /Y DO BEGIN CHECK A[1..0] = 3 END", "CHECK"},
+    };
+    for (const auto& [statements, keyword] : cases) {
+        project here;
+        here.compile(design + statements, "compiled.TRE");
+        here.write("stim.TRE", here.read("VORTEN2.TRE")); // as zoltpar left it, waiting for zoltbpp
+        here.compile(design + "SETF /A[0]");
+        const auto result = here.simulate({"-s", "stim.TRE"});
+        EXPECT_EQ(result.status, 1) << statements;
+        EXPECT_EQ(here.messages(), "3540") << result.output();
+        EXPECT_TRUE(result.says(std::string("S3540  The SIMULATION section of stim.TRE has to pass the post-processor "
+                                            "first: its ") +
+                                keyword + " statement"))
+            << result.output();
+        EXPECT_FALSE(result.says("Step 2,")) << result.output();
+
+        here.must_run("zoltbpp", {"stim.TRE", "-TRE", "stim.TRE"});
+        here.simulate({"-s", "stim.TRE"});
+        EXPECT_EQ(here.messages(), "") << statements;
+    }
+}
+
 TEST(trees, that_cannot_be_simulated_are_refused) {
     const std::string design = "PIN 2 A  PIN 3 Y  EQUATIONS  Y = A ";
     expect_scenarios({

@@ -137,6 +137,19 @@ TEST(statements, trace_only_signals_that_exist) {
     }
 }
 
+// A GROUP is no signal, and a condition cannot read it; the message names it.
+TEST(statements, name_what_a_condition_cannot_evaluate) {
+    project here;
+    here.compile(R"(CHIP C ZOLT510  PIN 10 A  PIN 11 B  PIN 2 Y  GROUP G A B  EQUATIONS  Y = A * B
+        SIMULATION  SETF A B  IF G THEN BEGIN CHECK Y END)");
+    const auto result = here.simulate();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(here.messages(), "3130");
+    EXPECT_TRUE(result.says("S3130  An expression holds an item that cannot be evaluated: G is no pin or node of the "
+                            "design.\n"))
+        << result.output();
+}
+
 TEST(statements, are_echoed_in_lines_of_64_columns) {
     project here;
     here.compile(
