@@ -156,9 +156,7 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
     const int descriptor = create_unique(directory_of(target_), temporary_);
     if (descriptor < 0)
         throw write_error(path_, errno);
-    permissions_ = permissions ? static_cast<mode_t>(*permissions) & permission_bits
-                   : replaces  ? old.st_mode & permission_bits
-                               : less_umask(new_file_permissions);
+    permissions_ = static_cast<mode_t>(permissions.value_or(usual_permissions(path_))) & permission_bits;
     if (const int error = fill(descriptor, contents, how)) {
         discard(temporary_);
         throw write_error(path_, error);
@@ -226,6 +224,13 @@ void staged_file::read(const text_sink& take) {
         take(device_contents_);
     if (!temporary_.empty())
         read_all(temporary_, path_, take);
+}
+
+std::filesystem::perms usual_permissions(const std::string& path) {
+    struct stat old {};
+    const bool replaces = ::stat(path.c_str(), &old) == 0;
+    return static_cast<std::filesystem::perms>(replaces ? old.st_mode & permission_bits
+                                                        : less_umask(new_file_permissions));
 }
 
 void write_file(const std::string& path, std::string_view contents, durability how) {

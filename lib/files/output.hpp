@@ -79,6 +79,10 @@ private:
 /// stream, so that a stopped run can still say why. 0, or the error number.
 int write_all(int descriptor, std::string_view bytes);
 
+/// What a result at `path` gets when it is given no permissions: those of the file that it replaces, or else what the
+/// umask leaves.
+std::filesystem::perms usual_permissions(const std::string& path);
+
 /// Creates or replaces one file, all or nothing.
 void write_file(const std::string& path, std::string_view contents, durability how = durability::cached);
 
