@@ -72,8 +72,15 @@ std::string with_extension(std::string_view path, std::string_view extension) {
     return std::string(path.substr(0, extension_start(path))).append(extension);
 }
 
+bool is_device_or_pipe(const std::string& path) {
+    const auto status = status_of(path);
+    return status && !S_ISREG(status->st_mode) && !S_ISDIR(status->st_mode);
+}
+
 std::string with_default_extension(std::string_view path, std::string_view extension) {
-    return extension_start(path) == path.size() ? with_extension(path, extension) : std::string(path);
+    std::string as_written(path);
+    return extension_start(path) == path.size() && !is_device_or_pipe(as_written) ? with_extension(path, extension)
+                                                                                  : as_written;
 }
 
 std::string with_default_name(std::string_view value, std::string_view default_name) {

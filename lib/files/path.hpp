@@ -23,11 +23,15 @@ std::string extension_of(std::string_view path);
 /// `path` with its extension replaced by, or else extended with, `extension` (which includes the dot).
 std::string with_extension(std::string_view path, std::string_view extension);
 
-/// `path` as it stands when it has an extension, else with `extension` added.
+/// Whether `path` names a file that is neither a regular one nor a folder: a device such as /dev/null, or a pipe. A
+/// name given for such a file stands for it as it is written, and gets no extension.
+bool is_device_or_pipe(const std::string& path);
+
+/// `path` as it stands when it has an extension or `is_device_or_pipe`, else with `extension` added.
 std::string with_default_extension(std::string_view path, std::string_view extension);
 
 /// The file that the value of an option names. An empty value or a folder stands for `default_name` there; any other
-/// gets the extension of `default_name` when it has none.
+/// gets the extension of `default_name` as `with_default_extension` gives it.
 std::string with_default_name(std::string_view value, std::string_view default_name);
 
 /// `name` inside `directory`, which may be empty (the current one) or end in '/'.

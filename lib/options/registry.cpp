@@ -55,7 +55,7 @@ std::string registry::value(std::string_view name, std::string_view default_base
     auto& stored = options_[index_of(name)].value;
     if (stored.empty() && !default_base.empty())
         stored.append(default_base).append(extension);
-    else if (!stored.empty() && !has_extension(stored))
+    else if (!stored.empty() && !has_extension(stored) && !files::is_device_or_pipe(stored))
         stored.append(extension);
     return stored;
 }
