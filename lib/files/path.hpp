@@ -60,10 +60,17 @@ std::string follow_links(const std::string& path);
 /// delete from, which belongs neither to the user nor to the folder's owner. Nothing when every link may be followed.
 std::optional<std::string> planted_link(const std::string& path);
 
+/// The file that `path` leads to when the kernel's rule for folders such as /tmp would not let this user open it in
+/// place, as `fs.protected_regular` and `fs.protected_fifos` at 2 refuse it: a regular file or a pipe in a sticky
+/// folder that others may write, which belongs neither to the user nor to the folder's owner. Whoever put it there
+/// chose who reads what is written to it, and a pipe without a reader would hold the run for ever. Nothing when it may
+/// be opened or is not there.
+std::optional<std::string> planted_file(const std::string& path);
+
 bool exists(const std::string& path);
 
 /// Deletes a regular file or a link to one, and leaves anything else alone, as well as whatever is reached through a
-/// link that `planted_link` names. False when a file is still there.
+/// link that `planted_link` names and a file that `planted_file` names. False when a file is still there.
 bool remove_file(const std::string& path);
 
 /// The directory of the running executable, with its closing '/'.
