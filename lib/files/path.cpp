@@ -72,21 +72,24 @@ std::string with_extension(std::string_view path, std::string_view extension) {
     return std::string(path.substr(0, extension_start(path))).append(extension);
 }
 
-bool is_device_or_pipe(const std::string& path) {
-    const auto status = status_of(path);
-    return status && !S_ISREG(status->st_mode) && !S_ISDIR(status->st_mode);
-}
-
 std::string with_default_extension(std::string_view path, std::string_view extension) {
-    std::string as_written(path);
-    return extension_start(path) == path.size() && !is_device_or_pipe(as_written) ? with_extension(path, extension)
-                                                                                  : as_written;
+    return extension_start(path) == path.size() ? with_extension(path, extension) : std::string(path);
 }
 
 std::string with_default_name(std::string_view value, std::string_view default_name) {
     if (value.empty() || value.ends_with('/'))
         return join(value, default_name);
     return with_default_extension(value, extension_of(default_name));
+}
+
+bool is_device_or_pipe(const std::string& path) {
+    const auto status = status_of(path);
+    return status && !S_ISREG(status->st_mode) && !S_ISDIR(status->st_mode);
+}
+
+std::string output_name(std::string_view value, std::string_view default_name) {
+    std::string as_written(value);
+    return is_device_or_pipe(as_written) ? as_written : with_default_name(value, default_name);
 }
 
 std::string join(std::string_view directory, std::string_view name) {

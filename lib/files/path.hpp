@@ -23,16 +23,21 @@ std::string extension_of(std::string_view path);
 /// `path` with its extension replaced by, or else extended with, `extension` (which includes the dot).
 std::string with_extension(std::string_view path, std::string_view extension);
 
-/// Whether `path` names a file that is neither a regular one nor a folder: a device such as /dev/null, or a pipe. A
-/// name given for such a file stands for it as it is written, and gets no extension.
-bool is_device_or_pipe(const std::string& path);
-
-/// `path` as it stands when it has an extension or `is_device_or_pipe`, else with `extension` added.
+/// `path` as it stands when it has an extension, else with `extension` added.
 std::string with_default_extension(std::string_view path, std::string_view extension);
 
 /// The file that the value of an option names. An empty value or a folder stands for `default_name` there; any other
-/// gets the extension of `default_name` as `with_default_extension` gives it.
+/// gets the extension of `default_name` when it has none.
 std::string with_default_name(std::string_view value, std::string_view default_name);
+
+/// Whether `path` names a file that is neither a regular one nor a folder: a device such as /dev/null, or a pipe. A
+/// name given for an output that is such a file stands for it as it is written, and gets no extension: under any other
+/// name the output would be a new file beside it. Every program names its outputs by this rule, but not its inputs,
+/// whose names its outputs may be made from.
+bool is_device_or_pipe(const std::string& path);
+
+/// `with_default_name` for an output: a value that `is_device_or_pipe` is taken as it is written.
+std::string output_name(std::string_view value, std::string_view default_name);
 
 /// `name` inside `directory`, which may be empty (the current one) or end in '/'.
 std::string join(std::string_view directory, std::string_view name);

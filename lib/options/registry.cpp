@@ -55,9 +55,14 @@ std::string registry::value(std::string_view name, std::string_view default_base
     auto& stored = options_[index_of(name)].value;
     if (stored.empty() && !default_base.empty())
         stored.append(default_base).append(extension);
-    else if (!stored.empty() && !has_extension(stored) && !files::is_device_or_pipe(stored))
+    else if (!stored.empty() && !has_extension(stored))
         stored.append(extension);
     return stored;
+}
+
+std::string registry::output_value(std::string_view name, std::string_view default_base, std::string_view extension) {
+    const auto& stored = options_[index_of(name)].value;
+    return files::is_device_or_pipe(stored) ? stored : value(name, default_base, extension);
 }
 
 bool registry::value_unique(std::string_view name) const {

@@ -53,6 +53,14 @@ const writing writings[] = {
     {":", "zoltbak counter -log {}"},
 };
 
+/// Outputs that are named by an option with a default extension, and are not opened in place.
+const writing replacements[] = {
+    {":", "zoltpar counter -tre {}"},
+    {"zoltpar counter", "zoltbpp -tre {}"},
+    {"zoltpar counter; zoltbpp", "zoltexp -tre {}"},
+    {expanded + "; zoltmin", "zoltsimu -plc counter.plc -jdc {}"},
+};
+
 std::string naming(const writing& each, const std::string& name) {
     auto command = each.command;
     return command.replace(command.find("{}"), 2, name);
@@ -60,7 +68,9 @@ std::string naming(const writing& each, const std::string& name) {
 
 TEST_F(outputs, a_device_or_a_pipe_is_written_as_it_is_named_with_no_extension_added) {
     std::filesystem::create_symlink("/dev/null", "null"); // as /dev/null itself, but a wrong name lands in this folder
-    for (const auto& each : writings) {
+    std::vector<writing> all(std::begin(writings), std::end(writings));
+    all.insert(all.end(), std::begin(replacements), std::end(replacements));
+    for (const auto& each : all) {
         const auto command = naming(each, "null");
         ASSERT_EQ(shell(each.preparation).status, 0) << each.preparation;
         const auto run = shell(command);
