@@ -51,7 +51,7 @@ void choose_mode(request& asked, options::registry& options) {
 bool name_log(request& asked, options::registry& options) {
     if (!options.given("-log"))
         return true;
-    const auto log = options.value("-log", "ZOLTBAK", ".log");
+    const auto log = options.output_value("-log", "ZOLTBAK", ".log");
     // In "zoltbak -log cpu.zbs" the designer meant cpu.zbs to be the source.
     if (asked.source.empty() && support::equal_nocase(files::extension_of(log), source_extension))
         return true;

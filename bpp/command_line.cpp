@@ -89,7 +89,7 @@ std::optional<options> parse_command_line(const support::arguments& words, suppo
 
     auto& chosen = asked.chosen;
     chosen.input = files::resolve_input(tree::tree_file_name(asked.input.value_or("")));
-    chosen.result = tree::tree_file_name(asked.result.value_or(""));
+    chosen.result = files::output_name(asked.result.value_or(""), tree::default_tree_name);
     if (files::same_file(files::resolve_input(chosen.result), chosen.input))
         chosen.result = files::resolve_input(chosen.result);
     if (files::is_among(chosen.result, tree::design_sources(chosen.input))) {
@@ -97,7 +97,7 @@ std::optional<options> parse_command_line(const support::arguments& words, suppo
         log.fatal(message::cannot_write_result);
     }
     if (asked.log) {
-        chosen.log = files::with_default_name(*asked.log, default_log_name);
+        chosen.log = files::output_name(*asked.log, default_log_name);
         keep_log_clear(chosen, log);
     }
     return chosen;

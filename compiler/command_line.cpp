@@ -28,11 +28,11 @@ command_line parse_command_line(const support::arguments& words) {
     }
 
     if (result.source && !options.contains("-nolis"))
-        result.listing = files::with_default_name(options["-lis"], files::stem_of(*result.source) + ".lis");
+        result.listing = files::output_name(options["-lis"], files::stem_of(*result.source) + ".lis");
     if (options.contains("-log"))
-        result.log = files::with_default_name(options["-log"], "zoltpar.log");
+        result.log = files::output_name(options["-log"], "zoltpar.log");
     if (!options["-tre"].empty())
-        result.tree = files::with_default_name(options["-tre"], "vorten" + std::string(tree::tree_extension));
+        result.tree = files::output_name(options["-tre"], "vorten" + std::string(tree::tree_extension));
     return result;
 }
 

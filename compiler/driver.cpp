@@ -182,6 +182,8 @@ private:
                 log_.fatal(message::cannot_open_source, source());
             if (!tree_)
                 log_.fatal(message::cannot_write, tree::default_tree_name);
+            if (const auto& refused = out_.refusal()) // another user chose where the listing or the log goes
+                log_.fatal(message::cannot_write, *refused);
             delete_stale_map(map_path());
 
             const support::device_table devices(*table_text_);

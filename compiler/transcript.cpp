@@ -16,6 +16,9 @@ bool transcript::open(std::optional<files::log_file>& file, const std::string& p
     try {
         file.emplace(path);
         return true;
+    } catch (const files::planted_output& refused) {
+        refusal_ = refused.what();
+        return false;
     } catch (const files::write_error&) {
         return false;
     }

@@ -19,6 +19,8 @@ public:
     bool open_listing(const std::string& path) { return open(listing_, path); }
 
     bool has_listing() const { return listing_.has_value(); }
+    /// Why a file was refused that another user had set up (`files::planted_output`), if one was.
+    const std::optional<std::string>& refusal() const { return refusal_; }
 
     // Each adds the line end.
     void to_log(std::string_view line);
@@ -29,11 +31,12 @@ public:
     [[nodiscard]] std::optional<std::string> close();
 
 private:
-    static bool open(std::optional<files::log_file>& file, const std::string& path);
+    bool open(std::optional<files::log_file>& file, const std::string& path);
 
     std::ostream& console_;
     std::optional<files::log_file> log_;
     std::optional<files::log_file> listing_;
+    std::optional<std::string> refusal_;
 };
 
 } // namespace zolt::compiler

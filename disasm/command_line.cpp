@@ -24,9 +24,10 @@ options parse_command_line(const support::arguments& words) {
             chosen.source = value_or(chosen.source);
         else if (option == "-jdm")
             chosen.rewrite = value_or(files::with_extension(words.front(), ".jdm"));
-        else if (option.starts_with("-log"))
-            chosen.log = files::with_extension(value_or("zoltjed"), ".log");
-        else if (option == "-deb")
+        else if (option.starts_with("-log")) {
+            const auto log = value_or("zoltjed");
+            chosen.log = files::is_device_or_pipe(log) ? log : files::with_extension(log, ".log");
+        } else if (option == "-deb")
             next += 2; // two levels, which have no effect
         else if (option == "-ip")
             chosen.all_active_high = true;

@@ -34,11 +34,11 @@ command_line parse_command_line(const support::arguments& words) {
             command.stray_word = written;
     }
 
-    const auto output = tree::tree_file_name(given[std::string(output_option)]);
+    const auto output = files::output_name(given[std::string(output_option)], tree::default_tree_name);
     command.input = files::resolve_input(input);
     command.output = output == input ? command.input : output;
     if (const auto log = given.find(log_option); log != given.end())
-        command.log = files::with_default_name(log->second, std::string(program_name) + ".log");
+        command.log = files::output_name(log->second, std::string(program_name) + ".log");
     if (given.contains(dt_option))
         command.registers = register_choice::d_and_t;
     else if (given.contains(t_option))

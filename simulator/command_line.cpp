@@ -73,11 +73,11 @@ file_names command_line::files(const std::string& design_name) {
         .placement = input("-plc", ".plc"),
         .signal_list = files::resolve_input(base + ".M2S"),
         .fuse_map = input("-jed", ".jed"),
-        .history = options_.value("-hst", base, ".HST"),
-        .trace = options_.value("-trf", base, ".TRF"),
-        .vector_trace = options_.value("-trv", base, ".TRV"),
-        .jedec_copy = options_.value("-jdc", base, ".JDC"),
-        .log = options_.given("-log") ? options_.value("-log", base, ".log") : "",
+        .history = options_.output_value("-hst", base, ".HST"),
+        .trace = options_.output_value("-trf", base, ".TRF"),
+        .vector_trace = options_.output_value("-trv", base, ".TRV"),
+        .jedec_copy = options_.output_value("-jdc", base, ".JDC"),
+        .log = options_.given("-log") ? options_.output_value("-log", base, ".log") : "",
     };
 
     std::vector<std::string> inputs{files::resolve_input(design_name),

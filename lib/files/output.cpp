@@ -39,8 +39,15 @@ mode_t less_umask(mode_t permissions) {
 /// would let that user choose which one is replaced.
 void refuse_planted_links(const std::string& path) {
     if (const auto planted = planted_link(path))
-        throw write_error(path, *planted + " is another user's link in a folder that everyone may write, and is not "
-                                           "followed");
+        throw planted_output(path, *planted + " is another user's link in a folder that everyone may write, and is "
+                                              "not followed");
+}
+
+/// Checked before a file is opened, since opening a pipe may wait for ever.
+void refuse_planted_files(const std::string& path) {
+    if (const auto planted = planted_file(path))
+        throw planted_output(path, *planted + " is another user's file in a folder that others may write, and is "
+                                              "not written to");
 }
 
 void discard(const std::string& temporary) {
@@ -52,6 +59,25 @@ void discard(const std::string& temporary) {
 bool is_link(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+/// Opens a file to be written in place, and creates it where there is none. A name that was free when it was checked
+/// is created only if it still is, lest another user put a file or a pipe of theirs there in between.
+int open_in_place(const std::string& path, int position) {
+    constexpr int writing = O_WRONLY | O_CLOEXEC;
+    for (int attempt = 0;; ++attempt) {
+        refuse_planted_files(path);
+        if (exists(path)) {
+            // A link that was let through cannot be swapped by another user; a name that was no link must not
+            // become one before it is opened.
+            const int links = is_link(path) ? 0 : O_NOFOLLOW;
+            return ::open(path.c_str(), writing | O_CREAT | position | links, new_file_permissions);
+        }
+        const int descriptor = ::open(follow_links(path).c_str(), writing | O_CREAT | O_EXCL | O_NOFOLLOW | position,
+                                      new_file_permissions);
+        if (descriptor >= 0 || errno != EEXIST || attempt > 0)
+            return descriptor;
+    }
 }
 
 /// Creates a file that did not exist, in `directory`, and tells its name. Negative on failure. A stop deletes it.
@@ -138,6 +164,7 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
     if (path_.empty())
         throw write_error(path_, ENOENT);
     refuse_planted_links(path_);
+    refuse_planted_files(path_);
     struct stat old {};
     const bool replaces = ::stat(path_.c_str(), &old) == 0;
     if (!replaces && errno != ENOENT)
@@ -156,9 +183,7 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
     const int descriptor = create_unique(directory_of(target_), temporary_);
     if (descriptor < 0)
         throw write_error(path_, errno);
-    permissions_ = permissions ? static_cast<mode_t>(*permissions) & permission_bits
-                   : replaces  ? old.st_mode & permission_bits
-                               : less_umask(new_file_permissions);
+    permissions_ = static_cast<mode_t>(permissions.value_or(usual_permissions(path_))) & permission_bits;
     if (const int error = fill(descriptor, contents, how)) {
         discard(temporary_);
         throw write_error(path_, error);
@@ -188,8 +213,11 @@ void staged_file::commit() {
     ::fchmod(whole, permissions_); // some file systems have no permissions to keep
     ::close(whole);
     stop_shelter shelter;
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-        throw write_error(path_, errno);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        refuse_planted_files(path_); // one that another user put there since, which the kernel does not let us replace
+        throw write_error(path_, error);
+    }
     shelter.drop_temporary(temporary_);
     temporary_.clear();
 }
@@ -228,6 +256,13 @@ void staged_file::read(const text_sink& take) {
         read_all(temporary_, path_, take);
 }
 
+std::filesystem::perms usual_permissions(const std::string& path) {
+    struct stat old {};
+    const bool replaces = ::stat(path.c_str(), &old) == 0;
+    return static_cast<std::filesystem::perms>(replaces ? old.st_mode & permission_bits
+                                                        : less_umask(new_file_permissions));
+}
+
 void write_file(const std::string& path, std::string_view contents, durability how) {
     staged_file(path, contents, how).commit();
 }
@@ -243,15 +278,11 @@ bool can_create(const std::string& path) {
 
 log_file::log_file(std::string path, mode how) : path_(std::move(path)) {
     refuse_planted_links(path_);
-    // A link that was let through cannot be swapped by another user; a name that was no link must not become one
-    // before it is opened.
-    const int position = how == mode::append ? O_APPEND : O_TRUNC;
-    const int links = is_link(path_) ? 0 : O_NOFOLLOW;
-    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | position | links, new_file_permissions);
+    descriptor_ = open_in_place(path_, how == mode::append ? O_APPEND : O_TRUNC);
     if (descriptor_ < 0) {
         const int error = errno;
-        if (error == ELOOP && links != 0)
-            refuse_planted_links(path_);
+        if (error == ELOOP)
+            refuse_planted_links(path_); // it became a link after it was checked
         throw write_error(path_, error);
     }
 }

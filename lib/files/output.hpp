@@ -25,6 +25,13 @@ private:
     std::string path_;
 };
 
+/// An output that another user has set up: their link or file in a folder that others may write (see `planted_link`
+/// and `planted_file`). Nothing is written there, and nothing deleted through it.
+class planted_output : public write_error {
+public:
+    using write_error::write_error;
+};
+
 enum class durability {
     cached, ///< for results that a stage can make again
     synced, ///< on the medium before the rename, for a design source
@@ -40,8 +47,9 @@ using text_source = std::function<void(const text_sink&)>;
 ///
 /// A replaced file keeps its permissions unless `permissions` are given, and a new one gets what the umask leaves;
 /// until it is committed, only the user can read it. A symbolic link is written through, unless it is another user's in
-/// a folder that everyone may write (see `planted_link`), and a write-protected file is refused. A device or pipe
-/// cannot be replaced, so it is written to on commit.
+/// a folder that everyone may write (see `planted_link`), and a write-protected file is refused, as is another user's
+/// file that the kernel would not open in such a folder (see `planted_file`). A device or pipe cannot be replaced, so
+/// it is written to on commit.
 class staged_file {
 public:
     staged_file(std::string path, std::string_view contents, durability how = durability::cached,
@@ -79,6 +87,10 @@ private:
 /// stream, so that a stopped run can still say why. 0, or the error number.
 int write_all(int descriptor, std::string_view bytes);
 
+/// What a result at `path` gets when it is given no permissions: those of the file that it replaces, or else what the
+/// umask leaves.
+std::filesystem::perms usual_permissions(const std::string& path);
+
 /// Creates or replaces one file, all or nothing.
 void write_file(const std::string& path, std::string_view contents, durability how = durability::cached);
 
@@ -86,7 +98,7 @@ void write_file(const std::string& path, std::string_view contents, durability h
 bool can_create(const std::string& path);
 
 /// A file that grows in place while the run goes on: a log or a trace, which is of use even when cut short. Links are
-/// followed as by `staged_file`.
+/// followed, and another user's files refused, as by `staged_file`.
 class log_file {
 public:
     enum class mode { truncate, append };

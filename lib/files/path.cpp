@@ -82,6 +82,16 @@ std::string with_default_name(std::string_view value, std::string_view default_n
     return with_default_extension(value, extension_of(default_name));
 }
 
+bool is_device_or_pipe(const std::string& path) {
+    const auto status = status_of(path);
+    return status && !S_ISREG(status->st_mode) && !S_ISDIR(status->st_mode);
+}
+
+std::string output_name(std::string_view value, std::string_view default_name) {
+    std::string as_written(value);
+    return is_device_or_pipe(as_written) ? as_written : with_default_name(value, default_name);
+}
+
 std::string join(std::string_view directory, std::string_view name) {
     std::string path(directory);
     if (!path.empty() && path.back() != '/')
@@ -174,13 +184,25 @@ std::optional<std::string> planted_link(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<std::string> planted_file(const std::string& path) {
+    const auto file = status_of(path);
+    if (!file || !(S_ISREG(file->st_mode) || S_ISFIFO(file->st_mode)) || file->st_uid == ::geteuid())
+        return std::nullopt;
+    const auto name = follow_links(path);
+    const auto folder = status_of(directory_of(name) + ".");
+    const bool shared = folder && (folder->st_mode & S_ISVTX) != 0 && (folder->st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (!shared || file->st_uid == folder->st_uid)
+        return std::nullopt;
+    return name;
+}
+
 bool exists(const std::string& path) {
     return status_of(path).has_value();
 }
 
 bool remove_file(const std::string& path) {
-    if (planted_link(path))
-        return false; // what it leads to is not this user's to delete, and the link is not theirs either
+    if (planted_link(path) || planted_file(path))
+        return false; // not this user's to delete: another user's link, or file, stands in the way
     const auto status = status_of(path);
     return !status || !S_ISREG(status->st_mode) || ::unlink(path.c_str()) == 0;
 }

@@ -30,6 +30,15 @@ std::string with_default_extension(std::string_view path, std::string_view exten
 /// gets the extension of `default_name` when it has none.
 std::string with_default_name(std::string_view value, std::string_view default_name);
 
+/// Whether `path` names a file that is neither a regular one nor a folder: a device such as /dev/null, or a pipe. A
+/// name given for an output that is such a file stands for it as it is written, and gets no extension: under any other
+/// name the output would be a new file beside it. Every program names its outputs by this rule, but not its inputs,
+/// whose names its outputs may be made from.
+bool is_device_or_pipe(const std::string& path);
+
+/// `with_default_name` for an output: a value that `is_device_or_pipe` is taken as it is written.
+std::string output_name(std::string_view value, std::string_view default_name);
+
 /// `name` inside `directory`, which may be empty (the current one) or end in '/'.
 std::string join(std::string_view directory, std::string_view name);
 
@@ -56,10 +65,17 @@ std::string follow_links(const std::string& path);
 /// delete from, which belongs neither to the user nor to the folder's owner. Nothing when every link may be followed.
 std::optional<std::string> planted_link(const std::string& path);
 
+/// The file that `path` leads to when the kernel's rule for folders such as /tmp would not let this user open it in
+/// place, as `fs.protected_regular` and `fs.protected_fifos` at 2 refuse it: a regular file or a pipe in a sticky
+/// folder that others may write, which belongs neither to the user nor to the folder's owner. Whoever put it there
+/// chose who reads what is written to it, and a pipe without a reader would hold the run for ever. Nothing when it may
+/// be opened or is not there.
+std::optional<std::string> planted_file(const std::string& path);
+
 bool exists(const std::string& path);
 
 /// Deletes a regular file or a link to one, and leaves anything else alone, as well as whatever is reached through a
-/// link that `planted_link` names. False when a file is still there.
+/// link that `planted_link` names and a file that `planted_file` names. False when a file is still there.
 bool remove_file(const std::string& path);
 
 /// The directory of the running executable, with its closing '/'.

@@ -65,6 +65,8 @@ void MsgSys::open_log(const std::string& path) {
         return direct_output_to(console_);
     try {
         log_.emplace(path);
+    } catch (const files::planted_output& refused) {
+        return issue_builtin(cannot_open_log, {refused.what()}); // with the reason, which the name alone does not show
     } catch (const files::write_error&) {
         return issue_builtin(cannot_open_log, {path});
     }

@@ -60,6 +60,11 @@ std::string registry::value(std::string_view name, std::string_view default_base
     return stored;
 }
 
+std::string registry::output_value(std::string_view name, std::string_view default_base, std::string_view extension) {
+    const auto& stored = options_[index_of(name)].value;
+    return files::is_device_or_pipe(stored) ? stored : value(name, default_base, extension);
+}
+
 bool registry::value_unique(std::string_view name) const {
     const auto& asked = options_[index_of(name)];
     return std::ranges::none_of(

@@ -32,6 +32,8 @@ public:
     /// The option's file name: its value, with `extension` added when it has none; without a value, `default_base`
     /// and `extension`; empty when there is no base either. The answer becomes the option's value.
     std::string value(std::string_view name, std::string_view default_base = {}, std::string_view extension = {});
+    /// `value` for an output: a value that `files::is_device_or_pipe` is taken as it is written.
+    std::string output_value(std::string_view name, std::string_view default_base, std::string_view extension);
 
     /// False when another option's value names the same file, under any spelling.
     bool value_unique(std::string_view name) const;

@@ -52,12 +52,17 @@ reporter::reporter(const program_profile& profile, std::ostream& console) : prof
 
 void reporter::open_log(const std::string& path) {
     const auto banner = banner_text(profile_.name, profile_.banner) + "\n";
+    const auto refuse = [&](const std::string& named) {
+        write(banner);
+        issue_number(severity::fatal, static_cast<int>(builtin::cannot_open_log), argument_list{named});
+    };
     try {
         if (!path.empty())
             log_.emplace(path);
+    } catch (const files::planted_output& refused) {
+        refuse(refused.what()); // with the reason, which the name alone does not show
     } catch (const files::write_error&) {
-        write(banner);
-        issue_number(severity::fatal, static_cast<int>(builtin::cannot_open_log), argument_list{path});
+        refuse(path);
     }
     write(banner);
     if (!messages_)

@@ -1,6 +1,7 @@
 // The command line, response files, the log, and the care for the user's files.
 
 #include "disasm/response_files.hpp"
+#include "lib/files/input.hpp"
 #include "tests/disasm/disassembler.hpp"
 
 #include <filesystem>
@@ -122,8 +123,10 @@ TEST_F(Driver, SaysWhichDataFileIsMissing) {
 
     folder.write("dat/ZOLTFITR.MSG", "no messages");
     EXPECT_EQ(findings(folder.run("zoltjed", {"d"}, elsewhere)), "F3");
-    std::remove("dat/ZOLTFITR.MSG");
-    std::filesystem::copy(build_directory() + "/dat/ZOLTFITR.MSG", "dat");
+    const auto messages = files::read_file(build_directory() + "/dat/ZOLTFITR.MSG").value();
+    folder.write("dat/ZOLTFITR.MSG", messages.substr(0, messages.size() / 2)); // as a copy that was cut short
+    EXPECT_EQ(findings(folder.run("zoltjed", {"d"}, elsewhere)), "F8");
+    folder.write("dat/ZOLTFITR.MSG", messages);
     EXPECT_EQ(findings(folder.run("zoltjed", {"d"}, elsewhere)), "F4502");
 }
 

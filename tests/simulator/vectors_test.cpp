@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <numeric>
+#include <sys/stat.h>
 
 namespace zolt::test {
 namespace {
@@ -59,6 +60,31 @@ TEST(jedec_copy, keeps_every_fuse_and_replaces_the_old_test) {
     here.write("again.jed", copy);
     here.simulate({"-jed", "again"});
     EXPECT_EQ(here.read("d.JDC"), copy);
+}
+
+TEST(jedec_copy, gives_nobody_more_than_the_map_does) {
+    const struct {
+        mode_t map, earlier_copy, copy; // no earlier copy where 0
+    } cases[] = {
+        {0600, 0, 0600}, {0640, 0, 0640}, {0600, 0666, 0600}, {0644, 0600, 0600}, {0664, 0, 0644}, {0444, 0, 0644},
+    };
+    const mode_t mask = ::umask(022);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(support::format("map %04o, earlier copy %04o", each.map, each.earlier_copy));
+        project here;
+        here.compile(counter_design + "SETF RST");
+        here.write("d.jed", "\2*QP44*C0000*\3");
+        ::chmod("d.jed", each.map);
+        if (each.earlier_copy != 0) {
+            here.write("d.JDC", "of an earlier run");
+            ::chmod("d.JDC", each.earlier_copy);
+        }
+        EXPECT_TRUE(here.simulate().says("test vectors is in d.JDC"));
+        struct stat copy {};
+        ASSERT_EQ(::stat("d.JDC", &copy), 0);
+        EXPECT_EQ(support::format("%04o", copy.st_mode & 07777), support::format("%04o", each.copy));
+    }
+    ::umask(mask);
 }
 
 TEST(jedec_copy, is_withheld_with_its_reason) {

@@ -119,7 +119,7 @@ private:
         } else if (word == "-min_off") {
             options_.minimise = false;
         } else if (word == "-log") {
-            read_file_name(options_.log, log_file);
+            read_file_name(options_.log, log_file, files::output_name);
         } else if (word == "-p") {
             limit_ = read_number(word);
         } else if (word == "-th") {
@@ -134,8 +134,10 @@ private:
     bool value_follows() const { return next_ < words_.size() && !words_[next_].starts_with('-'); }
 
     /// Without a name, an option that is repeated keeps the one it had.
-    const std::string& read_file_name(std::string& name, const file_kind& kind) {
-        return name = files::with_default_name(value_follows() ? words_[next_++] : name, kind.default_name);
+    const std::string& read_file_name(std::string& name, const file_kind& kind,
+                                      std::string (*named)(std::string_view,
+                                                           std::string_view) = files::with_default_name) {
+        return name = named(value_follows() ? words_[next_++] : name, kind.default_name);
     }
 
     /// Each name that is left out is the one before it, and before the first comes that of -opla.

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -150,6 +152,91 @@ TEST(output, a_link_is_followed_only_where_the_kernel_would_follow_it_in_a_folde
             }
             EXPECT_TRUE(fs::is_symlink(planted));
         }
+    }
+}
+
+TEST(output, a_file_of_another_user_is_opened_only_where_the_kernel_would_open_it_in_a_folder_like_tmp) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    constexpr uid_t me = 0;
+    constexpr uid_t other = 54321;
+    constexpr uid_t third = 54322;
+    enum class kind { regular, pipe };
+    // As the kernel's fs.protected_regular=2 and fs.protected_fifos=2 would have it: in a sticky folder that others
+    // may write, a file is opened in place only when it is the user's own or the folder owner's.
+    const struct {
+        mode_t folder_mode;
+        uid_t folder_owner, file_owner;
+        kind what;
+        bool opened;
+    } cases[] = {
+        {01777, me, other, kind::regular, false},    {01777, me, other, kind::pipe, false},
+        {01770, me, other, kind::regular, false},    {01730, me, other, kind::pipe, false},
+        {01777, third, other, kind::regular, false}, {01777, other, other, kind::regular, true},
+        {01777, other, other, kind::pipe, true},     {01777, me, me, kind::pipe, true},
+        {00777, me, other, kind::regular, true},     {00777, me, other, kind::pipe, true},
+        {01755, me, other, kind::regular, true},
+    };
+    const test::workspace folder;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        const std::string shared = "shared" + std::to_string(i);
+        const std::string planted = shared + "/counter.lis";
+        fs::create_directory(shared);
+        if (c.what == kind::pipe)
+            ASSERT_EQ(::mkfifo(planted.c_str(), 0666), 0);
+        else
+            folder.write(planted, "theirs");
+        ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+        ASSERT_EQ(::chown(planted.c_str(), c.file_owner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
+        // A reader, so that a pipe that is opened does not wait for one, and so that what reaches it can be seen.
+        const int reader = c.what == kind::pipe ? ::open(planted.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        const auto reached = [&] {
+            if (c.what == kind::regular)
+                return folder.read(planted) != "theirs";
+            char byte = 0;
+            bool any = false;
+            while (::read(reader, &byte, 1) == 1)
+                any = true;
+            return any;
+        };
+        const std::string own_link = "own" + std::to_string(i); // a link of one's own that leads there
+        fs::create_symlink(planted, own_link);
+
+        for (const auto& name : {planted, own_link}) {
+            SCOPED_TRACE(name);
+            if (c.opened) {
+                EXPECT_NO_THROW(write_file(name, "new"));
+                EXPECT_NO_THROW({
+                    log_file log(name, log_file::mode::append);
+                    log.write("more");
+                    log.close();
+                });
+                EXPECT_TRUE(reached());
+            } else {
+                const auto refused = [&](const std::function<void()>& open) {
+                    try {
+                        open();
+                        ADD_FAILURE() << "opened";
+                    } catch (const write_error& failure) {
+                        EXPECT_THAT(failure.what(), ::testing::HasSubstr(planted + " is another user's file"));
+                    }
+                };
+                refused([&] { write_file(name, "new"); });
+                refused([&] { log_file(name).write("new"); });
+                refused([&] { log_file(name, log_file::mode::append).write("new"); });
+                EXPECT_FALSE(can_create(name));
+                EXPECT_FALSE(remove_file(name)) << "an output that was not written is deleted";
+                EXPECT_FALSE(reached());
+                EXPECT_EQ(fs::status(planted).type(),
+                          c.what == kind::pipe ? fs::file_type::fifo : fs::file_type::regular);
+            }
+        }
+        if (reader >= 0)
+            ::close(reader);
     }
 }
 
@@ -326,6 +413,42 @@ TEST(output, a_temporary_that_another_user_swapped_for_a_link_leads_nowhere) {
         for (const auto& left : temporaries_here())
             fs::remove(left);
     }
+}
+
+TEST(output, a_file_that_another_user_puts_in_the_way_of_a_staged_result_is_named_as_theirs) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as two users";
+    const test::workspace folder;
+    ASSERT_EQ(::chmod(".", 01777), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The result is staged and committed by one user; another puts a file in its place in between, which the
+        // kernel does not let the first replace in such a folder.
+        constexpr uid_t user = 54321;
+        constexpr uid_t other = 54322;
+        if (::seteuid(user) != 0)
+            ::_exit(2);
+        std::string said;
+        {
+            staged_file listing("counter.lis", "new");
+            if (::seteuid(0) != 0 || ::mkfifo("counter.lis", 0666) != 0 || ::chown("counter.lis", other, 0) != 0 ||
+                ::seteuid(user) != 0)
+                ::_exit(2);
+            try {
+                listing.commit();
+            } catch (const planted_output& refused) {
+                said = refused.what();
+            } catch (const write_error& failure) {
+                std::fputs(failure.what(), stderr);
+            }
+        }
+        ::_exit(said.find("counter.lis is another user's file") != std::string::npos ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::is_fifo("counter.lis"));
+    EXPECT_TRUE(temporaries_here().empty());
 }
 
 TEST(output, a_result_that_grows_with_the_run_replaces_the_old_file_only_when_committed) {

@@ -1,0 +1,130 @@
+// Outputs whose names stand for something other than a regular file of the user's: a device, a pipe, or a file that
+// another user put where the output goes.
+#include "lib/files/input.hpp"
+#include "lib/support/program.hpp"
+#include "tests/support/workspace.hpp"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zolt::chain {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+class outputs : public testing::Test {
+protected:
+    outputs() {
+        for (const std::string name : {"counter.zbs", "counter.plc", "counter.jed"})
+            folder.write(name, files::read_file(test::source_directory() + "/examples/" + name).value());
+    }
+
+    test::run_result shell(const std::string& commands) const {
+        return folder.run("sh", {"-c", "PATH=$VORTEN/bin:$PATH; " + commands});
+    }
+
+    test::workspace folder;
+};
+
+struct writing {
+    std::string preparation; ///< makes the inputs
+    std::string command;     ///< an output of which is named by `{}`
+};
+
+const std::string expanded = "zoltpar counter; zoltbpp; zoltexp";
+
+/// Every program, with each output that is opened in place or named by an option with a default extension.
+const writing writings[] = {
+    {":", "zoltpar counter -log {}"},
+    {":", "zoltpar counter -lis {}"},
+    {"zoltpar counter", "zoltbpp -log {}"},
+    {"zoltpar counter; zoltbpp", "zoltexp -log {}"},
+    {expanded, "zoltmin -log {}"},
+    {"zoltpar counter", "zolttpl2 -log {} -zbs back.zbs"},
+    {expanded + "; zoltmin", "zoltsimu -log {}"},
+    {expanded + "; zoltmin", "zoltsimu -hst {}"},
+    {":", "zoltjed counter -log {}"},
+    {":", "zoltbak counter -log {}"},
+};
+
+/// Outputs that are named by an option with a default extension, and are not opened in place.
+const writing replacements[] = {
+    {":", "zoltpar counter -tre {}"},
+    {"zoltpar counter", "zoltbpp -tre {}"},
+    {"zoltpar counter; zoltbpp", "zoltexp -tre {}"},
+    {expanded + "; zoltmin", "zoltsimu -plc counter.plc -jdc {}"},
+};
+
+std::string naming(const writing& each, const std::string& name) {
+    auto command = each.command;
+    return command.replace(command.find("{}"), 2, name);
+}
+
+TEST_F(outputs, a_device_or_a_pipe_is_written_as_it_is_named_with_no_extension_added) {
+    std::filesystem::create_symlink("/dev/null", "null"); // as /dev/null itself, but a wrong name lands in this folder
+    std::vector<writing> all(std::begin(writings), std::end(writings));
+    all.insert(all.end(), std::begin(replacements), std::end(replacements));
+    for (const auto& each : all) {
+        const auto command = naming(each, "null");
+        ASSERT_EQ(shell(each.preparation).status, 0) << each.preparation;
+        const auto run = shell(command);
+        EXPECT_NE(run.status, support::exit_failure) << command << "\n" << run.output();
+        for (const auto& name : folder.listing()) {
+            EXPECT_THAT(name, Not(StartsWith("null."))) << command;
+            if (name.starts_with("null."))
+                std::filesystem::remove(name);
+        }
+    }
+
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK); // so that opening it to write does not wait
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(shell("zoltpar counter").status, 0);
+    EXPECT_NE(shell("zoltbpp -log pipe").status, support::exit_failure);
+    std::string logged(4096, '\0');
+    logged.resize(static_cast<std::size_t>(std::max(::read(reader, logged.data(), logged.size()), ssize_t{0})));
+    ::close(reader);
+    EXPECT_THAT(logged, HasSubstr("ZOLTBPP"));
+    EXPECT_FALSE(folder.has("pipe.LOG"));
+}
+
+TEST_F(outputs, that_another_user_put_in_a_folder_like_tmp_are_refused_by_every_program) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    constexpr uid_t other = 54321;
+    ASSERT_EQ(::chmod(".", 01777), 0);
+    for (const bool pipe : {false, true}) {
+        for (const auto& each : writings) {
+            const auto command = naming(each, "theirs.log");
+            SCOPED_TRACE(command + (pipe ? ", a pipe" : ", a file"));
+            ASSERT_EQ(shell(each.preparation).status, 0) << each.preparation;
+            if (pipe)
+                ASSERT_EQ(::mkfifo("theirs.log", 0666), 0);
+            else
+                folder.write("theirs.log", "theirs");
+            ASSERT_EQ(::chmod("theirs.log", 0666) + ::chown("theirs.log", other, static_cast<gid_t>(-1)), 0);
+
+            const auto run = shell("timeout 20 " + command); // a pipe that is opened waits for a reader
+            EXPECT_EQ(run.status, support::exit_failure) << run.output();
+            const auto said = std::regex_replace(run.output(), std::regex("\\s+"), " "); // zoltjed wraps its lines
+            EXPECT_THAT(said, HasSubstr("theirs.log is another user's file"));
+            struct stat left {};
+            ASSERT_EQ(::stat("theirs.log", &left), 0) << "deleted";
+            EXPECT_EQ(left.st_uid, other);
+            EXPECT_EQ(S_ISFIFO(left.st_mode), pipe);
+            if (!pipe) {
+                EXPECT_EQ(folder.read("theirs.log"), "theirs");
+            }
+            std::filesystem::remove("theirs.log");
+        }
+    }
+}
+
+} // namespace
+} // namespace zolt::chain
