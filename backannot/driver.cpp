@@ -65,9 +65,8 @@ void replace_source(std::string_view old_text, std::string_view new_text, const 
         files::staged_file backup(asked.backup(), old_text, files::durability::synced,
                                   std::filesystem::status(asked.source).permissions());
         files::staged_file source(asked.source, new_text, files::durability::synced);
-        backup.commit();
+        files::staged_file::commit_together(backup, source); // a stop between them would cost the older backup
         log.print(message::backup_kept, asked.base_name());
-        source.commit();
         log.print(
             support::either<message::source_translated, message::source_replaced>(asked.task == mode::translate_nodes),
             asked.source);
