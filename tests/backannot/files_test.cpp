@@ -2,6 +2,7 @@
 #include "tests/support/workspace.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 
 namespace zolt::backannot {
@@ -114,6 +115,22 @@ TEST(files, a_run_that_fails_changes_nothing) {
     };
     for (const auto& run : runs)
         expect_outcome(run, 1);
+}
+
+TEST(files, a_placement_is_never_taken_unchecked) {
+    test::workspace folder;
+    folder.write("a.zbs", floating);
+    folder.write("a.plc", placement);
+    std::ifstream messages(test::build_directory() + "/dat/ZOLTBAK.MSG");
+    folder.write("dat/ZOLTBAK.MSG", std::string(std::istreambuf_iterator<char>(messages), {}));
+    const test::run_options without_device_table{.environment = {{"VORTEN", folder.path()}}};
+
+    const auto result = folder.run("zoltbak", {"a"}, without_device_table);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.says("B180  Cannot read the device table parse.msg")) << result.out;
+    EXPECT_THAT(folder.listing(), testing::ElementsAre("a.plc", "a.zbs", "dat/ZOLTBAK.MSG"));
+    EXPECT_EQ(folder.read("a.zbs"), floating);
+    EXPECT_EQ(folder.run("zoltbak", {"a", "-udn", "out.zbs"}, without_device_table).status, 0); // it checks nothing
 }
 
 TEST(files, a_disk_that_fills_after_the_backup_costs_neither_source_nor_older_backup) {
