@@ -28,20 +28,24 @@ std::string read_input(const std::string& path, support::message_taking<"s"> whe
 /// The record of the design's device, against which the placement is checked. Null when the source names none that
 /// the device table knows, and the compiler will say so; and for a source of several devices, whose placement may
 /// give a pin number to each.
-const support::device_record* chip_device(const source_outline& outline,
-                                          const std::optional<support::device_table>& devices) {
-    if (outline.chips.size() != 1 || !devices)
+const support::device_record* chip_device(const source_outline& outline, const support::device_table& devices) {
+    if (outline.chips.size() != 1)
         return nullptr;
-    return devices->find_chip(support::to_upper(outline.chips.front().device));
+    return devices.find_chip(support::to_upper(outline.chips.front().device));
 }
 
-placed_signals read_placement(const request& asked, const support::device_record* device, reporter& log) {
+placed_signals read_placement(const request& asked, const source_outline& outline, const support::device_table& devices,
+                              reporter& log) {
     try {
         std::string name_map; // a design without long names has none
         if (asked.name_map_named || files::exists(asked.name_map))
             name_map = read_input(asked.name_map, message::cannot_read_name_map, log);
         return {read_input(asked.placement, message::cannot_read_placement, log),
-                files::without_end_of_file_mark(name_map), asked.placement, device, log};
+                files::without_end_of_file_mark(name_map),
+                asked.placement,
+                chip_device(outline, devices),
+                devices,
+                log};
     } catch (const std::bad_alloc&) {
         log.fatal(message::out_of_memory);
     }
@@ -65,9 +69,8 @@ void replace_source(std::string_view old_text, std::string_view new_text, const 
         files::staged_file backup(asked.backup(), old_text, files::durability::synced,
                                   std::filesystem::status(asked.source).permissions());
         files::staged_file source(asked.source, new_text, files::durability::synced);
-        backup.commit();
+        files::staged_file::commit_together(backup, source); // a stop between them would cost the older backup
         log.print(message::backup_kept, asked.base_name());
-        source.commit();
         log.print(
             support::either<message::source_translated, message::source_replaced>(asked.task == mode::translate_nodes),
             asked.source);
@@ -99,7 +102,9 @@ void annotate(const request& asked, reporter& log) {
     const auto source = read_input(asked.source, message::cannot_read_source, log);
     const auto outline = read_outline(files::without_end_of_file_mark(source), log);
     const auto devices = support::device_table::load();
-    auto placed = read_placement(asked, chip_device(outline, devices), log);
+    if (!devices) // a placement that cannot be checked is not written into the source
+        log.fatal(message::no_device_table);
+    auto placed = read_placement(asked, outline, *devices, log);
     if (!outline.has_design)
         log.error(message::no_design, asked.source);
     if (placed.empty())

@@ -16,6 +16,7 @@ enum class message {
     no_source = 140,
     no_placement = 150,
     cannot_read_name_map = 170,
+    no_device_table = 180,
     no_design = 200,
     no_placement_lines = 210,
     out_of_memory = 220,

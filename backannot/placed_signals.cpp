@@ -36,7 +36,8 @@ bool is_power_or_unconnected(std::string_view name) {
 }
 
 placed_signals::placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
-                               const support::device_record* device, support::reporter& log)
+                               const support::device_record* device, const support::device_table& devices,
+                               support::reporter& log)
     : file_name_(std::move(file_name)), log_(log) {
     const auto names = read_name_map(name_map_text);
     const auto placement = placement::parse_file(placement_text);
@@ -44,6 +45,32 @@ placed_signals::placed_signals(std::string_view placement_text, std::string_view
         add(entry.kind, long_name(entry.name, names), entry.number);
     if (device)
         check_sites(placement, *device);
+    else
+        check_bounds(placement, devices);
+}
+
+bool placed_signals::is_past(const placement::entry& line, const support::device_record& device) {
+    const bool is_pin = line.kind == placement::site_kind::pin;
+    if (line.number.value_or(0) <= (is_pin ? device.pin_count : device.node_count))
+        return false;
+    log_.error(message::not_on_device, file_name_, line.name, is_pin ? "pin" : "node", line.written_number,
+               device.name);
+    return true;
+}
+
+/// A source of several devices may share one placement, and one of a device that the table does not know is refused
+/// by the compiler. Neither can have a number past every device.
+void placed_signals::check_bounds(const placement::placement_file& placement, const support::device_table& devices) {
+    using support::device_record;
+    if (devices.records().empty())
+        return;
+    const auto largest = [&](int device_record::*count) -> const device_record& {
+        return *std::ranges::max_element(devices.records(), {}, count);
+    };
+    const auto& most_pins = largest(&device_record::pin_count);
+    const auto& most_nodes = largest(&device_record::node_count);
+    for (const auto& entry : placement.entries)
+        is_past(entry, entry.kind == placement::site_kind::pin ? most_pins : most_nodes);
 }
 
 void placed_signals::check_sites(const placement::placement_file& placement, const support::device_record& device) {
@@ -58,11 +85,7 @@ void placed_signals::check_sites(const placement::placement_file& placement, con
         const int number = *entry.number;
         const bool is_pin = entry.kind == site_kind::pin;
         const auto kind = is_pin ? "pin" : "node";
-        if (number > (is_pin ? device.pin_count : device.node_count)) {
-            log_.error(message::not_on_device, file_name_, kind, number, device.name);
-            continue;
-        }
-        if (entry.name.empty() || is_power_or_unconnected(entry.name))
+        if (is_past(entry, device) || entry.name.empty() || is_power_or_unconnected(entry.name))
             continue;
         if (is_pin && is_supply_pin(number))
             log_.error(message::pin_for_supply, file_name_, entry.name, number, device.name);

@@ -22,9 +22,9 @@ public:
     /// Takes the texts of both files, and warns of each number that no pin or node can have. `file_name` is the
     /// placement file's, for the messages. Given the design's device, a pin or node that it does not have, one of its
     /// supply pins, or a pin or node that two signals share is an error: the compiler would refuse a source that
-    /// declared them.
+    /// declared them. Without one, a pin or node that no device of the table has is the error.
     placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
-                   const support::device_record* device, support::reporter& log);
+                   const support::device_record* device, const support::device_table& devices, support::reporter& log);
 
     /// The number of a signal or vector element; nothing when it has none to write. A signal that the placement does
     /// not mention is warned of and counted.
@@ -38,6 +38,9 @@ public:
 private:
     void add(placement::site_kind kind, const std::string& name, std::optional<int> number);
     void check_sites(const placement::placement_file& placement, const support::device_record& device);
+    void check_bounds(const placement::placement_file& placement, const support::device_table& devices);
+    /// Whether the line names a pin or node past the last of `device`, which it then reports.
+    bool is_past(const placement::entry& line, const support::device_record& device);
 
     std::string file_name_;
     support::reporter& log_;

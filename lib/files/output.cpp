@@ -196,6 +196,20 @@ staged_file::~staged_file() {
 }
 
 void staged_file::commit() {
+    finish();
+    stop_shelter shelter;
+    put_in_place(shelter);
+}
+
+void staged_file::commit_together(staged_file& first, staged_file& second) {
+    first.finish();
+    second.finish();
+    stop_shelter shelter; // one hold for both renames
+    first.put_in_place(shelter);
+    second.put_in_place(shelter);
+}
+
+void staged_file::finish() {
     close();
     if (is_device_) {
         log_file device(path_);
@@ -212,7 +226,11 @@ void staged_file::commit() {
         throw write_error(path_, errno);
     ::fchmod(whole, permissions_); // some file systems have no permissions to keep
     ::close(whole);
-    stop_shelter shelter;
+}
+
+void staged_file::put_in_place(stop_shelter& shelter) {
+    if (is_device_)
+        return;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         refuse_planted_files(path_); // one that another user put there since, which the kernel does not let us replace

@@ -32,6 +32,8 @@ public:
     using write_error::write_error;
 };
 
+class stop_shelter;
+
 enum class durability {
     cached, ///< for results that a stage can make again
     synced, ///< on the medium before the rename, for a design source
@@ -60,6 +62,9 @@ public:
     ~staged_file();
 
     void commit();
+    /// Commits both as one step for a stop, which comes before either rename or waits until both are done. The rest
+    /// of each commit, which can fail or wait (a device waits for its reader), comes first.
+    static void commit_together(staged_file& first, staged_file& second);
 
     /// For a result that grows while the run that makes it goes on, so that its length costs no memory: adds a
     /// piece to what is staged. Buffered; a failure is kept for `close`. A device is written on commit, so what goes
@@ -73,6 +78,10 @@ public:
 private:
     staged_file(const text_source& contents, std::string path, durability how,
                 std::optional<std::filesystem::perms> permissions);
+    /// Makes the result whole with its mode, or writes a device.
+    void finish();
+    /// Renames the result over its final name.
+    void put_in_place(stop_shelter& held);
 
     std::string path_;
     std::string target_;

@@ -4,6 +4,8 @@
 #include "lib/support/text.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 
 namespace zolt::placement {
 namespace {
@@ -21,14 +23,30 @@ std::string_view first_word(std::string_view text) {
     return take_word(text);
 }
 
+/// The value of a decimal number. One too large for an int reads as the int nearest to it, which no device has, so that
+/// each program refuses it as it refuses any number past its device.
+std::optional<int> decimal_value(std::string_view word) {
+    int value = 0;
+    const auto* const end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (stop != end)
+        return std::nullopt;
+    if (error == std::errc::result_out_of_range)
+        return word.starts_with('-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    return error == std::errc{} ? std::optional(value) : std::nullopt;
+}
+
 /// Takes a decimal number off `text`, or leaves `text` alone. A comment mark may be glued to the number.
-std::optional<int> take_number(std::string_view& text) {
+std::optional<int> take_number(std::string_view& text, std::string* written = nullptr) {
     const auto start = support::trim_left(text);
     auto word = first_word(start);
     word = word.substr(0, word.find(';'));
-    const auto number = support::parse_number(word);
-    if (number)
+    const auto number = decimal_value(word);
+    if (number) {
         text = start.substr(word.size());
+        if (written)
+            *written = word;
+    }
     return number;
 }
 
@@ -64,7 +82,8 @@ std::optional<entry> take_entry(std::string_view& text) {
     take_word(text);
     auto line = take_line(text);
 
-    entry placed{.kind = *kind, .number = take_number(line)};
+    entry placed{.kind = *kind};
+    placed.number = take_number(line, &placed.written_number);
     if (!placed.number)
         return placed;
     auto name = take_word(line);

@@ -24,10 +24,13 @@ std::optional<site_kind> site_kind_of(std::string_view word);
 /// One placement line.
 struct entry {
     site_kind kind = site_kind::pin;
-    std::optional<int> number; ///< nodes count from 1 among the nodes; nothing when the line has no decimal number
-    std::string name;          ///< as spelled, less the '/'; empty when it, or the number, is missing
-    bool active_low = false;   ///< the name had a leading '/'
-    bool s6 = false;           ///< configuration bits of the macrocell
+    /// Nodes count from 1 among the nodes; nothing when the line has no decimal number. One too large for an int
+    /// reads as the largest, and one too small as the smallest, which no device has either.
+    std::optional<int> number;
+    std::string written_number; ///< as the line spells it, for messages; empty when there is no number
+    std::string name;           ///< as spelled, less the '/'; empty when it, or the number, is missing
+    bool active_low = false;    ///< the name had a leading '/'
+    bool s6 = false;            ///< configuration bits of the macrocell
     bool s9 = false;
     int pair = 0;  ///< the partner, a node of a pin and a pin of a node; 0 for none
     int ipair = 0; ///< the input-register partner, likewise

@@ -2,6 +2,7 @@
 #include "tests/support/workspace.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 
 namespace zolt::backannot {
@@ -93,6 +94,15 @@ TEST(files, a_run_that_fails_changes_nothing) {
         {{"a"}, {{"a.plc", "PIN 12 A\nNODE 5 B\n"}}, "B341"},
         {{"a"}, {{"a.plc", placement + "PIN 2 C\n"}}, "B342"},
         {{"a"}, {{"a.plc", "PIN 2 A\nNODE 34 B\n"}}, "B340"},
+        {{"a"},
+         {{"a.plc", "PIN 2147483648 A\nNODE 5 B\n"}},
+         "B340  a.plc places \"A\" on pin 2147483648, which the ZOLT510 does not have."},
+        {{"a"}, {{"a.plc", "PIN 2 A\nNODE 4294967319 /B\n"}}, "places \"B\" on node 4294967319, which the ZOLT510"},
+        {{"a"}, {{"a.plc", "PIN 2147483647 A\nNODE 5 B\n"}}, "places \"A\" on pin 2147483647, which the ZOLT510"},
+        {{"a"},
+         {{"a.zbs", "CHIP a ZOLT510\nPIN ? A\nCHIP b ZOLT510\nNODE ? B\n"},
+          {"a.plc", "PIN 99999999999999999999 A\nNODE 5 B\n"}},
+         "places \"A\" on pin 99999999999999999999, which the ZOLT"},
         {{"a"}, {{"a.zbs", "CHIP a ZOLT510-15\r\nPIN ? A\r\n"}, {"a.plc", "PIN 45 A\n"}}, "B340"},
         {{"a"}, {{"a.plc", placement + "NODE 5 C\n"}}, "B342"},
         {{"a", "-xlt", "ZOLT531"}, {}, "B250"},
@@ -114,6 +124,22 @@ TEST(files, a_run_that_fails_changes_nothing) {
     };
     for (const auto& run : runs)
         expect_outcome(run, 1);
+}
+
+TEST(files, a_placement_is_never_taken_unchecked) {
+    test::workspace folder;
+    folder.write("a.zbs", floating);
+    folder.write("a.plc", placement);
+    std::ifstream messages(test::build_directory() + "/dat/ZOLTBAK.MSG");
+    folder.write("dat/ZOLTBAK.MSG", std::string(std::istreambuf_iterator<char>(messages), {}));
+    const test::run_options without_device_table{.environment = {{"VORTEN", folder.path()}}};
+
+    const auto result = folder.run("zoltbak", {"a"}, without_device_table);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.says("B180  Cannot read the device table parse.msg")) << result.out;
+    EXPECT_THAT(folder.listing(), testing::ElementsAre("a.plc", "a.zbs", "dat/ZOLTBAK.MSG"));
+    EXPECT_EQ(folder.read("a.zbs"), floating);
+    EXPECT_EQ(folder.run("zoltbak", {"a", "-udn", "out.zbs"}, without_device_table).status, 0); // it checks nothing
 }
 
 TEST(files, a_disk_that_fills_after_the_backup_costs_neither_source_nor_older_backup) {

@@ -88,11 +88,13 @@ TEST_F(rewriting, the_other_modes_change_only_the_numbers_that_they_are_for) {
                            });
     expect_lines({"-udn"}, {{"PIN 1, 2, 3 A[0..2] NODE 7 B", "PIN 1,2,3 A[0..2] NODE ? B "}});
 
-    EXPECT_EQ(result_of("chip t zolt510 CLK ; pins\nPIN 20 P\nNODE 18..20 A[0..2]\nNODE 5, 17, 34 B[0..2]\nNODE ? C\n",
+    EXPECT_EQ(result_of("chip t zolt510 CLK ; pins\nPIN 20 P\nNODE 18..20 A[0..2]\nNODE 5, 17, 34 B[0..2]\nNODE ? C\n"
+                        "NODE 18, 19 L[0..1] REG\nNODE 18,19 M[0..1]\n",
                         {"-xlt", "zolt511"}),
               "CHIP  T  ZOLT511  ;ZOLT510 node numbers translated to ZOLT511\n"
               "                  ;node numbers by ZOLTBAK.\n"
-              " CLK ; pins\nPIN 20 P \nNODE 33, 32, 31 A[0..2] \nNODE 5,17,34 B[0..2] \nNODE ? C \n");
+              " CLK ; pins\nPIN 20 P \nNODE 33, 32, 31 A[0..2] \nNODE 5,17,34 B[0..2] \nNODE ? C \n"
+              "NODE 33, 32 L[0..1] REG \nNODE 33, 32 M[0..1] \n");
     EXPECT_EQ(result_of("CHIP t ZOLT510\nNODE 20 A\nCHIP u ZOLT510\nNODE 21 B\n", {"-xlt", "ZOLT511"}),
               "CHIP  T  ZOLT511  ;ZOLT510 node numbers translated to ZOLT511\n"
               "                  ;node numbers by ZOLTBAK.\n"

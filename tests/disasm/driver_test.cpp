@@ -36,6 +36,7 @@ TEST_F(Driver, EndsWithStatusOneWhenItCannotDoItsWork) {
     folder.write("a.rsp", "d @b.rsp");
     folder.write("b.rsp", "@./A.RSP");
     folder.write("far.plc", "PIN 45 X\n");
+    folder.write("farther.plc", "PIN 4294967319 X\n");
     const std::pair<support::arguments, std::string> cases[] = {
         {{"absent"}, "F5047"},
         {{"-log"}, "F5047"},
@@ -43,6 +44,7 @@ TEST_F(Driver, EndsWithStatusOneWhenItCannotDoItsWork) {
         {{"d", "-dev", "zolt520"}, "F6014"},
         {{"d", "-plc", "absent.plc"}, "E5047"},
         {{"d", "-plc", "far.plc"}, "E4501"},
+        {{"d", "-plc", "farther.plc"}, "E4501"},
         {{"d", "-zb2", "no/such"}, "F5047"},
         {{"d", "-jdm", "no/such"}, "E6028"},
         {{"d", "-log", "no/such"}, "F6"},

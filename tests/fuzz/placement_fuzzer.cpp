@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::ostringstream console;
     zolt::support::reporter log({.name = "ZOLTBAK", .message_file = message_file_name}, console);
-    static const auto devices = zolt::support::device_table::load();
+    static const auto devices = zolt::support::device_table::load().value();
     log.guard([&] {
         const auto outline = read_outline(source, log);
         // As the program does: the placement is checked against the device of a source that names one.
         const zolt::support::device_record* device = nullptr;
-        if (devices && outline.chips.size() == 1)
-            device = devices->find_chip(zolt::support::to_upper(outline.chips.front().device));
-        placed_signals placed(placement, name_map, "fuzz.plc", device, log);
+        if (outline.chips.size() == 1)
+            device = devices.find_chip(zolt::support::to_upper(outline.chips.front().device));
+        placed_signals placed(placement, name_map, "fuzz.plc", device, devices, log);
         const auto check = [&](const std::string& result) {
             if (!log.guard([&] { read_outline(result, log); }))
                 std::abort();

@@ -215,6 +215,8 @@ TEST(placement, moves_the_signals_and_reports_what_does_not_match) {
         placed("one place twice", "PIN 4 B\nPIN 4 A\n", "3510"),
         placed("no such node", "NODE 34 B\n", "3450"),
         placed("a pin above the pins, among the nodes", "PIN 45 B\n", "3450"),
+        placed("numbers too large to hold", "PIN 4294967300 B\n", "3450"),
+        placed("numbers too large to hold", "PIN 4 B\nNODE 2147483648 A\n", "3450"),
         placed("a ground pin", "PIN 12 B\n", "3450"),
         placed("a supply pin", "PIN 44 B\n", "3450"),
         placed("supply pins listed by their own names, as other readers of the file take them",
