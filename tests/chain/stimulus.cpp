@@ -12,8 +12,8 @@ constexpr int steps = 40;
 
 class tester {
 public:
-    tester(const design& subject, dice& random, std::optional<int> spoiled)
-        : design_(subject), random_(random), spoiled_(spoiled), model_(subject) {}
+    tester(const design& subject, dice& random, std::optional<int> spoiled, checked_signals checking)
+        : design_(subject), random_(random), spoiled_(spoiled), checking_(checking), model_(subject) {}
 
     stimulus run() && {
         using step = void (tester::*)();
@@ -163,6 +163,8 @@ private:
                 floating += (expected(true) ? " ^" : " ") + name_of(id);
             else if (model_.enabled(id).known() && model_.value(id).known())
                 levels.push_back({id, expected(model_.value(id).asserted)});
+            else if (checking_ == checked_signals::all)
+                levels.push_back({id, true});
             else
                 ++made_.open;
         }
@@ -210,14 +212,15 @@ private:
     const design& design_;
     dice& random_;
     std::optional<int> spoiled_;
+    checked_signals checking_;
     reference model_;
     stimulus made_;
 };
 
 } // namespace
 
-stimulus random_stimulus(const design& subject, dice& random, std::optional<int> spoiled) {
-    return tester(subject, random, spoiled).run();
+stimulus random_stimulus(const design& subject, dice& random, std::optional<int> spoiled, checked_signals checking) {
+    return tester(subject, random, spoiled, checking).run();
 }
 
 } // namespace zolt::chain
