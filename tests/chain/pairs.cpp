@@ -2,9 +2,10 @@
 //                    otherwise where a pair is made, and counts the pairs
 // pairs SEED         does it for one in the current folder, leaves the files of the run with -PAIR there, and prints
 //                    the pairs made and, where the runs differ, what was said
-#include "lib/support/text.hpp"
 #include "tests/chain/pairing_comparison.hpp"
+#include "tests/chain/seed_words.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -63,15 +64,12 @@ int compare_range(unsigned first, unsigned last, std::ostream& console) {
 
 int compare(const support::arguments& words, std::ostream& console) {
     test::use_build_as_installation();
-    const auto first = words.empty() ? std::nullopt : support::parse_number<unsigned>(words.front());
-    const auto last = words.empty() ? std::nullopt : support::parse_number<unsigned>(words.back());
-    if (!first || !last || words.size() > 2) {
-        console << "usage: pairs SEED, or pairs FIRST LAST\n";
+    const auto seeds = read_seed_words(words, "pairs", console);
+    if (!seeds)
         return support::exit_failure;
-    }
-    if (words.size() == 2)
-        return compare_range(*first, *last, console);
-    pairing_comparison tried(*first);
+    if (!seeds->single)
+        return compare_range(seeds->first, seeds->last, console);
+    pairing_comparison tried(seeds->first);
     tried.run();
     for (const auto& pair : tried.pairs_made())
         console << "paired " << pair << "\n";

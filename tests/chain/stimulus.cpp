@@ -135,8 +135,11 @@ private:
                model_.at_rest(id).known();
     }
 
-    /// PRELOAD speaks of what a register holds, not of the signal. A disabled pin would be left driven.
+    /// PRELOAD speaks of what a register holds, not of the signal. A disabled pin would be left driven. It loads the
+    /// partners of a macrocell together, so a stimulus that is to show what pairing changes does without it.
     void preload() {
+        if (checking_ == checked_signals::all)
+            return;
         pattern values;
         pattern held;
         for (signal_id id = 0; id < std::ssize(design_.signals); ++id) {

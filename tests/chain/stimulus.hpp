@@ -20,7 +20,7 @@ struct stimulus {
 };
 
 /// What a CHECK names: the signals of which the reference is sure, or all of them, where the value of the others is a
-/// guess whose clash, or none, is what two runs may be compared by.
+/// guess whose clash, or none, is what two runs may be compared by. Checking all, the stimulus preloads nothing.
 enum class checked_signals { known, all };
 
 /// With `spoiled`, the checked value of that number is the wrong one, and all else is as it would be without.
