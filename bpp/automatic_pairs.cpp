@@ -4,6 +4,7 @@
 #include "bpp/pairing.hpp"
 
 #include <algorithm>
+#include <set>
 
 namespace zolt::bpp {
 namespace {
@@ -11,6 +12,11 @@ namespace {
 using tree::token;
 
 constexpr token shared_controls[] = {token::setf, token::clkf, token::rstf, token::trst};
+
+/// Whether a `/` on the target turns the register round. On .J, .K, .S and .R it complements the equation instead.
+bool gives_polarity(token suffix) {
+    return suffix == token::none || suffix == token::d_input || suffix == token::t_input;
+}
 
 /// A pin can be the inverse of its macrocell, so the polarity of a plain target does not matter.
 bool compute_the_same(const equation& a, const equation& b) {
@@ -23,7 +29,7 @@ public:
     pair_finder(const equation_context& context, const options& chosen)
         : context_(context), device_(context.device), pins_(context.pins), options_(chosen) {}
 
-    void consider(const equation& candidate) const {
+    void consider(const equation& candidate) {
         if (options_.pair_mode && !candidate.is_control())
             find_output_pair(candidate);
         if (const auto* source = context_.copied_signal(candidate);
@@ -32,7 +38,7 @@ public:
     }
 
 private:
-    void find_output_pair(const equation& candidate) const {
+    void find_output_pair(const equation& candidate) {
         const auto& own = pins_[candidate.target.signal];
         for (const auto& other : context_.equations.all()) {
             if (other.op != candidate.op || !compute_the_same(candidate, other))
@@ -44,12 +50,17 @@ private:
         }
     }
 
-    bool try_pair(const std::string& node, const std::string& pin) const {
+    bool try_pair(const std::string& node, const std::string& pin) {
         if (!in_same_blocks(node, pin) || !values_follow(node, pin) || !values_follow(pin, node) ||
             !controls_agree(node, pin) || !start_alike(node, pin))
             return false;
         if ((!device_.pin_map_has_nodes() && !context_.pairs_freely()) || !are_free_to_pair(node, pin))
             return false;
+        if (inverts_node_levels(pin)) {
+            if (refused_.emplace(node, pin).second)
+                context_.log.warning(message::pin_holds_other_level, node, pin);
+            return false;
+        }
         if (!context_.pairs_freely() && !bring_output_pair_together(node, pin))
             return false;
         set_pair(node, pin);
@@ -90,6 +101,23 @@ private:
         if (!of_node || !of_pin || (of_node->op != token::registered && of_node->op != token::latched))
             return true;
         return compute_the_same(*of_node, *of_pin);
+    }
+
+    /// Where the flip-flop holds the pin's level, it holds the complement of what the pin's equation says when that is
+    /// written in the other polarity than the declaration. A node that shares it would then power up, reset and set
+    /// to the other value than its own equation gives, whichever form that has.
+    bool inverts_node_levels(const std::string& pin) const {
+        if (!device_.registers_hold_pin_level())
+            return false;
+        const auto own = context_.equations.of(pin);
+        const auto first = std::ranges::find_if(own, [](const equation* each) {
+            return !each->is_control() &&
+                   (each->op == token::registered || each->op == token::latched || each->target.suffix != token::none);
+        });
+        if (first == own.end())
+            return false;
+        const bool written_low = (*first)->target.inverted && gives_polarity((*first)->target.suffix);
+        return written_low != pins_[pin].inverted;
     }
 
     bool controls_agree(const std::string& node, const std::string& pin) const {
@@ -169,12 +197,13 @@ private:
     const device::database& device_;
     pin_table& pins_;
     const options& options_;
+    std::set<std::pair<std::string, std::string>> refused_; ///< said once
 };
 
 } // namespace
 
 void auto_pair(const equation_context& context, const options& chosen) {
-    const pair_finder finder(context, chosen);
+    pair_finder finder(context, chosen);
     try {
         for (const auto& candidate : context.equations.all())
             finder.consider(candidate);

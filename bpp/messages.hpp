@@ -79,6 +79,7 @@ enum class message {
     otherwise_without_label = 629,
     not_a_macrocell = 630,
     not_a_buried_node = 631,
+    pin_holds_other_level = 632,
     cannot_write_result = 1001,
     cannot_open_tree = 1002,
     unknown_statement = 1019,

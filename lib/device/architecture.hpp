@@ -69,6 +69,10 @@ struct architecture {
         return row < 16 ? 4 : 1;
     }
 
+    /// Where polarity is chosen ahead of a pin's flip-flop, which then holds the pin's level in either form of the
+    /// equation: low at power-up and after reset, high after set. Elsewhere it holds the right side of the equation.
+    constexpr bool registers_hold_pin_level() const { return !interleaved(); }
+
     /// The macrocells among which an I/O pin chooses its driver.
     constexpr int routing_choices() const { return interleaved() ? 0 : 8; }
 

@@ -18,6 +18,9 @@ public:
     /// Whether it is a 7xx or an 8xx.
     bool routes_outputs() const { return model_ && !model_->arch().interleaved(); }
 
+    /// Whether a pin's flip-flop holds the pin's level, whatever the polarity of its equation.
+    bool registers_hold_pin_level() const { return model_ && model_->arch().registers_hold_pin_level(); }
+
     bool pin_map_has_nodes() const;
     bool pin_map_has_buried() const;
 

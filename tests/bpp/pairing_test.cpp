@@ -2,6 +2,8 @@
 #include "lib/tree/signal_table.hpp"
 #include "tests/bpp/processed.hpp"
 
+#include <sstream>
+
 namespace zolt::bpp {
 namespace {
 
@@ -114,6 +116,85 @@ TEST(pairing, further_pairs_are_found_only_where_the_equations_allow_them) {
     };
     for (const auto& c : cases)
         expect_pairing(c);
+}
+
+/// One form of a register: `/` in its declaration, `/` on its first equation.
+struct register_form {
+    bool declared_low = false;
+    bool written_low = false;
+};
+
+std::string slash(bool low) {
+    return low ? "/" : "";
+}
+
+/// What CHECK says of a register at power-up and after reset, as the manual gives it for one that has no partner: a
+/// buried node holds the right side of its first equation, and so does a pin's register on the 5xx and 6xx; from the
+/// 7 series on that holds the pin's level, which is low. Set gives the other value.
+std::string resting(const std::string& name, const register_form& form, bool holds_pin_level) {
+    return slash(holds_pin_level ? !form.declared_low : !form.written_low) + name;
+}
+
+std::string setting(const std::string& name, const register_form& form, bool holds_pin_level) {
+    return slash(holds_pin_level ? form.declared_low : form.written_low) + name;
+}
+
+/// The clashes of the checks of the two registers at power-up, under set and under reset, and whether N found P.
+struct paired_run {
+    std::string clashes;
+    bool paired = false;
+    bool refusal_said = false;
+};
+
+paired_run run_levels(const std::string& source, const support::arguments& options) {
+    test::tool_chain chain({.post_processor = options});
+    if (!chain.build("t.zbs"))
+        throw std::runtime_error(source + chain.transcript());
+    chain.simulate();
+    paired_run result{.refusal_said = chain.transcript().find(" P632 ") != std::string::npos};
+    std::istringstream said(chain.last_run().out);
+    for (std::string line; std::getline(said, line);)
+        if (line.find("Check clash") != std::string::npos)
+            result.clashes += line + "\n";
+    const auto finished = tree::read_design(std::string(tree::default_tree_name));
+    const tree::signal_table signals(finished.top());
+    result.paired = signals[signals.find("N")].pair == "P";
+    return result;
+}
+
+// Where a pin's flip-flop holds the pin's level, a node that shares it keeps its own levels only while the pin's first
+// equation has the pin's declared polarity: otherwise the flip-flop holds the complement of what the pin's equation
+// says, and the node would power up, reset and set to the other value than unpaired.
+TEST(pairing, a_found_pair_powers_up_resets_and_sets_as_its_partners_do_alone) {
+    const std::pair<const char*, bool> devices[] = {{"ZOLT755", true}, {"ZOLT845", true}, {"ZOLT610", false}};
+    const register_form forms[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    const test::workspace folder;
+    for (const auto& [device, holds_pin_level] : devices) {
+        for (const auto& pin : forms) {
+            for (const auto& node : forms) {
+                const auto checks = [&](auto level) {
+                    return " CHECK " + level("N", node, false) + " " + level("P", pin, holds_pin_level);
+                };
+                const auto source =
+                    "CHIP T " + std::string(device) + "\nPIN ? CLK PIN ? A PIN ? B PIN ? CLEAR PIN ? PRESET PIN ? " +
+                    slash(pin.declared_low) + "P REG NODE ? " + slash(node.declared_low) +
+                    "N REG\nEQUATIONS\nN.CLKF = CLK P.CLKF = CLK N.RSTF = CLEAR P.RSTF = CLEAR "
+                    "N.SETF = PRESET P.SETF = PRESET\n" +
+                    slash(node.written_low) + "N := A * B " + slash(pin.written_low) +
+                    "P := A * B\nSIMULATION\nSETF /CLK /A /B /CLEAR /PRESET" + checks(resting) + "\nSETF PRESET" +
+                    checks(setting) + " SETF /PRESET\nSETF CLEAR" + checks(resting) + " SETF /CLEAR\n";
+                folder.write("t.zbs", source);
+                const auto alone = run_levels(source, {});
+                const auto found = run_levels(source, {"-PAIR"});
+                const bool refused = holds_pin_level && pin.declared_low != pin.written_low;
+                SCOPED_TRACE(source);
+                EXPECT_EQ(alone.clashes, "") << "as the manual says of registers without a partner";
+                EXPECT_EQ(found.clashes, alone.clashes);
+                EXPECT_EQ(found.paired, !refused);
+                EXPECT_EQ(found.refusal_said, refused);
+            }
+        }
+    }
 }
 
 TEST(pairing, complements_are_no_pair_once_their_dont_cares_are_zero) {

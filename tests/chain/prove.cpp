@@ -2,7 +2,7 @@
 // prove SEED         tries one in the current folder, and leaves its files there
 //
 // A fault that shows at all shows in some small design of a long run, so begin with the shortest that is listed.
-#include "lib/support/text.hpp"
+#include "tests/chain/seed_words.hpp"
 #include "tests/chain/trial.hpp"
 
 #include <iostream>
@@ -31,15 +31,12 @@ int prove_range(unsigned first, unsigned last, std::ostream& console) {
 
 int prove(const support::arguments& words, std::ostream& console) {
     test::use_build_as_installation();
-    const auto first = words.empty() ? std::nullopt : support::parse_number<unsigned>(words.front());
-    const auto last = words.empty() ? std::nullopt : support::parse_number<unsigned>(words.back());
-    if (!first || !last || words.size() > 2) {
-        console << "usage: prove SEED, or prove FIRST LAST\n";
+    const auto seeds = read_seed_words(words, "prove", console);
+    if (!seeds)
         return support::exit_failure;
-    }
-    if (words.size() == 2)
-        return prove_range(*first, *last, console);
-    const auto failure = trial(*first).failure();
+    if (!seeds->single)
+        return prove_range(seeds->first, seeds->last, console);
+    const auto failure = trial(seeds->first).failure();
     console << failure.value_or("passed\n");
     return failure ? support::exit_failure : support::exit_success;
 }

@@ -1,8 +1,8 @@
 // second_opinion FIRST LAST   runs the designs of a range of seeds in zoltsimu and in Icarus Verilog, lists those on
 //                             which they disagree, and counts designs, steps and clocks
 // second_opinion SEED         runs one, and prints what was said when they disagree
-#include "lib/support/text.hpp"
 #include "tests/chain/second_simulator.hpp"
+#include "tests/chain/seed_words.hpp"
 
 #include <iostream>
 
@@ -30,16 +30,13 @@ int compare_range(unsigned first, unsigned last, std::ostream& console) {
 
 int compare(const support::arguments& words, std::ostream& console) {
     test::use_build_as_installation();
-    const auto first = words.empty() ? std::nullopt : support::parse_number<unsigned>(words.front());
-    const auto last = words.empty() ? std::nullopt : support::parse_number<unsigned>(words.back());
-    if (!first || !last || words.size() > 2) {
-        console << "usage: second_opinion SEED, or second_opinion FIRST LAST\n";
+    const auto seeds = read_seed_words(words, "second_opinion", console);
+    if (!seeds)
         return support::exit_failure;
-    }
-    if (words.size() == 2)
-        return compare_range(*first, *last, console);
+    if (!seeds->single)
+        return compare_range(seeds->first, seeds->last, console);
     const test::workspace folder;
-    const auto failure = second_opinion(*first).failure(folder);
+    const auto failure = second_opinion(seeds->first).failure(folder);
     console << failure.value_or("agreed\n");
     return failure ? support::exit_failure : support::exit_success;
 }

@@ -12,8 +12,8 @@ constexpr int steps = 40;
 
 class tester {
 public:
-    tester(const design& subject, dice& random, std::optional<int> spoiled)
-        : design_(subject), random_(random), spoiled_(spoiled), model_(subject) {}
+    tester(const design& subject, dice& random, std::optional<int> spoiled, checked_signals checking)
+        : design_(subject), random_(random), spoiled_(spoiled), checking_(checking), model_(subject) {}
 
     stimulus run() && {
         using step = void (tester::*)();
@@ -135,8 +135,11 @@ private:
                model_.at_rest(id).known();
     }
 
-    /// PRELOAD speaks of what a register holds, not of the signal. A disabled pin would be left driven.
+    /// PRELOAD speaks of what a register holds, not of the signal. A disabled pin would be left driven. It loads the
+    /// partners of a macrocell together, so a stimulus that is to show what pairing changes does without it.
     void preload() {
+        if (checking_ == checked_signals::all)
+            return;
         pattern values;
         pattern held;
         for (signal_id id = 0; id < std::ssize(design_.signals); ++id) {
@@ -163,6 +166,8 @@ private:
                 floating += (expected(true) ? " ^" : " ") + name_of(id);
             else if (model_.enabled(id).known() && model_.value(id).known())
                 levels.push_back({id, expected(model_.value(id).asserted)});
+            else if (checking_ == checked_signals::all)
+                levels.push_back({id, true});
             else
                 ++made_.open;
         }
@@ -210,14 +215,15 @@ private:
     const design& design_;
     dice& random_;
     std::optional<int> spoiled_;
+    checked_signals checking_;
     reference model_;
     stimulus made_;
 };
 
 } // namespace
 
-stimulus random_stimulus(const design& subject, dice& random, std::optional<int> spoiled) {
-    return tester(subject, random, spoiled).run();
+stimulus random_stimulus(const design& subject, dice& random, std::optional<int> spoiled, checked_signals checking) {
+    return tester(subject, random, spoiled, checking).run();
 }
 
 } // namespace zolt::chain

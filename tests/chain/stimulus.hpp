@@ -19,7 +19,12 @@ struct stimulus {
     int open = 0;                     ///< those that are not, because the design leaves them to the tools
 };
 
+/// What a CHECK names: the signals of which the reference is sure, or all of them, where the value of the others is a
+/// guess whose clash, or none, is what two runs may be compared by. Checking all, the stimulus preloads nothing.
+enum class checked_signals { known, all };
+
 /// With `spoiled`, the checked value of that number is the wrong one, and all else is as it would be without.
-stimulus random_stimulus(const design& subject, dice& random, std::optional<int> spoiled = {});
+stimulus random_stimulus(const design& subject, dice& random, std::optional<int> spoiled = {},
+                         checked_signals checking = checked_signals::known);
 
 } // namespace zolt::chain
