@@ -19,13 +19,20 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// A program of the build's bin/, started in the current folder with its output thrown away.
+struct start_options {
+    std::optional<uid_t> user; ///< the user to run as, which only the superuser can ask
+    /// Where the program and VORTEN are taken from, if not from the build: a user other than the build's must have one.
+    const shared_installation* installed = nullptr;
+    std::string errors; ///< the file that standard error goes to; by default it is thrown away, as the rest
+};
+
+/// A program, started in the current folder with its output thrown away.
 class background_run {
 public:
-    /// As `user` when one is given, which only the superuser can ask; with standard error into `errors` if named.
     background_run(const std::string& program, const std::vector<std::string>& arguments,
-                   std::optional<uid_t> user = std::nullopt, const std::string& errors = "") {
-        const auto executable = build_directory() + "/bin/" + program;
+                   const start_options& options = {}) {
+        const auto executable =
+            options.installed ? options.installed->program(program) : build_directory() + "/bin/" + program;
         std::vector<char*> words{const_cast<char*>(executable.c_str())};
         for (const auto& argument : arguments)
             words.push_back(const_cast<char*>(argument.c_str()));
@@ -35,9 +42,11 @@ public:
             const int nowhere = ::open("/dev/null", O_RDWR);
             for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
                 ::dup2(nowhere, stream);
-            if (!errors.empty())
-                ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
-            if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0))
+            if (!options.errors.empty())
+                ::dup2(::open(options.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
+            if (options.installed)
+                ::setenv("VORTEN", options.installed->path().c_str(), 1);
+            if (options.user && (::setgid(*options.user) != 0 || ::setuid(*options.user) != 0))
                 ::_exit(126);
             ::execv(executable.c_str(), words.data());
             ::_exit(127);
@@ -135,7 +144,8 @@ TEST(stopped_run, the_compiler_says_so_when_it_cannot_mark_the_tree) {
     ASSERT_EQ(::chown(".", nobody, nobody) + ::chown("VORTEN2.TRE", nobody, nobody), 0);
     ASSERT_EQ(::chmod(".", 0555), 0);
     const auto errors = "../" + fs::current_path().filename().string() + ".err"; // where the run cannot write
-    background_run compiler("zoltpar", {"t"}, nobody, folder.path(errors));
+    const shared_installation installed({"zoltpar"});
+    background_run compiler("zoltpar", {"t"}, {.user = nobody, .installed = &installed, .errors = folder.path(errors)});
     std::optional<int> ended_by;
     {
         const held_input source("t.zbs");
