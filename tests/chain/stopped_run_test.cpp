@@ -6,8 +6,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +26,7 @@ struct start_options {
     /// Where the program and VORTEN are taken from, if not from the build: a user other than the build's must have one.
     const shared_installation* installed = nullptr;
     std::string errors; ///< the file that standard error goes to; by default it is thrown away, as the rest
+    int output = -1;    ///< the descriptor that standard output goes to
 };
 
 /// A program, started in the current folder with its output thrown away.
@@ -42,6 +45,8 @@ public:
             const int nowhere = ::open("/dev/null", O_RDWR);
             for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
                 ::dup2(nowhere, stream);
+            if (options.output >= 0)
+                ::dup2(options.output, STDOUT_FILENO);
             if (!options.errors.empty())
                 ::dup2(::open(options.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
             if (options.installed)
@@ -61,7 +66,10 @@ public:
         }
     }
 
-    /// The signal that ended the program, or nothing when it ended by itself. SIGKILL when it would not stop.
+    pid_t process() const { return child_; }
+
+    /// The signal that ended the program, or nothing when it ended by itself, with `exit_status`. SIGKILL when it
+    /// would not stop.
     std::optional<int> stop_with(int signal) {
         ::kill(child_, signal);
         int status = 0;
@@ -70,11 +78,15 @@ public:
         if (::kill(child_, SIGKILL) == 0) // still there: reap it before asking how it ended
             ::waitpid(child_, &status, 0);
         child_ = -1;
+        exit_status_ = WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
         return WIFSIGNALED(status) ? std::optional(WTERMSIG(status)) : std::nullopt;
     }
 
+    std::optional<int> exit_status() const { return exit_status_; }
+
 private:
     pid_t child_ = -1;
+    std::optional<int> exit_status_;
 };
 
 constexpr auto patience = std::chrono::seconds(60);
@@ -195,6 +207,83 @@ TEST(stopped_run, the_simulator_deletes_its_listings_and_copy_also_of_an_earlier
     for (const auto& name : outputs)
         EXPECT_FALSE(folder.has(name)) << name;
     EXPECT_THAT(temporaries(folder), IsEmpty());
+}
+
+/// A pipe that is full before the program starts, so that the program waits at its first write to standard output,
+/// which for a run of few messages is the last thing it does.
+class full_pipe {
+public:
+    full_pipe() {
+        if (::pipe2(ends_, O_CLOEXEC) != 0)
+            throw std::runtime_error("no pipe");
+        const int flags = ::fcntl(ends_[1], F_GETFL);
+        ::fcntl(ends_[1], F_SETFL, flags | O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (::write(ends_[1], block.data(), block.size()) > 0) {
+        }
+        ::fcntl(ends_[1], F_SETFL, flags); // the program's standard output must block
+    }
+    full_pipe(const full_pipe&) = delete;
+    full_pipe& operator=(const full_pipe&) = delete;
+    ~full_pipe() {
+        ::close(ends_[0]);
+        ::close(ends_[1]);
+    }
+
+    int input() const { return ends_[1]; }
+
+private:
+    int ends_[2] = {-1, -1};
+};
+
+/// Until the main thread of the process waits in a write to its standard output.
+void wait_for_a_write_to_standard_output(pid_t process) {
+    const auto writing = std::to_string(SYS_write) + " 0x1 ";
+    for (const auto give_up = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < give_up;
+         std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+        std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
+        std::string line;
+        if (std::getline(call, line) && line.starts_with(writing))
+            return;
+    }
+    throw std::runtime_error("the program did not come to write its messages");
+}
+
+/// What a run of `program` as it stands in the folder leaves in the files `results`, and its status; then the same
+/// run, with its messages held up by a full pipe when all else is done and a stop coming then. Its results are whole,
+/// so its status must be its own and its files the same.
+void stop_while_the_last_messages_wait(const workspace& folder, const std::string& program,
+                                       const std::vector<std::string>& arguments,
+                                       const std::vector<std::string>& results) {
+    SCOPED_TRACE(program);
+    const auto unstopped = folder.run(program, arguments);
+    std::vector<std::string> expected;
+    for (const auto& name : results) {
+        expected.push_back(folder.read(name));
+        fs::remove(name);
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const full_pipe messages;
+        background_run run(program, arguments, {.output = messages.input()});
+        wait_for_a_write_to_standard_output(run.process());
+        EXPECT_EQ(run.stop_with(signal), std::nullopt);
+        EXPECT_EQ(run.exit_status(), unstopped.status);
+        for (std::size_t i = 0; i < results.size(); ++i)
+            EXPECT_EQ(folder.read(results[i]), expected[i]) << results[i];
+        EXPECT_THAT(temporaries(folder), IsEmpty());
+    }
+}
+
+TEST(stopped_run, a_stop_while_the_last_messages_wait_for_a_full_pipe_leaves_the_run_its_status) {
+    const workspace folder;
+    for (const auto* name : {"counter.zbs", "counter.plc", "counter.jed"})
+        fs::copy_file(source_directory() + "/examples/" + name, name);
+    stop_while_the_last_messages_wait(folder, "zoltpar", {"counter"}, {"VORTEN2.TRE", "counter.lis"});
+    folder.must_run("zoltbpp");
+    folder.must_run("zoltmin", {"-tre2tre"});
+    stop_while_the_last_messages_wait(folder, "zoltsimu", {"-plc", "counter.plc"},
+                                      {"counter.HST", "counter.JDC", "counter.TRF", "counter.TRV"});
 }
 
 TEST(stopped_run, the_back_annotator_leaves_the_source_and_no_temporary) {
