@@ -127,11 +127,12 @@ void wait_for_a_temporary(const workspace& folder) {
             throw std::runtime_error("no temporary was made");
 }
 
-TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error) {
+TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error_and_the_earlier_listing) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const workspace folder;
         folder.write("VORTEN2.TRE", "an older design");
+        folder.write("t.lis", "the listing of an earlier run"); // the run has begun its listing when the source waits
         ASSERT_EQ(::mkfifo("t.zbs", 0600), 0);
         background_run compiler("zoltpar", {"t"});
         std::optional<int> ended_by;
@@ -141,6 +142,7 @@ TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error) {
         }
         EXPECT_EQ(ended_by, signal);
         EXPECT_EQ(folder.read("VORTEN2.TRE"), "ERROR\n");
+        EXPECT_EQ(folder.read("t.lis"), "the listing of an earlier run");
         EXPECT_THAT(temporaries(folder), IsEmpty());
     }
 }
