@@ -80,11 +80,13 @@ public:
             else
                 out_.to_log(failure.what());
             mark_tree_as_failed();
+            close_after_abort();
             return support::exit_failure;
         } catch (const std::bad_alloc&) {
             out_.to_both("|> SYSTEM ERROR Z6  OUT OF MEMORY.");
             std::cerr << "\n *** Abnormal termination!!!\n";
             mark_tree_as_failed();
+            close_after_abort();
             return exit_abnormal;
         }
     }
@@ -229,6 +231,10 @@ private:
         if (const auto left = mark_as_failed(*tree_))
             out_.to_both(*left);
     }
+
+    /// The listing holds what ended the run, so it is put in place too. What cannot be written is not said: the run
+    /// has already said why it failed.
+    void close_after_abort() { static_cast<void>(out_.close()); }
 
     int finish(bool succeeded) {
         if (!succeeded && tree_)

@@ -5,35 +5,50 @@
 namespace zolt::compiler {
 namespace {
 
-void write_line(files::log_file& file, std::string_view line) {
-    file.write(line);
-    file.write("\n");
-}
-
-} // namespace
-
-bool transcript::open(std::optional<files::log_file>& file, const std::string& path) {
+/// Opens a file for the transcript; false when it cannot be created, with `refusal` set when another user set it up.
+template <typename File, typename... Contents>
+bool open(std::optional<File>& file, std::optional<std::string>& refusal, const std::string& path,
+          const Contents&... contents) {
     try {
-        file.emplace(path);
+        file.emplace(path, contents...);
         return true;
     } catch (const files::planted_output& refused) {
-        refusal_ = refused.what();
+        refusal = refused.what();
         return false;
     } catch (const files::write_error&) {
         return false;
     }
 }
 
+} // namespace
+
+bool transcript::open_log(const std::string& path) {
+    return open(log_, refusal_, path);
+}
+
+bool transcript::open_listing(const std::string& path) {
+    listing_path_ = path;
+    return open(listing_, refusal_, path, "");
+}
+
 void transcript::to_log(std::string_view line) {
-    if (log_)
-        write_line(*log_, line);
-    else
+    if (!log_) {
         console_ << line << '\n';
+        return;
+    }
+    log_->write(line);
+    log_->write("\n");
 }
 
 void transcript::to_listing(std::string_view line) {
-    if (listing_)
-        write_line(*listing_, line);
+    if (!listing_ || listing_failed_)
+        return;
+    try {
+        listing_->append(line);
+        listing_->append("\n");
+    } catch (const files::write_error&) {
+        listing_failed_ = true;
+    }
 }
 
 void transcript::to_both(std::string_view line) {
@@ -43,14 +58,24 @@ void transcript::to_both(std::string_view line) {
 
 std::optional<std::string> transcript::close() {
     std::optional<std::string> damaged;
-    for (auto* file : {&listing_, &log_}) {
+    if (listing_) {
         try {
-            if (*file)
-                (*file)->close();
+            if (listing_failed_)
+                damaged = listing_path_;
+            else
+                listing_->commit();
+        } catch (const files::write_error&) {
+            damaged = listing_path_;
+        }
+        listing_.reset();
+    }
+    if (log_) {
+        try {
+            log_->close();
         } catch (const files::write_error& failure) {
             damaged = failure.path();
         }
-        file->reset();
+        log_.reset();
     }
     return damaged;
 }

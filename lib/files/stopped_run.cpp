@@ -4,8 +4,14 @@
 // that thread. All that it shares with the run is the registry below, under one lock; the rename of a result takes the
 // same lock, so that a stop waits for a result that is being put in place, and it keeps the lock until the process is
 // gone, so that nothing is put in place after it.
+//
+// The stop hooks go before the run's status is known: the driver that arms one ends before the program's `main` has
+// its status. A stop in between finds no hook, and dying of the signal would then leave the run's whole results
+// where its manual says that a stopped run leaves none. So a stop that finds that the last hook has ended waits for
+// the status instead.
 #include "lib/files/stopped_run.hpp"
 
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <new>
@@ -17,11 +23,17 @@
 namespace zolt::files {
 namespace {
 
-// Sets, so that an empty registry holds no memory: zoltpro counts what is left allocated at its end.
+// Sets, and nothing else that allocates, so that an empty registry holds no memory: zoltpro counts what is left
+// allocated at its end.
 struct stop_registry {
     std::recursive_mutex lock; // a hook's own results are put in place on the stopping thread
     std::set<std::string> temporaries;
     std::set<const std::function<void()>*> hooks;
+    bool hooks_ended = false; ///< a hook was armed, and none is left
+    // Apart from the lock, which a run that is winding up may still need while a stop waits for its status.
+    std::mutex ending_lock;
+    std::condition_variable over;
+    std::function<void()> ending; ///< set once the run is over
 };
 
 stop_registry& registry() {
@@ -44,9 +56,20 @@ stop_registry& registry() {
 
 [[noreturn]] void stop(int signal) {
     auto& shared = registry();
-    shared.lock.lock(); // never given back
+    shared.lock.lock(); // never given back, but while a stop waits for the status
+    if (shared.hooks_ended && shared.hooks.empty()) {
+        shared.lock.unlock();
+        std::unique_lock waiting(shared.ending_lock);
+        shared.over.wait(waiting, [&] { return static_cast<bool>(shared.ending); });
+        waiting.unlock();
+        shared.lock.lock();
+    }
     for (const auto& temporary : std::set(shared.temporaries))
         ::unlink(temporary.c_str());
+    if (const std::lock_guard ended(shared.ending_lock); shared.ending) {
+        shared.ending();
+        std::_Exit(EXIT_FAILURE); // not reached: the ending ends the process
+    }
     for (const auto* leave : std::set(shared.hooks)) {
         try {
             (*leave)();
@@ -80,8 +103,13 @@ void take_stop_signals() {
     }).detach();
 }
 
-void end_stops() {
-    registry().lock.lock(); // never given back
+void end_stops(std::function<void()> ending) {
+    auto& shared = registry();
+    {
+        const std::lock_guard hold(shared.ending_lock);
+        shared.ending = std::move(ending);
+    }
+    shared.over.notify_all();
 }
 
 stop_hook::stop_hook(std::function<void()> leave) : leave_(std::move(leave)) {
@@ -92,6 +120,7 @@ stop_hook::stop_hook(std::function<void()> leave) : leave_(std::move(leave)) {
 stop_hook::~stop_hook() {
     const std::lock_guard hold(registry().lock);
     registry().hooks.erase(&leave_);
+    registry().hooks_ended = registry().hooks.empty();
 }
 
 stop_shelter::stop_shelter() : hold_(registry().lock) {}

@@ -1,6 +1,10 @@
 // A run stopped by Ctrl-C, SIGTERM or SIGHUP. It deletes its temporaries, leaves what the program says a stopped run
 // leaves, and then dies of the same signal, so that a shell or make sees the interruption. Each result is then the old
 // file or the whole new one, since a stop waits for a result that is being put in place.
+//
+// Once the run is over, a stop changes nothing: the results are whole, and calling the run stopped would have them
+// deleted or redone. It then ends the process at once with the run's own status, also when the run still waits to
+// write its last messages to a pipe that nobody reads.
 #pragma once
 
 #include <functional>
@@ -14,12 +18,14 @@ namespace zolt::files {
 /// signals off for the one that takes them.
 void take_stop_signals();
 
-/// The run has done its work and knows its status. A stop signal that comes later waits for the process to exit, which
-/// then gives that status: the results are whole, and calling the run stopped would have them deleted or redone.
-void end_stops();
+/// The run has done its work and knows how it ends: from here on a stop calls `ending` in place of the stop actions,
+/// and `ending` must end the process, with the run's status. A stop that comes between the end of the run's last
+/// `stop_hook` and this call waits for it, since the run is then over but for its status.
+void end_stops(std::function<void()> ending);
 
 /// What a stop must leave, for as long as the object lives. `leave` runs on another thread than the run's, so it may
-/// use only what it holds itself: copies of the names it works on, not the run's own state.
+/// use only what it holds itself: copies of the names it works on, not the run's own state. A hook lives until the
+/// run has left what it leaves: once the last one has ended, a stop waits for `end_stops`.
 class stop_hook {
 public:
     explicit stop_hook(std::function<void()> leave);

@@ -1,12 +1,18 @@
 #include "lib/support/program.hpp"
 
+#include "lib/files/output.hpp"
 #include "lib/files/stopped_run.hpp"
 #include "lib/support/data_files.hpp"
 #include "lib/support/deep_stack.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <poll.h>
+#include <unistd.h>
 
 namespace zolt::support {
 namespace {
@@ -24,10 +30,29 @@ int run_reporting_failures(const arguments& words, program run) {
     return exit_failure;
 }
 
+constexpr std::string_view lost_messages = "The messages of this run could not all be written to standard output.\n";
+
+/// Standard error may be a pipe as full as standard output: what cannot be said at once is not said.
+void say_without_waiting(std::string_view line) {
+    pollfd error{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&error, 1, 0) == 1 && (error.revents & POLLOUT) != 0)
+        files::write_all(STDERR_FILENO, line);
+}
+
+/// From here on a stop ends the run with its own status: its results are in place, and what the stop cuts short is
+/// only the writing of its last messages, which it says were lost.
+void end_stops_with(int status, const std::shared_ptr<std::atomic<bool>>& telling) {
+    files::end_stops([status, telling] {
+        if (*telling)
+            say_without_waiting(lost_messages);
+        std::_Exit(status);
+    });
+}
+
 } // namespace
 
 void report_lost_messages() {
-    std::cerr << "The messages of this run could not all be written to standard output.\n";
+    std::cerr << lost_messages;
 }
 
 int program_main(int argc, char** argv, program run) {
@@ -38,8 +63,10 @@ int program_main(int argc, char** argv, program run) {
     const int status = run_reporting_failures(arguments(argv + std::min(argc, 1), argv + argc), run);
     // The status tells what became of the files. A run that replaced its results has done its work even when nobody
     // could read its messages, and calling it a failure would have the user run it again on its own result.
-    const bool told = static_cast<bool>(std::cout.flush()); // a stop may still end a wait for a full pipe
-    files::end_stops();
+    const auto telling = std::make_shared<std::atomic<bool>>(true);
+    end_stops_with(status, telling);
+    const bool told = static_cast<bool>(std::cout.flush()); // a full pipe may hold it up until a stop comes
+    *telling = false;
     if (!told)
         report_lost_messages();
     if (status != exit_success && status != exit_warnings)

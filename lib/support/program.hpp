@@ -18,7 +18,8 @@ constexpr int exit_warnings = 2; ///< for the programs that tell warnings apart
 using program = int (*)(const arguments& words, std::ostream& console);
 
 /// Runs a program on a deep stack and gives its exit status. SIGINT, SIGTERM and SIGHUP stop it as
-/// `files::take_stop_signals` says. A missing data file, and whatever else the program had
+/// `files::take_stop_signals` says, until `run` has returned; one that comes later, while the last messages wait for a
+/// full pipe, ends the process at once with the status. A missing data file, and whatever else the program had
 /// no message for, is reported here and gives status 1. Standard output that could not be written is told on standard
 /// error and leaves the status alone, since the program may already have replaced its results.
 int program_main(int argc, char** argv, program run);

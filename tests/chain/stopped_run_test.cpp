@@ -6,8 +6,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -19,13 +21,21 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// A program of the build's bin/, started in the current folder with its output thrown away.
+struct start_options {
+    std::optional<uid_t> user; ///< the user to run as, which only the superuser can ask
+    /// Where the program and VORTEN are taken from, if not from the build: a user other than the build's must have one.
+    const shared_installation* installed = nullptr;
+    std::string errors; ///< the file that standard error goes to; by default it is thrown away, as the rest
+    int output = -1;    ///< the descriptor that standard output goes to
+};
+
+/// A program, started in the current folder with its output thrown away.
 class background_run {
 public:
-    /// As `user` when one is given, which only the superuser can ask; with standard error into `errors` if named.
     background_run(const std::string& program, const std::vector<std::string>& arguments,
-                   std::optional<uid_t> user = std::nullopt, const std::string& errors = "") {
-        const auto executable = build_directory() + "/bin/" + program;
+                   const start_options& options = {}) {
+        const auto executable =
+            options.installed ? options.installed->program(program) : build_directory() + "/bin/" + program;
         std::vector<char*> words{const_cast<char*>(executable.c_str())};
         for (const auto& argument : arguments)
             words.push_back(const_cast<char*>(argument.c_str()));
@@ -35,9 +45,13 @@ public:
             const int nowhere = ::open("/dev/null", O_RDWR);
             for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
                 ::dup2(nowhere, stream);
-            if (!errors.empty())
-                ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
-            if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0))
+            if (options.output >= 0)
+                ::dup2(options.output, STDOUT_FILENO);
+            if (!options.errors.empty())
+                ::dup2(::open(options.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
+            if (options.installed)
+                ::setenv("VORTEN", options.installed->path().c_str(), 1);
+            if (options.user && (::setgid(*options.user) != 0 || ::setuid(*options.user) != 0))
                 ::_exit(126);
             ::execv(executable.c_str(), words.data());
             ::_exit(127);
@@ -52,7 +66,10 @@ public:
         }
     }
 
-    /// The signal that ended the program, or nothing when it ended by itself. SIGKILL when it would not stop.
+    pid_t process() const { return child_; }
+
+    /// The signal that ended the program, or nothing when it ended by itself, with `exit_status`. SIGKILL when it
+    /// would not stop.
     std::optional<int> stop_with(int signal) {
         ::kill(child_, signal);
         int status = 0;
@@ -61,11 +78,15 @@ public:
         if (::kill(child_, SIGKILL) == 0) // still there: reap it before asking how it ended
             ::waitpid(child_, &status, 0);
         child_ = -1;
+        exit_status_ = WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
         return WIFSIGNALED(status) ? std::optional(WTERMSIG(status)) : std::nullopt;
     }
 
+    std::optional<int> exit_status() const { return exit_status_; }
+
 private:
     pid_t child_ = -1;
+    std::optional<int> exit_status_;
 };
 
 constexpr auto patience = std::chrono::seconds(60);
@@ -106,11 +127,12 @@ void wait_for_a_temporary(const workspace& folder) {
             throw std::runtime_error("no temporary was made");
 }
 
-TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error) {
+TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error_and_the_earlier_listing) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const workspace folder;
         folder.write("VORTEN2.TRE", "an older design");
+        folder.write("t.lis", "the listing of an earlier run"); // the run has begun its listing when the source waits
         ASSERT_EQ(::mkfifo("t.zbs", 0600), 0);
         background_run compiler("zoltpar", {"t"});
         std::optional<int> ended_by;
@@ -120,6 +142,7 @@ TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error) {
         }
         EXPECT_EQ(ended_by, signal);
         EXPECT_EQ(folder.read("VORTEN2.TRE"), "ERROR\n");
+        EXPECT_EQ(folder.read("t.lis"), "the listing of an earlier run");
         EXPECT_THAT(temporaries(folder), IsEmpty());
     }
 }
@@ -135,7 +158,8 @@ TEST(stopped_run, the_compiler_says_so_when_it_cannot_mark_the_tree) {
     ASSERT_EQ(::chown(".", nobody, nobody) + ::chown("VORTEN2.TRE", nobody, nobody), 0);
     ASSERT_EQ(::chmod(".", 0555), 0);
     const auto errors = "../" + fs::current_path().filename().string() + ".err"; // where the run cannot write
-    background_run compiler("zoltpar", {"t"}, nobody, folder.path(errors));
+    const shared_installation installed({"zoltpar"});
+    background_run compiler("zoltpar", {"t"}, {.user = nobody, .installed = &installed, .errors = folder.path(errors)});
     std::optional<int> ended_by;
     {
         const held_input source("t.zbs");
@@ -185,6 +209,83 @@ TEST(stopped_run, the_simulator_deletes_its_listings_and_copy_also_of_an_earlier
     for (const auto& name : outputs)
         EXPECT_FALSE(folder.has(name)) << name;
     EXPECT_THAT(temporaries(folder), IsEmpty());
+}
+
+/// A pipe that is full before the program starts, so that the program waits at its first write to standard output,
+/// which for a run of few messages is the last thing it does.
+class full_pipe {
+public:
+    full_pipe() {
+        if (::pipe2(ends_, O_CLOEXEC) != 0)
+            throw std::runtime_error("no pipe");
+        const int flags = ::fcntl(ends_[1], F_GETFL);
+        ::fcntl(ends_[1], F_SETFL, flags | O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (::write(ends_[1], block.data(), block.size()) > 0) {
+        }
+        ::fcntl(ends_[1], F_SETFL, flags); // the program's standard output must block
+    }
+    full_pipe(const full_pipe&) = delete;
+    full_pipe& operator=(const full_pipe&) = delete;
+    ~full_pipe() {
+        ::close(ends_[0]);
+        ::close(ends_[1]);
+    }
+
+    int input() const { return ends_[1]; }
+
+private:
+    int ends_[2] = {-1, -1};
+};
+
+/// Until the main thread of the process waits in a write to its standard output.
+void wait_for_a_write_to_standard_output(pid_t process) {
+    const auto writing = std::to_string(SYS_write) + " 0x1 ";
+    for (const auto give_up = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < give_up;
+         std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+        std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
+        std::string line;
+        if (std::getline(call, line) && line.starts_with(writing))
+            return;
+    }
+    throw std::runtime_error("the program did not come to write its messages");
+}
+
+/// What a run of `program` as it stands in the folder leaves in the files `results`, and its status; then the same
+/// run, with its messages held up by a full pipe when all else is done and a stop coming then. Its results are whole,
+/// so its status must be its own and its files the same.
+void stop_while_the_last_messages_wait(const workspace& folder, const std::string& program,
+                                       const std::vector<std::string>& arguments,
+                                       const std::vector<std::string>& results) {
+    SCOPED_TRACE(program);
+    const auto unstopped = folder.run(program, arguments);
+    std::vector<std::string> expected;
+    for (const auto& name : results) {
+        expected.push_back(folder.read(name));
+        fs::remove(name);
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const full_pipe messages;
+        background_run run(program, arguments, {.output = messages.input()});
+        wait_for_a_write_to_standard_output(run.process());
+        EXPECT_EQ(run.stop_with(signal), std::nullopt);
+        EXPECT_EQ(run.exit_status(), unstopped.status);
+        for (std::size_t i = 0; i < results.size(); ++i)
+            EXPECT_EQ(folder.read(results[i]), expected[i]) << results[i];
+        EXPECT_THAT(temporaries(folder), IsEmpty());
+    }
+}
+
+TEST(stopped_run, a_stop_while_the_last_messages_wait_for_a_full_pipe_leaves_the_run_its_status) {
+    const workspace folder;
+    for (const auto* name : {"counter.zbs", "counter.plc", "counter.jed"})
+        fs::copy_file(source_directory() + "/examples/" + name, name);
+    stop_while_the_last_messages_wait(folder, "zoltpar", {"counter"}, {"VORTEN2.TRE", "counter.lis"});
+    folder.must_run("zoltbpp");
+    folder.must_run("zoltmin", {"-tre2tre"});
+    stop_while_the_last_messages_wait(folder, "zoltsimu", {"-plc", "counter.plc"},
+                                      {"counter.HST", "counter.JDC", "counter.TRF", "counter.TRV"});
 }
 
 TEST(stopped_run, the_back_annotator_leaves_the_source_and_no_temporary) {

@@ -250,9 +250,10 @@ run_result run_in_a_locked_folder(const workspace& here, std::vector<std::string
     ::chmod(here.path().c_str(), 0555);
     run_result result;
     if (::geteuid() == 0) { // the superuser writes in any folder
+        const shared_installation installed({"zoltpar"});
         words.insert(words.begin(),
-                     {"--reuid=65534", "--regid=65534", "--clear-groups", "--", build_directory() + "/bin/zoltpar"});
-        result = here.run("setpriv", words);
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", "--", installed.program("zoltpar")});
+        result = here.run("setpriv", words, {.environment = {{"VORTEN", installed.path()}}});
     } else {
         result = here.run("zoltpar", words);
     }

@@ -100,6 +100,29 @@ void use_build_as_installation() {
     ::setenv("VORTEN", ZOLT_BUILD_DIR, 1);
 }
 
+shared_installation::shared_installation(const std::vector<std::string>& programs)
+    : root_(fs::temp_directory_path() / "zolt-installation-XXXXXX") {
+    if (!::mkdtemp(root_.data()))
+        throw std::runtime_error("cannot make " + root_);
+    constexpr auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(root_, readable);
+    fs::create_directory(root_ + "/bin");
+    for (const auto& name : programs)
+        fs::copy_file(build_directory() + "/bin/" + name, program(name));
+    fs::copy(build_directory() + "/dat", root_ + "/dat", fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+        fs::permissions(entry.path(), entry.is_directory() || entry.path().parent_path() == root_ + "/bin"
+                                          ? readable
+                                          : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                fs::perms::others_read);
+}
+
+shared_installation::~shared_installation() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
 workspace::workspace()
     : root_(fs::temp_directory_path() / "zolt-test-XXXXXX"), previous_directory_(fs::current_path()) {
     if (!::mkdtemp(root_.data()))

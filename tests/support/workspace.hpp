@@ -33,6 +33,24 @@ struct run_result {
     bool says(std::string_view text) const { return output().find(text) != std::string::npos; }
 };
 
+/// A copy of programs of the build, with its dat/, in a folder of its own that every user may read and that is deleted
+/// with the object. A test that runs a program as another user runs it from here: that user may not be able to reach
+/// the build, whose checkout may stand in a folder that only its owner can enter, such as /root.
+class shared_installation {
+public:
+    explicit shared_installation(const std::vector<std::string>& programs);
+    shared_installation(const shared_installation&) = delete;
+    shared_installation& operator=(const shared_installation&) = delete;
+    ~shared_installation();
+
+    /// For VORTEN.
+    const std::string& path() const { return root_; }
+    std::string program(const std::string& name) const { return root_ + "/bin/" + name; }
+
+private:
+    std::string root_;
+};
+
 /// A new empty folder, which is the current directory for as long as the object lives and is then deleted.
 class workspace {
 public:

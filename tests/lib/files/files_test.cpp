@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -351,25 +352,33 @@ TEST(stopped_run, deletes_the_temporaries_leaves_what_it_was_asked_to_and_dies_o
     EXPECT_EQ(folder.read("left"), "stopped");
 }
 
-TEST(stopped_run, a_signal_after_the_run_is_over_leaves_it_its_status) {
+TEST(stopped_run, a_signal_after_the_run_is_over_ends_it_at_once_with_its_status) {
+    // Once the last hook has ended the run is over but for its status, so a stop waits for the status and then ends
+    // the run with it at once, although the run itself would never end.
     const test::workspace folder;
     const pid_t child = ::fork();
     if (child == 0) {
         take_stop_signals();
-        end_stops();
+        {
+            const stop_hook on_stop([] { write_file("left", "stopped"); });
+        }
         write_file("ready", "");
         while (!fs::exists("go"))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ::_exit(7);
+        end_stops([] { std::_Exit(7); });
+        for (;;)
+            ::pause();
     }
     for (int wait = 0; wait < 10000 && !fs::exists("ready"); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ::kill(child, SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    folder.write("go", "");
     int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the stop did not wait for the run's status";
+    folder.write("go", "");
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
+    EXPECT_THAT(folder.listing(), ElementsAre("go", "ready"));
 }
 
 /// The temporaries of the running process in the current folder.
