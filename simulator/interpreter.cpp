@@ -34,6 +34,29 @@ const statement_kind& kind_of(const statement& next, support::reporter& log) {
     return *kind;
 }
 
+/// A file name as a shell takes it, so that the user can run a command that names it as it stands.
+std::string shell_word(const std::string& name) {
+    constexpr std::string_view plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-+/:,@%=";
+    if (!name.empty() && name.find_first_not_of(plain) == std::string::npos)
+        return name;
+    std::string quoted = "'";
+    for (const char each : name)
+        quoted += each == '\'' ? std::string("'\\''") : std::string(1, each);
+    return quoted + "'";
+}
+
+/// The commands that take a stimulus tree through the stages that it skipped. Each writes the tree itself: without
+/// -TRE or -tre the result would go to VORTEN2.TRE, most often the design's own tree.
+std::string finishing_commands(const std::string& tree, bool post_process, bool expand) {
+    const auto name = shell_word(tree);
+    std::string commands;
+    if (post_process)
+        commands = "zoltbpp " + name + " -TRE " + name;
+    if (expand)
+        commands += (commands.empty() ? "" : ", then ") + std::string("zoltexp ") + name + " -tre " + name;
+    return commands;
+}
+
 } // namespace
 
 void interpreter::run(const tree::section& simulation) {
@@ -44,13 +67,25 @@ void interpreter::run(const tree::section& simulation) {
     end_section();
 }
 
-void interpreter::run_stimulus(const tree::section& simulation, const std::string& tree) {
+void interpreter::run_stimulus(const tree::section& simulation, const std::string& tree,
+                               const tree::stage_flags& flags) {
     std::vector<statement> statements;
     statements.reserve(simulation.items.size());
     for (const auto& item : simulation.items)
         statements.push_back(prepare_statement(item, bench_.design.signals));
-    if (const auto* waiting = first_waiting_for_post_processor(statements))
-        bench_.log.fatal(message::stimulus_not_post_processed, tree, tree::keyword_of(waiting->kind));
+
+    // What the section names tells which stages it needs. The flags cannot: those of a tree that zoltpar wrote are
+    // pending, and its section runs as it stands where it names only signals. They tell only whether zoltbpp must
+    // run before zoltexp, which refuses a tree that zoltbpp has yet to see.
+    const auto* vector = first_statement(statements, [](const statement& each) { return each.names_a_vector; });
+    const auto* state = first_statement(statements, [](const statement& each) { return !each.state_name.empty(); });
+    const auto commands =
+        finishing_commands(tree, vector || (state && flags.pending(tree::stage::bpp)), state != nullptr);
+    if (vector)
+        bench_.log.fatal(message::stimulus_not_post_processed, tree, tree::keyword_of(vector->kind), commands);
+    if (state)
+        bench_.log.fatal(message::stimulus_not_expanded, tree, tree::keyword_of(state->kind), state->state_name,
+                         commands);
     for (const auto& next : statements) {
         started_ = true;
         execute(next);

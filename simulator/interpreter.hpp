@@ -11,9 +11,9 @@ public:
     explicit interpreter(const test_bench& bench) : bench_(bench) {}
 
     void run(const tree::section& simulation);
-    /// Runs the section of a stimulus tree, which no stage check has seen: one that still waits for zoltbpp stops
-    /// the run before any of its statements.
-    void run_stimulus(const tree::section& simulation, const std::string& tree);
+    /// Runs the section of a stimulus tree, which no stage check has seen: one that still names what zoltbpp or
+    /// zoltexp spells out stops the run before any of its statements, with the commands that finish the tree.
+    void run_stimulus(const tree::section& simulation, const std::string& tree, const tree::stage_flags& flags);
 
     /// Whether any statement has begun.
     bool started() const { return started_; }

@@ -114,6 +114,7 @@ enum class message {
     unknown_signal = 3520,
     setf_without_pin_feedback = 3530,
     stimulus_not_post_processed = 3540,
+    stimulus_not_expanded = 3550,
 
     cannot_wire = 4020,
     attribute_set_too_large = 4110,

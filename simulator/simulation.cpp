@@ -106,7 +106,7 @@ void simulation::run_stimulus_tree() {
         const auto* statements = stimulus.top().find_section(tree::token::simulation);
         if (!statements)
             log_.fatal(message::tree_no_simulation, names_.stimulus);
-        interpreter_.run_stimulus(*statements, names_.stimulus);
+        interpreter_.run_stimulus(*statements, names_.stimulus, stimulus.header.flags);
     } catch (const tree::read_error& failure) {
         refuse_tree(failure, names_.stimulus, log_);
     }

@@ -22,6 +22,29 @@ const tree::node& without_prefix(const tree::node& written) {
     return prefix_of(written) == prefix::none ? written : written.children.at(0);
 }
 
+bool is_state_name(const tree::node& name) {
+    return name.token == token::state_name || name.token == token::condition_name;
+}
+
+/// The first state or condition of a state machine that an expression names; empty when it names none.
+std::string state_name_in(const tree::node& expression) {
+    std::vector<const tree::node*> open{&expression};
+    while (!open.empty()) {
+        const auto* next = open.back();
+        open.pop_back();
+        if (is_state_name(*next))
+            return next->text;
+        for (auto child = next->children.rbegin(); child != next->children.rend(); ++child)
+            open.push_back(&*child);
+    }
+    return {};
+}
+
+void note_state_name(statement& built, const std::string& name) {
+    if (built.state_name.empty())
+        built.state_name = name;
+}
+
 /// One signal, or one element of a vector: what is left of an operand once zoltbpp has spelled it out.
 bool is_one_signal(const tree::node& name) {
     if (name.token != token::identifier)
@@ -99,7 +122,11 @@ public:
             built.body = build_all(parts.subspan(1));
             break;
         case token::for_statement: build_loop(parts[0], parts.subspan(1), built); break;
-        case token::trace_on: std::ranges::transform(parts, std::back_inserter(built.traced), traced_name_of); break;
+        case token::trace_on:
+            std::ranges::transform(parts, std::back_inserter(built.traced), traced_name_of);
+            for (const auto& written : parts)
+                note_state_name(built, state_name_in(written));
+            break;
         default: read_operands(parts, built);
         }
         return built;
@@ -125,7 +152,10 @@ private:
     void read_operands(std::span<const tree::node> list, statement& built) const {
         std::set<std::string> seen;
         for (const auto& written : list) {
-            built.waits_for_post_processor |= !is_one_signal(without_prefix(written));
+            if (is_state_name(without_prefix(written)))
+                note_state_name(built, without_prefix(written).text);
+            else
+                built.names_a_vector |= !is_one_signal(without_prefix(written));
             operand named{.name = tree::signal_name(without_prefix(written)), .prefix = prefix_of(written)};
             named.signal = signals_.find(named.name);
             named.means_high = (named.prefix == prefix::complement) == signals_[named.signal].inverted;
@@ -136,12 +166,15 @@ private:
     }
 
     condition condition_of(const tree::node& source, statement& built) const {
+        note_state_name(built, state_name_in(source));
         if (!tree::is_relation(source.token))
             return {.function = expression(source, signals_)};
         for (const auto& side : source.children) {
             const auto& named = side.token == token::not_op ? side.children.at(0) : side;
-            built.waits_for_post_processor |=
-                named.token == token::identifier ? !is_one_signal(named) : !tree::literal_value(side).has_value();
+            if (named.token == token::identifier)
+                built.names_a_vector |= !is_one_signal(named);
+            else if (!is_state_name(named))
+                built.names_a_vector |= !tree::literal_value(side).has_value();
         }
         return {source.token, comparand_of(source.children.at(0)), comparand_of(source.children.at(1))};
     }
@@ -169,11 +202,11 @@ statement prepare_statement(const tree::node& source, const signal_table& signal
     return statement_builder(signals).build(source);
 }
 
-const statement* first_waiting_for_post_processor(std::span<const statement> statements) {
+const statement* first_statement(std::span<const statement> statements, bool (*test)(const statement&)) {
     for (const auto& each : statements) {
-        if (each.waits_for_post_processor)
+        if (test(each))
             return &each;
-        if (const auto* inner = first_waiting_for_post_processor(each.body))
+        if (const auto* inner = first_statement(each.body, test))
             return inner;
     }
     return nullptr;

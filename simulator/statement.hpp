@@ -56,12 +56,14 @@ struct statement {
     long long first = 0;            ///< the bounds of a FOR
     long long last = 0;
     std::vector<statement> body; ///< of a block or loop; of an IF, the THEN part and perhaps the ELSE part
-    /// It names signals by a vector, a list or a number, which zoltbpp spells out one by one.
-    bool waits_for_post_processor = false;
+    /// What only an earlier stage spells out, and a stimulus tree may still hold: zoltbpp gives a vector, a list or
+    /// a number one signal at a time, and zoltexp gives a state or condition of a state machine as its state bits.
+    bool names_a_vector = false;
+    std::string state_name; ///< the first state or condition that it names; empty when none
 };
 
-/// The first of the statements, or of the statements within them, that waits for zoltbpp; null when none does.
-const statement* first_waiting_for_post_processor(std::span<const statement> statements);
+/// The first of the statements, or of the statements within them, that passes the test; null when none does.
+const statement* first_statement(std::span<const statement> statements, bool (*test)(const statement&));
 
 statement prepare_statement(const tree::node& source, const signal_table& signals);
 

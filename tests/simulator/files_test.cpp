@@ -132,34 +132,115 @@ TEST(files, a_tree_is_found_from_a_folder_and_runs_as_a_stimulus_too) {
     }
 }
 
-// No stage check reads a stimulus tree, whose section the post-processor may not have spelled out yet. It is named
-// before any of its statements runs, and the same tree passes once zoltbpp has seen it.
-TEST(files, a_stimulus_tree_that_waits_for_zoltbpp_is_named) {
-    const std::string design = "CHIP C ZOLT510  PIN 10..11 A[0..1]  PIN 2 Y  EQUATIONS  Y = A[0] * A[1]  SIMULATION ";
-    const std::pair<const char*, const char*> cases[] = {
-        {"SETF A[1..0] = 3  CHECK Y", "SETF"},
-        {"SETF A[1], A[0] = 2  CHECK /Y", "SETF"},
-        {"SETF A[1] A[0]  IF A[1..0] = 3 THEN BEGIN CHECK Y END", "IF"},
-        {"SETF A[1] A[0]  FOR I := 1 TO 2 DO BEGIN IF A[1], A[0] = 3 THEN BEGIN CHECK Y END END", "IF"},
-        {"SETF A[1] A[0]  WHILE /Y DO BEGIN CHECK A[1..0] = 3 END", "CHECK"},
+// A two-state machine beside a vector, up to its SIMULATION line.
+const std::string machine_design = R"(CHIP M ZOLT610
+PIN ? CLK  PIN ? GO  PIN ? Y COMB  PIN ? D[1..0]  PIN ? E COMB
+NODE ? S[1..0] REG
+EQUATIONS
+E = D[1] * D[0]
+STATE
+MOORE_MACHINE
+CLKF = CLK
+DEFAULT_OUTPUT /Y
+IDLE = /S[1] * /S[0]
+BUSY = /S[1] * S[0]
+IDLE := READY -> BUSY +-> IDLE
+BUSY := VCC -> IDLE
+BUSY.OUTF = Y
+CONDITIONS
+READY = GO
+SIMULATION
+)";
+
+/// The commands that a message tells the user to run, as a shell reads them: "Run a, then b." gives "a && b".
+std::string advised_commands(const run_result& result) {
+    const auto line = result.out.substr(result.out.find("|> ERROR"));
+    auto commands = line.substr(line.find(" Run ") + 5);
+    commands.erase(commands.find(".\n"));
+    for (auto then = commands.find(", then "); then != std::string::npos; then = commands.find(", then "))
+        commands.replace(then, 7, " && ");
+    return "PATH=$VORTEN/bin:$PATH; " + commands;
+}
+
+// No stage check reads a stimulus tree, which the post-processor or the expander may not have seen yet, although its
+// section needs them. Which stage is missing is told by what the section names, not by the tree's stage flags, which
+// are pending wherever the design has a state machine. The message names the stages that the tree must pass before
+// the simulator can run it, each in the form that writes the stimulus tree itself and not VORTEN2.TRE, and once they
+// have run the section passes.
+TEST(files, a_stimulus_tree_that_waits_for_an_earlier_stage_is_named_with_the_commands_that_finish_it) {
+    const std::string counter = "CHIP C ZOLT510  PIN 10..11 A[0..1]  PIN 2 Y  EQUATIONS  Y = A[0] * A[1]  SIMULATION ";
+    const std::string bpp = "zoltbpp stim.TRE -TRE stim.TRE";
+    const std::string expand = "zoltexp stim.TRE -tre stim.TRE";
+    const std::string to_bpp = "S3540  The SIMULATION section of stim.TRE has to pass the post-processor first: its ";
+    const std::string to_expand = "S3550  The SIMULATION section of stim.TRE has to pass the state-machine expander "
+                                  "first: its ";
+    const struct {
+        const std::string& design;
+        const char* statements;
+        bool post_processed; ///< the stimulus tree has passed zoltbpp
+        std::string message;
+        std::string tree = "stim.TRE";
+    } cases[] = {
+        {counter, "SETF A[1..0] = 3  CHECK Y", false,
+         to_bpp + "SETF statement names signals by a vector, a list or a number. Run " + bpp + "."},
+        {counter, "SETF A[1], A[0] = 2  CHECK /Y", false, to_bpp + "SETF statement"},
+        {counter, "SETF A[1] A[0]  IF A[1..0] = 3 THEN BEGIN CHECK Y END", false, to_bpp + "IF statement"},
+        {counter, "SETF A[1] A[0]  FOR I := 1 TO 2 DO BEGIN IF A[1], A[0] = 3 THEN BEGIN CHECK Y END END", false,
+         to_bpp + "IF statement"},
+        {counter, "SETF A[1] A[0]  WHILE /Y DO BEGIN CHECK A[1..0] = 3 END", false, to_bpp + "CHECK statement"},
+        {machine_design, "SETF /CLK /GO  CLOCKF CLK  CHECK IDLE /Y", true,
+         to_expand + "CHECK statement names IDLE, a state or condition of a state machine. Run " + expand + "."},
+        // zoltexp refuses a tree that zoltbpp has not seen.
+        {machine_design, "SETF /CLK /GO  CLOCKF CLK  CHECK IDLE /Y", false,
+         to_expand + "CHECK statement names IDLE, a state or condition of a state machine. Run " + bpp + ", then " +
+             expand + "."},
+        {machine_design, "SETF /CLK GO  CLOCKF CLK  IF BUSY THEN BEGIN CHECK Y END", true,
+         to_expand + "IF statement names BUSY,"},
+        {machine_design, "SETF /CLK GO  IF READY THEN BEGIN CLOCKF CLK END  CHECK Y", true,
+         to_expand + "IF statement names READY,"},
+        {machine_design, "SETF /CLK GO  CLOCKF CLK  WHILE /BUSY DO BEGIN CLOCKF CLK END  CHECKQ BUSY  TESTF BUSY", true,
+         to_expand + "WHILE statement names BUSY,"},
+        {machine_design, "SETF /CLK /GO  TRACE_ON IDLE Y  CLOCKF CLK  TRACE_OFF", true,
+         to_expand + "TRACE_ON statement names IDLE,"},
+        {machine_design, "SETF /CLK /GO  PRELOAD BUSY  CHECK Y", true, to_expand + "PRELOAD statement names BUSY,"},
+        // Both stages: the post-processor's comes first.
+        {machine_design, "SETF /CLK /GO  CHECK IDLE  SETF D[1..0] = 3  CHECK E", false,
+         to_bpp + "SETF statement names signals by a vector, a list or a number. Run " + bpp + ", then " + expand +
+             "."},
+        // What names only signals runs as the compiler wrote it, whatever the flags say.
+        {machine_design, "SETF /CLK GO  CLOCKF CLK  CHECK Y  SETF D[1] D[0]  CHECK E", false, ""},
+        // The commands name the tree as a shell takes it.
+        {machine_design, "SETF /CLK /GO  CLOCKF CLK  CHECK IDLE /Y", true,
+         "S3550  The SIMULATION section of it's mine.TRE has to pass the state-machine expander first: its CHECK "
+         "statement names IDLE, a state or condition of a state machine. Run zoltexp 'it'\\''s mine.TRE' -tre "
+         "'it'\\''s mine.TRE'.",
+         "it's mine.TRE"},
     };
-    for (const auto& [statements, keyword] : cases) {
+    for (const auto& [design, statements, post_processed, message, tree_name] : cases) {
+        SCOPED_TRACE(statements);
         project here;
         here.compile(design + statements, "compiled.TRE");
-        here.write("stim.TRE", here.read("VORTEN2.TRE")); // as zoltpar left it, waiting for zoltbpp
-        here.compile(design + "SETF /A[0]");
-        const auto result = here.simulate({"-s", "stim.TRE"});
-        EXPECT_EQ(result.status, 1) << statements;
-        EXPECT_EQ(here.messages(), "3540") << result.output();
-        EXPECT_TRUE(result.says(std::string("S3540  The SIMULATION section of stim.TRE has to pass the post-processor "
-                                            "first: its ") +
-                                keyword + " statement"))
-            << result.output();
+        if (post_processed)
+            here.must_run("zoltbpp", {"VORTEN2.TRE", "-TRE", tree_name});
+        else
+            here.write(tree_name, here.read("VORTEN2.TRE")); // as zoltpar left it
+        here.compile_and_minimise(design + (&design == &counter ? "SETF /A[0]" : "SETF /CLK"));
+        const auto tree = here.read("VORTEN2.TRE");
+        const auto result = here.simulate({"-s", tree_name});
+        if (message.empty()) {
+            EXPECT_EQ(here.messages(), "") << result.output();
+            continue;
+        }
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(here.messages(), message.substr(1, 4)) << result.output();
+        EXPECT_TRUE(result.says(message)) << result.output();
         EXPECT_FALSE(result.says("Step 2,")) << result.output();
 
-        here.must_run("zoltbpp", {"stim.TRE", "-TRE", "stim.TRE"});
-        here.simulate({"-s", "stim.TRE"});
-        EXPECT_EQ(here.messages(), "") << statements;
+        const auto followed = here.run("sh", {"-c", advised_commands(result)});
+        EXPECT_NE(followed.status, 1) << followed.output();
+        EXPECT_EQ(here.read("VORTEN2.TRE"), tree);
+        const auto finished = here.simulate({"-s", tree_name});
+        EXPECT_EQ(here.messages(), "") << finished.output();
     }
 }
 
