@@ -121,11 +121,14 @@ outcome erase(part_job& job) {
 }
 
 outcome get_id(part_job& job) {
-    return outcome_of(report_idcode(job, read_idcode(job)) || job.svf.on());
+    const auto code = read_idcode(job);
+    job.results.replace(job.part.results_file, idcode_report(job.part, code, job.out));
+    return outcome_of(job.type().idcode.matches(code) || job.svf.on());
 }
 
 outcome get_usercode(part_job& job) {
-    report_usercode(job, read_usercode(job, std::nullopt));
+    const auto code = read_usercode(job, std::nullopt);
+    job.results.replace(job.part.results_file, usercode_report(job.part, code, job.asked.debug, job.out));
     return outcome::success;
 }
 

@@ -28,11 +28,11 @@ std::string bits_to_text(const bits& code, std::size_t group, const char* patter
     return text;
 }
 
-std::string code_report(part_job& job, const char* title, const bits& code) {
+std::string code_report(const jtag_part& part, const char* title, const bits& code, console& out) {
     const auto text = grouped_bits(code);
-    job.out.detail(title + text, framing::continues);
+    out.detail(title + text, framing::continues);
     return format("%s\n* %s\n\n  JTAG Design [%s]\n  Part [%s]\n\n%s\n=> %s", banner, support::date_text().c_str(),
-                  job.part.design.c_str(), job.type().bsdl_name.c_str(), title, text.c_str());
+                  part.design.c_str(), part.type->bsdl_name.c_str(), title, text.c_str());
 }
 
 } // namespace
@@ -48,24 +48,22 @@ std::string summary_text(long errors, long warnings, counts shown) {
     return date + format("\n %%%% %s %%%% Error count: %6ld   Warning count: %6ld\n", program_name, errors, warnings);
 }
 
-bool report_idcode(part_job& job, const bits& code) {
-    const auto& expected = job.type().idcode;
-    const bool matches = expected.matches(code);
-    auto text = code_report(job, "Part ID code: ", code);
-    if (!matches)
+std::string idcode_report(const jtag_part& part, const bits& code, console& out) {
+    const auto& expected = part.type->idcode;
+    auto text = code_report(part, "Part ID code: ", code, out);
+    if (!expected.matches(code))
         text += format("\n   %s <== expected\n\n\t< Data does not match >", grouped_bits(expected.value).c_str());
-    job.results.replace(job.part.results_file, text + '\n');
-    return matches;
+    return text + '\n';
 }
 
-void report_usercode(part_job& job, const bits& code) {
-    auto text = code_report(job, "User code   : ", code);
-    if (job.asked.debug.has(debug::status)) {
+std::string usercode_report(const jtag_part& part, const bits& code, debug_bits debug, console& out) {
+    auto text = code_report(part, "User code   : ", code, out);
+    if (debug.has(debug::status)) {
         auto ascii = bits_to_text(code, 8, "%c");
         std::erase(ascii, '\0');
         text += format("\n   ASCII (%s)\n   hex   (%s)", ascii.c_str(), bits_to_text(code, 4, "%X").c_str());
     }
-    job.results.replace(job.part.results_file, text + '\n');
+    return text + '\n';
 }
 
 } // namespace zolt::jtag
