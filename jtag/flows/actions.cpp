@@ -11,6 +11,7 @@
 #include "lib/support/text.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace zolt::jtag {
 namespace {
@@ -44,6 +45,15 @@ struct pattern {
     row_map rows;
     std::optional<jedec::fuse_image> fuses;
 };
+
+/// What an action does. It is given the pattern when its entry loads one, and nothing otherwise.
+using handler = outcome (*)(part_job&, std::optional<pattern>);
+
+/// For a handler whose entry loads a pattern, which the table guarantees.
+pattern& loaded(std::optional<pattern>& wanted) {
+    assert(wanted && "the action's entry loads a pattern");
+    return *wanted;
+}
 
 row_map load_rows(part_job& job, const std::string& path) {
     return read_condensed(path, read_input(path), job.type().geometry, job.out);
@@ -79,16 +89,16 @@ bool reinitialise(part_job& job) {
     return program_part(job, rows) && (!verifies(job) || verify_rows(job, rows, name, job.part.erase_results_file()));
 }
 
-outcome do_nothing(part_job&) {
+outcome do_nothing(part_job&, std::optional<pattern>) {
     return outcome::success;
 }
 
-outcome cancel(part_job& job) {
+outcome cancel(part_job& job, std::optional<pattern>) {
     job.out.say("==> Condensing JEDEC files; operation cancelled", framing::continues);
     return outcome::success;
 }
 
-outcome convert(part_job& job) {
+outcome convert(part_job& job, std::optional<pattern>) {
     const auto& part = job.part;
     if (job.type().pin_count == 0)
         throw fatal_error(format("No compatible part for (%s)", part.part_name.c_str()));
@@ -100,8 +110,9 @@ outcome convert(part_job& job) {
     return outcome::success;
 }
 
-outcome condense(part_job& job) {
-    const auto rows = load_pattern(job).rows;
+outcome condense(part_job& job, std::optional<pattern> wanted) {
+    const auto rows = std::move(loaded(wanted).rows);
+    wanted.reset(); // the fuses, which the map does not hold, make room for its text
     const auto path = condensed_file(job.asked, job.part);
     job.out.confirm_overwrite(path);
     const auto& genrad = job.asked.genrad;
@@ -109,7 +120,7 @@ outcome condense(part_job& job) {
     return outcome::success;
 }
 
-outcome erase(part_job& job) {
+outcome erase(part_job& job, std::optional<pattern>) {
     const auto& part = job.part;
     const bool succeeded = reinitialise(job);
     auto text = report_head(part, part.part_name);
@@ -120,19 +131,20 @@ outcome erase(part_job& job) {
     return succeeded ? outcome::success : outcome::failed_and_unsafe;
 }
 
-outcome get_id(part_job& job) {
+outcome get_id(part_job& job, std::optional<pattern>) {
     const auto code = read_idcode(job);
     job.results.replace(job.part.results_file, idcode_report(job.part, code, job.out));
     return outcome_of(job.type().idcode.matches(code) || job.svf.on());
 }
 
-outcome get_usercode(part_job& job) {
+outcome get_usercode(part_job& job, std::optional<pattern>) {
     const auto code = read_usercode(job, std::nullopt);
     job.results.replace(job.part.results_file, usercode_report(job.part, code, job.asked.debug, job.out));
     return outcome::success;
 }
 
-outcome program(part_job& job, pattern wanted) {
+outcome program(part_job& job, std::optional<pattern> given) {
+    auto& wanted = loaded(given);
     if (!program_part(job, wanted.rows) || !verify_pattern(job, wanted)) {
         if (job.asked.debug.has(debug::retain_programming))
             return outcome::failed_but_retained;
@@ -144,17 +156,17 @@ outcome program(part_job& job, pattern wanted) {
     return outcome::success;
 }
 
-outcome read(part_job& job) {
+outcome read(part_job& job, std::optional<pattern>) {
     job.out.detail("Reading fuse data", framing::stands);
     return outcome_of(!verifies(job) || read_into_jedec(job));
 }
 
-outcome test(part_job& job) {
+outcome test(part_job& job, std::optional<pattern>) {
     return outcome_of(function_test(job, std::nullopt));
 }
 
-outcome verify(part_job& job, pattern wanted) {
-    return outcome_of(verify_pattern(job, wanted));
+outcome verify(part_job& job, std::optional<pattern> wanted) {
+    return outcome_of(verify_pattern(job, loaded(wanted)));
 }
 
 struct action_entry {
@@ -162,25 +174,33 @@ struct action_entry {
     const char* heading;
     framing heading_framing;
     bool checks_id;
-    outcome (*perform)(part_job&);
-    outcome (*when_condensing)(part_job&);
-    /// For the actions that put a pattern into the chip, in place of `perform`.
-    outcome (*perform_with)(part_job&, pattern) = nullptr;
+    /// The JEDEC or condensed map, read before the chip is touched and handed to both handlers.
+    bool loads_pattern;
+    handler perform;
+    handler when_condensing;
 };
 
 constexpr action_entry actions[] = {
-    {action::convert, "Convert", framing::ends, false, convert, convert},
-    {action::erase, "Erase device", framing::continues, true, erase, do_nothing},
-    {action::get_id, "Get Part ID code", framing::ends, false, get_id, cancel},
-    {action::none, "No operation required", framing::continues, false, do_nothing, do_nothing},
-    {action::program, "Program, plus pattern verification only", framing::ends, true, nullptr, condense, program},
-    {action::read, "Read device into file", framing::continues, true, read, cancel},
-    {action::program_and_test, "Program, pattern and function verification", framing::ends, true, nullptr, condense,
-     program},
-    {action::test, "Function verification only", framing::ends, true, test, cancel},
-    {action::get_usercode, "Get USERCODE", framing::ends, true, get_usercode, cancel},
-    {action::verify, "Pattern verification only", framing::ends, true, nullptr, condense, verify},
+    // action, heading and its framing, checks the ID, loads a pattern, handler, handler with -c or -g
+    {action::convert, "Convert", framing::ends, false, false, convert, convert},
+    {action::erase, "Erase device", framing::continues, true, false, erase, do_nothing},
+    {action::get_id, "Get Part ID code", framing::ends, false, false, get_id, cancel},
+    {action::none, "No operation required", framing::continues, false, false, do_nothing, do_nothing},
+    {action::program, "Program, plus pattern verification only", framing::ends, true, true, program, condense},
+    {action::read, "Read device into file", framing::continues, true, false, read, cancel},
+    {action::program_and_test, "Program, pattern and function verification", framing::ends, true, true, program,
+     condense},
+    {action::test, "Function verification only", framing::ends, true, false, test, cancel},
+    {action::get_usercode, "Get USERCODE", framing::ends, true, false, get_usercode, cancel},
+    {action::verify, "Pattern verification only", framing::ends, true, true, verify, condense},
 };
+
+/// The chain file names no action that the table lacks.
+const action_entry& entry_of(action what) {
+    const auto entry = std::ranges::find(actions, what, &action_entry::what);
+    assert(entry != std::ranges::end(actions));
+    return *entry;
+}
 
 std::string heading_details(const jtag_part& part) {
     if (part.what == action::convert)
@@ -205,7 +225,7 @@ void say_rule(console& out) {
 
 outcome perform_action(part_job& job) {
     const auto& part = job.part;
-    const auto& entry = *std::ranges::find(actions, part.what, &action_entry::what);
+    const auto& entry = entry_of(part.what);
     job.device.reset_chain();
     job.out.reset_warning_count();
     say_rule(job.out);
@@ -214,15 +234,15 @@ outcome perform_action(part_job& job) {
     job.out.say(heading, entry.heading_framing);
     job.svf.operation(heading);
 
-    if (job.asked.condense)
-        return entry.when_condensing(job);
     // A map that is refused costs the chip nothing, not even the scan of its ID.
-    auto wanted = entry.perform_with ? std::optional(load_pattern(job)) : std::nullopt;
+    auto wanted = entry.loads_pattern ? std::optional(load_pattern(job)) : std::nullopt;
+    if (job.asked.condense)
+        return entry.when_condensing(job, std::move(wanted));
     if (tests_function(part) && !(wanted && wanted->fuses))
         check_vector_map(job);
     if (entry.checks_id && !check_part_id(job))
         return outcome::wrong_id;
-    return wanted ? entry.perform_with(job, std::move(*wanted)) : entry.perform(job);
+    return entry.perform(job, std::move(wanted));
 }
 
 void report_failure(console& out, outcome result) {
