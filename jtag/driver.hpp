@@ -1,8 +1,8 @@
 // zoltpro from its command line to its exit status.
 #pragma once
 
-#include "jtag/console.hpp"
-#include "jtag/parallel_port.hpp"
+#include "jtag/run/console.hpp"
+#include "jtag/scan/parallel_port.hpp"
 #include "lib/support/program.hpp"
 
 #include <functional>

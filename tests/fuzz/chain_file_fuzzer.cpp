@@ -1,5 +1,5 @@
 // Feeds the programmer's chain reader, with the part "zolt1" at hand. The chain is not run, as it could name any file.
-#include "jtag/chain.hpp"
+#include "jtag/input/chain.hpp"
 #include "tests/jtag/tiny_part.hpp"
 #include "tests/support/workspace.hpp"
 

@@ -1,7 +1,7 @@
 // Erasing, programming, verifying and reading, against simulated chips.
 #include "tests/jtag/board.hpp"
 
-#include "jtag/part_data.hpp"
+#include "jtag/input/part_data.hpp"
 #include "lib/files/input.hpp"
 
 #include <regex>

@@ -2,10 +2,10 @@
 #include "tests/jtag/board.hpp"
 #include "tests/jtag/tiny_part.hpp"
 
-#include "jtag/boundary.hpp"
-#include "jtag/bsdl.hpp"
-#include "jtag/lexer.hpp"
-#include "jtag/part_data.hpp"
+#include "jtag/flows/boundary.hpp"
+#include "jtag/input/bsdl.hpp"
+#include "jtag/input/lexer.hpp"
+#include "jtag/input/part_data.hpp"
 
 namespace zolt::test {
 namespace {

@@ -1,0 +1,93 @@
+#include "jtag/input/jedec_file.hpp"
+
+#include "lib/support/text.hpp"
+
+namespace zolt::jtag {
+
+using support::format;
+
+jedec_file::jedec_file(std::string name, std::string_view text, const part_type& type, console& out)
+    : name_(std::move(name)), text_(text), type_(type), out_(out) {
+    auto scanned = jedec::scan(text);
+    if (!scanned)
+        throw fatal_error("Invalid JEDEC map").after(severity::note, "No STX");
+    if (!scanned->design.closed)
+        throw fatal_error("Invalid JEDEC map")
+            .after(severity::note, format("Missing '*' in JEDEC file [%s]", name_.c_str()));
+    // A download or a copy that stopped early leaves a map that reads well as far as it goes: the fuses that it lost
+    // would take the default, and the test vectors would be fewer.
+    if (!scanned->has_etx)
+        throw fatal_error(format("Invalid JEDEC map: [%s] ends before ETX, so its end is missing", name_.c_str()))
+            .after(severity::note, "No ETX");
+    contents_ = std::move(*scanned);
+}
+
+void jedec_file::reject(const std::string& complaint, std::string_view place) const {
+    constexpr std::size_t shown = 100;
+    out_.note(complaint);
+    out_.show(format("\n[Next %zu characters in the file]\n", shown));
+    out_.show(text_.substr(static_cast<std::size_t>(place.data() - text_.data()), shown));
+    throw fatal_error("Invalid data");
+}
+
+long jedec_file::take_number(std::string_view& text) const {
+    const auto number = jedec::take_number(text);
+    if (!number)
+        reject("Number extraction err", text);
+    return *number;
+}
+
+bool jedec_file::read_level(const jedec::field& field) const {
+    const auto digit = support::trim(field.value());
+    if (digit != "0" && digit != "1")
+        reject("F0/1 only", field.value());
+    return digit == "1";
+}
+
+void jedec_file::check_count(const jedec::field& field) const {
+    const auto check = [&](const char* what, long expected) {
+        auto digits = field.value().substr(1);
+        if (const long given = take_number(digits); given != expected)
+            out_.warn(format("Incorrect %s count:\n\t(%ld) Device [%s]\n\t(%ld) JEDEC file [%s]\n", what, expected,
+                             type_.jdf_device.c_str(), given, name_.c_str()));
+    };
+    switch (const char which = field.value().empty() ? jedec::field_end : field.value().front()) {
+    case 'F': check("fuse", type_.jedec_fuse_count); break;
+    case 'P': check("pin", type_.jedec_pins); break;
+    case 'V': break;
+    default: out_.warn(format("Unknown Q[%c] field", which));
+    }
+}
+
+pin_sequence jedec_file::read_pin_sequence(const jedec::field& field) const {
+    pin_sequence sequence;
+    auto rest = field.value();
+    while (std::ssize(sequence) < type_.jedec_pins && !jedec::skip_separators(rest).empty()) {
+        const long pin = take_number(rest);
+        check_range(pin, 1, type_.jedec_pins + 1, "Invalid pin number in P field");
+        sequence.push_back(pin - 1);
+    }
+    if (std::ssize(sequence) < type_.jedec_pins - 1)
+        throw fatal_error("Invalid P field: incomplete pin sequence");
+    check_each_pin_once(sequence);
+    if (sequence.size() != type_.vector_pins.size())
+        throw fatal_error(format("VSP(%zu:%zu)", sequence.size(), type_.vector_pins.size()));
+    return sequence;
+}
+
+void jedec_file::check_each_pin_once(const pin_sequence& sequence) const {
+    std::vector<int> uses(type_.jedec_pins);
+    for (const auto pin : sequence)
+        ++uses[pin];
+    bool sound = true;
+    for (std::size_t pin = 0; pin < uses.size(); ++pin) {
+        if (uses[pin] != 1) {
+            out_.note(format("Pin %zu %s in P field", pin + 1, uses[pin] == 0 ? "not specified" : "redefined"));
+            sound = false;
+        }
+    }
+    if (!sound)
+        throw fatal_error("Incomplete/invalid pin sequence");
+}
+
+} // namespace zolt::jtag
