@@ -81,40 +81,20 @@ class walk {
 public:
     walk(const known_names& known, const std::vector<int>& lines) : known_(known), lines_(lines) {}
 
-    void equations(const section& part) {
-        ++next_; // the section's own line
-        for (const auto& item : part.items)
-            equation(item);
-        done();
-    }
-
-    void states(const section& part) {
+    void section_items(const section& part) {
         ++next_; // the section's own line
         for (const auto& name : part.heading)
             machine_name(name);
         bool defining = false;
         for (const auto& item : part.items) {
             defining |= item.token == token::conditions;
-            if (defining)
-                condition_definition(item);
-            else
-                state_item(item);
+            switch (part.kind) {
+            case token::equations: equation(item); break;
+            case token::state: defining ? condition_definition(item) : state_item(item); break;
+            case token::simulation: simulation_statement(item); break;
+            default: skip(item); // an empty section, which holds nothing
+            }
         }
-        done();
-    }
-
-    void simulation(const section& part) {
-        ++next_; // the section's own line
-        for (const auto& item : part.items)
-            simulation_statement(item);
-        done();
-    }
-
-    /// Any other section, such as an empty one: nothing in it is used.
-    void any(const section& part) {
-        ++next_; // the section's own line
-        for (const auto& item : part.items)
-            skip(item);
         done();
     }
 
@@ -393,6 +373,8 @@ private:
         }
         if (subject->token != token::identifier)
             refuse(line, "an equation assigns something that is no signal" + spelled(*subject));
+        if (suffix == token::d_input)
+            refuse(line, "\".D\" is no suffix that a design can write");
         if (suffix == token::setup) { // the name of one of the device's own macros, which no signal has
             if (known_.is_signal(subject->text) || known_.vectors.contains(subject->text) ||
                 known_.groups.contains(subject->text))
@@ -468,7 +450,6 @@ private:
         case token::s_input:
         case token::t1_input:
         case token::t2_input:
-        case token::d_input:
         case token::t_input: { // what braces held, once the post-processor has taken them away
             const auto& name = operand_of(tree, line);
             const int name_line = enter(name);
@@ -585,7 +566,7 @@ private:
         case token::default_branch:
         case token::recover:
             if (item.children.empty())
-                return;
+                break; // which state it goes to is lost
             expression(item.children.front(), place::state);
             for (std::size_t i = 1; i < item.children.size(); ++i)
                 clause_signal(item.children[i]);
@@ -882,16 +863,8 @@ void check_names(const block& owner, const block_lines& lines) {
     const auto known = names_of(owner);
     for (std::size_t i = 0; i < owner.groups.size(); ++i)
         walk(known, lines.groups[i]).group_members(owner.groups[i], std::span(owner.groups).first(i));
-    for (std::size_t i = 0; i < owner.sections.size(); ++i) {
-        const auto& part = owner.sections[i];
-        walk checker(known, lines.sections[i]);
-        switch (part.kind) {
-        case token::equations: checker.equations(part); break;
-        case token::state: checker.states(part); break;
-        case token::simulation: checker.simulation(part); break;
-        default: checker.any(part);
-        }
-    }
+    for (std::size_t i = 0; i < owner.sections.size(); ++i)
+        walk(known, lines.sections[i]).section_items(owner.sections[i]);
 }
 
 } // namespace zolt::tree
