@@ -373,8 +373,6 @@ private:
         }
         if (subject->token != token::identifier)
             refuse(line, "an equation assigns something that is no signal" + spelled(*subject));
-        if (suffix == token::d_input)
-            refuse(line, "\".D\" is no suffix that a design can write");
         if (suffix == token::setup) { // the name of one of the device's own macros, which no signal has
             if (known_.is_signal(subject->text) || known_.vectors.contains(subject->text) ||
                 known_.groups.contains(subject->text))
@@ -450,6 +448,7 @@ private:
         case token::s_input:
         case token::t1_input:
         case token::t2_input:
+        case token::d_input:
         case token::t_input: { // what braces held, once the post-processor has taken them away
             const auto& name = operand_of(tree, line);
             const int name_line = enter(name);
