@@ -113,7 +113,7 @@ void line_source::take(end_marker marker) {
         refuse("a line follows the end of the design");
 }
 
-std::vector<node> line_source::take_trees(end_marker marker) {
+std::vector<node> line_source::take_trees(end_marker marker, std::vector<int>* line_numbers) {
     open_nodes open;
     std::vector<node> marks;
     while (!at_any_marker()) {
@@ -129,6 +129,8 @@ std::vector<node> line_source::take_trees(end_marker marker) {
             move_all(marks, open.siblings());
         if (!open.fits(level))
             refuse("this line stands at another depth than the lines beside it: one above it may be missing");
+        if (line_numbers)
+            line_numbers->push_back(line_number());
         open.open(level, take_line());
     }
     take(marker);

@@ -21,6 +21,7 @@ public:
     bool at_any_marker() const { return level_ < 0; }
     token current_token() const { return token_; }
     std::string_view current_text() const { return text_; }
+    int line_number() const { return static_cast<int>(lines_.line_number()); }
 
     /// The line as a node without children. Its token must be one of the file's, and its text, a name or a number,
     /// must hold no control character and be no longer than `longest_text`: an edit that leaves either out of the
@@ -37,8 +38,9 @@ public:
 
     /// Takes the trees up to `marker`, and the marker. A line is a child of the last one before it that is less deep,
     /// and stands as deep as the first child of that line; the trees themselves stand as deep as the first of them.
-    /// A MINIMIZE mark, whose level means nothing, is put before the next statement.
-    std::vector<node> take_trees(end_marker marker);
+    /// A MINIMIZE mark, whose level means nothing, is put before the next statement. `line_numbers`, if given,
+    /// receives the line of each other node in pre-order, which is the order of the file.
+    std::vector<node> take_trees(end_marker marker, std::vector<int>* line_numbers = nullptr);
 
     [[noreturn]] void refuse(std::string_view reason) const;
 

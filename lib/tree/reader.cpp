@@ -3,6 +3,7 @@
 #include "lib/support/text.hpp"
 #include "lib/tree/indices.hpp"
 #include "lib/tree/line_source.hpp"
+#include "lib/tree/names.hpp"
 #include "lib/tree/shapes.hpp"
 
 #include <algorithm>
@@ -140,11 +141,16 @@ block_head read_head(line_source& lines, token keyword) {
 }
 
 /// The trees between a part's own line and its end marker, of which the first `names` must be there.
-std::vector<node> read_part(line_source& lines, token keyword, end_marker marker, std::size_t names) {
+std::vector<node> read_part(line_source& lines, token keyword, end_marker marker, std::size_t names,
+                            part_lines* line_numbers = nullptr) {
     lines.take(keyword);
-    auto contents = lines.take_trees(marker);
+    auto contents = lines.take_trees(marker, line_numbers);
     if (contents.size() < names || !std::ranges::all_of(contents, has_its_operands))
         lines.refuse("the part before this line is incomplete");
+    // Only the text of a name is kept: a line below it would be lost
+    const auto is_name = [](const node& line) { return line.token == token::identifier && line.children.empty(); };
+    if (!std::all_of(contents.begin(), contents.begin() + static_cast<std::ptrdiff_t>(names), is_name))
+        lines.refuse("the part before this line begins with something that is no name");
     return contents;
 }
 
@@ -153,8 +159,8 @@ std::vector<node> all_after(std::vector<node> nodes, std::ptrdiff_t count) {
     return nodes;
 }
 
-group read_group(line_source& lines) {
-    auto contents = read_part(lines, token::group, end_marker::group, 1);
+group read_group(line_source& lines, part_lines& line_numbers) {
+    auto contents = read_part(lines, token::group, end_marker::group, 1, &line_numbers);
     return {std::move(contents[0].text), all_after(std::move(contents), 1)};
 }
 
@@ -169,8 +175,10 @@ std::optional<std::string> read_value(line_source& lines, token keyword, end_mar
     return read_part(lines, keyword, marker, 1).front().text;
 }
 
-section read_section(line_source& lines, const section_form& form) {
-    auto trees = form.end ? lines.take_trees(*form.end) : std::vector{lines.take_line()};
+section read_section(line_source& lines, const section_form& form, part_lines& line_numbers) {
+    if (!form.end)
+        line_numbers.push_back(lines.line_number());
+    auto trees = form.end ? lines.take_trees(*form.end, &line_numbers) : std::vector{lines.take_line()};
     section part{form.kind, std::move(trees[0].text), std::move(trees[0].children), all_after(std::move(trees), 1)};
     if (!is_well_formed(part))
         lines.refuse("the section before this line holds a malformed statement");
@@ -179,17 +187,20 @@ section read_section(line_source& lines, const section_form& form) {
 
 block read_block(line_source& lines, token keyword) {
     block result{read_head(lines, keyword), keyword == token::macro};
+    block_lines line_numbers;
     while (lines.at(token::chip))
         result.further_heads.push_back(read_head(lines, token::chip));
     while (lines.at(token::group))
-        result.groups.push_back(read_group(lines));
+        result.groups.push_back(read_group(lines, line_numbers.groups.emplace_back()));
     while (lines.at(token::macref))
         result.macrefs.push_back(read_macref(lines));
     result.signature = read_value(lines, token::signature, end_marker::signature);
     result.collector = read_value(lines, token::collector, end_marker::collector);
     while (!lines.at_any_marker() && form_of_section(lines.current_token()))
-        result.sections.push_back(read_section(lines, *form_of_section(lines.current_token())));
+        result.sections.push_back(
+            read_section(lines, *form_of_section(lines.current_token()), line_numbers.sections.emplace_back()));
     lines.take(result.is_macro ? end_marker::macro : end_marker::design);
+    check_names(result, line_numbers);
     return result;
 }
 

@@ -65,7 +65,7 @@ TEST_F(driver, every_failure_gives_status_1_and_changes_no_file) {
         {{"missing.tre"}, "P1002"},
         {{"failed.tre"}, "P1052"},
         {{"cut.tre"}, "P10005"},
-        {{"sum-as-target.tre"}, "P1019"},
+        {{"sum-as-target.tre"}, "P10005"}, // the reader refuses it, as every program does
         {{"In.tre"}, "P1001", {.file_size_limit = 100}},
         {{"In.tre"}, "Z3", {.environment = {{"VORTEN", "nowhere"}}}},
         {{"In.tre"}, "4502", {.environment = {{"VORTEN", "no-model"}}}},

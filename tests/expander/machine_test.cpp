@@ -332,11 +332,13 @@ TEST(machines, trees_that_the_compiler_would_not_write_are_refused) {
     const auto name = [](const char* text) { return leaf(token::condition_name, text); };
     const auto a = tree::identifier("A");
     const std::pair<tree::node, std::vector<int>> definitions[] = {
-        {name("GO"), {3420, 1320}},
-        {name("STOP"), {3430, 1320}},
-        {make_node(token::less, a, a), {2800, 3430, 1320}},
-        {make_node(token::trst, a), {2830, 3430, 1320}},
-        {make_node(token::and_op, a, a, a), {2000}}, // the reader refuses an operand too many
+        // The reader refuses a condition that is not defined, a comparison or a suffix where a condition's
+        // expression stands, and an operand too many
+        {name("GO"), {2000}},
+        {name("STOP"), {2000}},
+        {make_node(token::less, a, a), {2000}},
+        {make_node(token::trst, a), {2000}},
+        {make_node(token::and_op, a, a, a), {2000}},
     };
     for (const auto& [definition, messages] : definitions) {
         expansion_run run(chip("ZOLT610") +

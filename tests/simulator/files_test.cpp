@@ -274,7 +274,7 @@ TEST(trees, that_cannot_be_simulated_are_refused) {
         EXPECT_EQ(here.messages(), "") << stage;
     }
     EXPECT_EQ(edited("2 221 ", "2 999 "), "3080");
-    EXPECT_EQ(edited("5 1 A", "5 1 OTHER"), "3520");
+    EXPECT_EQ(edited("5 1 A", "5 1 OTHER"), "5029"); // a name that the design does not declare
     EXPECT_EQ(edited("4 48", "4 39"), "5029"); // a token of the tree file, but no statement: the reader refuses it
     EXPECT_EQ(edited("4 48", "4 44"), "5029"); // no token of the tree file
 }

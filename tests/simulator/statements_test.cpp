@@ -121,19 +121,26 @@ TEST(statements, compare_one_pin_but_a_list_of_signals) {
     EXPECT_EQ(here.rows()["T"], expected);
 }
 
-// A tree edited by hand, or a stimulus tree of another design, can name what this design does not have.
+// A stimulus tree of another design can name what this design does not have. A tree edited by hand cannot: the
+// reader refuses a name that its own block does not declare.
 TEST(statements, trace_only_signals_that_exist) {
     project here;
-    here.compile(R"(CHIP C ZOLT510  PIN 2..9 D[7..0]  PIN 10 Y  PIN 11 OTHER  EQUATIONS  Y = D[0] * OTHER
-        SIMULATION  TRACE_ON D[7..0] OTHER  SETF D[0])");
-    const auto tree = here.read("VORTEN2.TRE");
-    for (const auto& [from, to, named] :
-         {std::tuple{"7 4 7", "7 4 40", "D[40]"}, std::tuple{"7 4 7", "7 4 2147483648", "D[2147483648..0]"},
-          std::tuple{"7 4 7", "7 4 -5", "D[-5..0]"}, std::tuple{"5 1 OTHER", "5 1 NOSUCH", "NOSUCH"}}) {
-        here.write("VORTEN2.TRE", std::string(tree).replace(tree.rfind(from), std::strlen(from), to));
-        const auto result = here.simulate();
-        EXPECT_EQ(here.messages(), "3520") << to;
+    const std::string chip = "CHIP C ZOLT510  PIN 2..9 D[7..0]  PIN 10 Y  PIN 11 OTHER\n";
+    const std::string equations = "EQUATIONS  Y = D[0] * OTHER\n";
+    for (const auto* named : {"D[40]", "NOSUCH"}) {
+        here.compile(chip + "NODE ? " + named + '\n' + equations + "SIMULATION  TRACE_ON D[7..0] " + named +
+                         "  SETF D[0]",
+                     "stim.TRE");
+        here.compile(chip + equations + "SIMULATION  TRACE_ON D[7..0] OTHER  SETF D[0]");
+        const auto result = here.simulate({"-s", "stim.TRE"});
+        EXPECT_NE(here.messages().find("3520"), std::string::npos) << named << '\n' << result.output();
         EXPECT_TRUE(result.says(std::string("S3520  ") + named + " is not")) << result.output();
+    }
+    const auto tree = here.read("VORTEN2.TRE");
+    for (const auto& [from, to] : {std::pair{"7 4 7", "7 4 40"}, std::pair{"5 1 OTHER", "5 1 NOSUCH"}}) {
+        here.write("VORTEN2.TRE", std::string(tree).replace(tree.rfind(from), std::strlen(from), to));
+        here.simulate();
+        EXPECT_EQ(here.messages(), "5029") << to;
     }
 }
 

@@ -52,7 +52,7 @@ TEST(driver, a_failed_run_leaves_the_tree_and_an_existing_source_alone) {
         {{"t.tre"}, replaced(small_tree, "1 88 \n", ""), "T9007"},
         {{"t.tre"}, replaced(small_tree, "2 222", "2 9999"), "device 9999"},
         {{"t.tre"}, tree::tree_with("3 65|3 24|4 1 A|4 9999|-5 -5|"), "token 9999"},
-        {{"t.tre"}, tree::tree_with("3 65|3 24|4 1 A|4 19|5 1 B|-5 -5|"), "kind 19"},
+        {{"t.tre"}, tree::tree_with("3 65|3 24|4 1 A|4 19|5 1 B|-5 -5|"), "line 19"},
         {{"t.tre", "-zbs", "a", "-zbs"}, small_tree, "T9009"},
         {{"T.TRE", "-zbs", "./t.tre"}, small_tree, "T9009"},
         {{"t.tre", "-log", "./t.tre"}, small_tree, "T9009"},

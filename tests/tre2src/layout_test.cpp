@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+#include <sstream>
+
 namespace zolt::tre2src {
 namespace {
 
@@ -15,10 +18,30 @@ std::string text_of(tree::design whole) {
     return source_text(std::move(whole), support::device_table::load().value());
 }
 
+/// A small chip that declares each name of the parts, and each as a vector of eight, for the reader takes no
+/// undeclared name.
+std::string tree_declaring(const std::string& names_of, const std::string& parts) {
+    std::string declared;
+    std::set<std::string> seen{"A", "B"};
+    std::istringstream lines(tree::tree_lines(names_of));
+    for (std::string level, token, name; lines >> level >> token && std::getline(lines, name);) {
+        name = name.empty() ? name : name.substr(1);
+        if (token != "1" || name.empty() || name.find('[') != std::string::npos || !seen.insert(name).second)
+            continue;
+        declared += "2 1 " + name + "|";
+        for (int index = 0; index < 8; ++index)
+            declared += "2 1 " + name + "[" + std::to_string(index) + "]|";
+    }
+    auto text = tree::tree_with(parts);
+    const std::string chip = "2 1 A\n2 1 B\n";
+    text.replace(text.find(chip), chip.size(), chip + tree::tree_lines(declared));
+    return text;
+}
+
 /// What follows the declarations of a small chip.
 std::string text_of_parts(const std::string& parts) {
-    const auto head = text_of(tree::parse_design(tree::tree_with("")));
-    return text_of(tree::parse_design(tree::tree_with(parts))).substr(head.size());
+    const auto head = text_of(tree::parse_design(tree_declaring(parts, "")));
+    return text_of(tree::parse_design(tree_declaring(parts, parts))).substr(head.size());
 }
 
 std::string text_of_equation(tree::node equation) {
@@ -55,7 +78,7 @@ TEST(layout, of_the_parts_before_the_sections) {
         std::string("t.zbs NNNNNN|") + tree::sample_header +
         "1 500|2 1 HALF|2 505|2 1 X|-3 -3|-100 -100|"
         "1 60|2 1 TOP|2 222 3|2 1 A|3 24|3 706 N|2 73|2 74|2 18|3 1 Q[0]|4 10|4 201|4 706 A|-3 -3|"
-        "2 1 P|3 200|-3 -3|2 1 N|3 700|2 75|-3 -3|"
+        "2 1 P|3 200|2 1 Q[1]|2 1 Q[2]|2 1 Q[7]|-3 -3|2 1 N|3 700|2 75|-3 -3|"
         "2 512|3 1 G|3 1 Q|4 36|5 302|6 4 2|6 4 0|5 4 7|3 1 A|-200 -200|2 512|3 1 H|3 1 P|-200 -200|"
         "2 703|3 1 HALF|3 1 U1|3 1 A|3 74|-102 -102|2 801|3 1 #hBEEF|-103 -103|2 802|3 1 C|-104 -104|-9 -9|"));
     EXPECT_EQ(
@@ -63,7 +86,7 @@ TEST(layout, of_the_parts_before_the_sections) {
         tree::tree_lines("|DATE       today|TITLE      A title |PATTERN    |REVISION   |AUTHOR     |COMPANY    |"
                          "|||MACRO  HALF  LOGIC||NODE 1 X |"
                          "|||CHIP  TOP  ZOLT610||PIN 1 A COMB IPAIR N |PIN 3 VCC |NODE 1 /Q[0] REG 3STATE OPAIR A |"
-                         "|PIN ?  P 2STATE ||NODE ?  N LAT |PIN ?  GND |"
+                         "|PIN ?  P 2STATE |PIN ?  Q[1] |PIN ?  Q[2] |PIN ?  Q[7] ||NODE ?  N LAT |PIN ?  GND |"
                          "|GROUP   G    Q[2..0,7]  A|GROUP   H    P|"
                          "|MACREF   HALF  U1||     A  VCC  |"
                          "|SIGNATURE  =   #hBEEF  ||COLLECTOR =   C  |"));
@@ -136,7 +159,7 @@ TEST(layout, of_a_state_machine) {
 TEST(layout, of_a_simulation) {
     EXPECT_EQ(text_of_parts("4 71|4 48|5 18|6 1 A|5 26|6 1 B|4 433|5 351|6 1 A|"
                             "4 40|5 16|6 1 A|6 1 B|5 83|6 433|7 1 A|5 83|"
-                            "6 43|7 20|8 1 I|8 4 2|7 83|8 42|-6 -6|"),
+                            "6 43|7 20|8 4 1|8 4 2|7 83|8 42|-6 -6|"),
               tree::tree_lines("||SIMULATION||"
                                "     SETF  /A  %B|"
                                "     TESTF  ^A|"
@@ -144,7 +167,7 @@ TEST(layout, of_a_simulation) {
                                "          TEST  A|"
                                "     END|"
                                "     ELSE      BEGIN|"
-                               "          WHILE  I  <  2  DO  BEGIN|"
+                               "          WHILE  1  <  2  DO  BEGIN|"
                                "               CLOCKF|"
                                "          END|"
                                "     END|"));

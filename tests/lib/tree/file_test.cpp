@@ -157,6 +157,15 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
         "2 1 C|2 1 C|-3 -3|-3 -3|",
         "2 1 A|-3 -3|-3 -3|",
         "2 18|3 1 C|2 1 D|-3 -3|2 1 C|-3 -3|",
+        // A name that the block does not declare, or that cannot stand where it stands: a misspelt name, a name
+        // that a deleted "/" put below another as its index, and GND among the signals of a CHECK.
+        "3 65|3 24|4 1 A|4 1 Z|-5 -5|",
+        "3 65|3 24|4 1 A|4 1 b|-5 -5|",
+        "3 65|3 24|4 1 A|4 1 B |-5 -5|",
+        "4 71|4 48|5 1 A|6 1 B|-6 -6|",
+        "4 71|4 47|5 75|-6 -6|",
+        "3 65|3 24|4 73|4 1 B|-5 -5|",
+        "2 512|3 1 G|3 1 A|3 1 A|-200 -200|",
         // Token codes that the format does not have.
         "3 65|3 24|4 1 A|4 9999|-5 -5|",
         "3 65|3 24|4 1 A|4 -17|-5 -5|",
@@ -185,19 +194,22 @@ TEST(tree_file, a_hand_edited_tree_is_refused_where_it_leaves_the_format) {
     // number, a pin count has no text for 0, and a header text is free.
     EXPECT_EQ(parse_design(tree_with("3 65|3 24|5 1 A|5 1 B|-5 -5|")).top().sections.at(0).items.at(0).children.size(),
               2u);
-    EXPECT_EQ(parse_design(tree_with("3 65|3 24|4 1 A|4 1 B|5 18|6 1 I|6 4 2|-5 -5|")) // B[I / 2]
-                  .top()
-                  .sections.at(0)
-                  .items.at(0)
-                  .children.size(),
-              2u);
-    EXPECT_EQ(parse_design(tree_with("3 65|3 24|4 1 A|4 1 " + std::string(79, 'B') + "|-5 -5|")) // as long as may be
+    const auto in_a_loop = replaced(tree_with("3 65|3 41|4 10|5 1 I|5 30|6 4 0|6 4 1|4 83|"
+                                              "5 24|6 1 A|6 1 B|7 18|8 1 I|8 4 2|-5 -5|"), // B[I / 2]
+                                    "2 1 B\n", "2 1 B[0]\n");
+    EXPECT_EQ(parse_design(in_a_loop).top().sections.at(0).items.at(0).children.at(1).children.size(), 1u);
+    const std::string longest(79, 'B'); // as long as may be
+    EXPECT_EQ(parse_design(
+                  replaced(tree_with("3 65|3 24|4 1 A|4 1 " + longest + "|-5 -5|"), "2 1 B\n", "2 1 " + longest + "\n"))
                   .top()
                   .sections.at(0)
                   .items.at(0)
                   .children.at(1)
                   .text.size(),
               79u);
+    EXPECT_EQ(
+        parse_design(tree_with("2 512|3 1 G|3 1 A|-200 -200|2 512|3 1 H|3 1 G|3 1 B|-200 -200|")).top().groups.size(),
+        2u); // a group of a group before it
     EXPECT_EQ(parse_design(with_device_line("2 9999 84 ")).top().pin_count, 84);
     EXPECT_EQ(parse_design(with_device_line("2 9999 84 ")).top().device_code, 9999);
     EXPECT_EQ(parse_design(with_device_line("2 222")).top().pin_count, 0);

@@ -12,8 +12,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
+/// With the signals that the sections below use declared.
 section first_section(const std::string& lines) {
-    return parse_design(tree_with(lines)).top().sections.at(0);
+    const auto declared = tree_lines("2 1 A|2 1 B|2 1 C|2 1 D|2 1 E|2 1 F|2 1 X|2 1 Q[31]|2 1 ALSO|");
+    auto text = tree_with(lines);
+    text.replace(text.find("2 1 A\n2 1 B\n"), std::string_view("2 1 A\n2 1 B\n").size(), declared);
+    return parse_design(text).top().sections.at(0);
 }
 
 /// The targets of all assignments in file order, in lower case where minimisation is off.
@@ -133,6 +137,7 @@ TEST(signal_table, each_block_numbers_its_own_signals_once) {
     using ::testing::Pair;
     EXPECT_THAT(signals,
                 ElementsAre(Pair("A", pin), Pair("NC", pin), Pair("VCC", pin), Pair("Q[0]", signal_place::node),
+                            Pair("Q[1]", floating_pin), Pair("Q[2]", floating_pin), Pair("Q[7]", floating_pin),
                             Pair("F", floating_node), Pair("LOOSE", undeclared)));
     EXPECT_EQ(top.find("X"), 0);
     EXPECT_THROW(top[0], std::out_of_range);

@@ -115,10 +115,9 @@ TEST_F(driver, a_full_disk_leaves_the_input_and_no_temporary) {
 }
 
 TEST_F(driver, everything_but_the_equations_comes_through) {
-    for (const auto& [source, expected] :
-         {std::pair<lines, lines>{{"X.T1 := A + A", "X = A + A", "X.CMBF = B", "NC = A"},
-                                  {"X = A", "X.T1 := A + A", "X.CMBF = B", "NC = A"}},
-          {{"PIN 3 X"}, {}}}) {
+    for (const auto& [source, expected] : {std::pair<lines, lines>{{"X.T1 := A + A", "X = A + A", "X.CMBF = B"},
+                                                                   {"X = A", "X.T1 := A + A", "X.CMBF = B"}},
+                                           {{"PIN 3 X"}, {}}}) {
         auto given = flat_design("ZOLT510", source);
         auto& top = given.top();
         top.positions[4] = {"P", true, token::registered, token::three_state, "X"};
@@ -127,7 +126,7 @@ TEST_F(driver, everything_but_the_equations_comes_through) {
         top.signature = "CAFE";
         top.collector = "ON";
         top.sections.push_back({.kind = token::simulation, .items = {make_node(token::setf, tree::identifier("X"))}});
-        tree::block macro{{.name = "M", .type_name = "LOGIC"}, true};
+        tree::block macro{{.name = "M", .type_name = "LOGIC", .positions = {{"X"}, {"B"}}}, true};
         macro.sections.push_back({.items = {parse_equation("X = B + B")}});
         given.blocks.insert(given.blocks.begin(), macro);
         put(given);
@@ -146,18 +145,18 @@ TEST_F(driver, the_simulation_goes_through_as_it_was_read) {
     put(flat_design("ZOLT510", {"X = A"}));
     auto tree = folder.read("VORTEN2.TRE");
     const auto end = tree.rfind("-9 -9");
-    // Blanks and tabs before and after a text stay, and the gap between the numbers becomes one blank. Every section
-    // is copied, not only the first. A text beyond the format's length is refused with the tree, which stays.
+    // Blanks and tabs before a text stay, and after one that is no name, and the gap between the numbers becomes one
+    // blank. Every section is copied, not only the first. A text beyond the format's length is refused with the tree,
+    // which stays.
     const auto with_text = [&](const std::string& comment) {
-        return std::string(tree).insert(end, "4 71\n4  48\n5  1  X\n\n5 18 \n6  1\tA\t\n4 46  " + comment +
-                                                 "\n-6  -6\n4 71\n4 47\n5 1 B\n-6 -6\n");
+        return std::string(tree).insert(end, "4 71\n4  48\n5  1  X\n\n5 18 \n6  1\tA\n4 46  " + comment +
+                                                 "\n-6  -6\n4 71\n4 47\n5 1 A\n-6 -6\n");
     };
     const std::string comment(79, 'c');
     folder.write("VORTEN2.TRE", with_text(comment));
     ASSERT_EQ(zoltmin("").status, 0);
-    EXPECT_THAT(folder.read("VORTEN2.TRE"),
-                ::testing::EndsWith("4 71\n4 48\n5 1  X\n5 18 \n6 1\tA\t\n4 46  " + comment +
-                                    "\n-6 -6\n4 71\n4 47\n5 1 B\n-6 -6\n-9 -9\n"));
+    EXPECT_THAT(folder.read("VORTEN2.TRE"), ::testing::EndsWith("4 71\n4 48\n5 1  X\n5 18 \n6 1\tA\n4 46  " + comment +
+                                                                "\n-6 -6\n4 71\n4 47\n5 1 A\n-6 -6\n-9 -9\n"));
     folder.write("VORTEN2.TRE", with_text(comment + 'c'));
     EXPECT_EQ(zoltmin("").status, 1);
     EXPECT_EQ(folder.read("VORTEN2.TRE"), with_text(comment + 'c'));
@@ -172,13 +171,15 @@ TEST_F(driver, mo_rewrites_a_finished_tree_without_minimising) {
     EXPECT_THAT(folder.listing(), ElementsAre("VORTEN2.TRE"));
 }
 
-TEST_F(driver, names_that_are_not_declared_are_minimised_and_stay_undeclared) {
+TEST_F(driver, names_that_are_not_declared_are_refused_and_the_tree_stays) {
     auto given = redundant;
     given.top().floating_pins.clear();
     put(given);
-    ASSERT_EQ(zoltmin("").status, 0);
-    EXPECT_THAT(equations_of(result()), ElementsAre("X = A"));
-    EXPECT_EQ(tree::block_head(result().top()), tree::block_head(given.top()));
+    const auto before = folder.read("VORTEN2.TRE");
+    const auto run = zoltmin("");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.says("M1101")) << run.output();
+    EXPECT_EQ(folder.read("VORTEN2.TRE"), before);
 }
 
 TEST_F(driver, the_deepest_sum_is_borne) {

@@ -208,7 +208,6 @@ TEST_F(equations, unsound_designs_are_reported) {
         {{pair, "P := A", "N.TRST = A"}, "M1857"},
         {{"PIN 3 P", pair, "NODE ? M PAIR P", "N := A", "M := A"}, "M1851"},
         {{"NODE ? P", pair, "N := A"}, "M2002"},
-        {{"GROUP G A A", "X = A"}, "M2210", 2},
     };
     for (const auto& each : cases) {
         const auto given = flat_design("ZOLT865", each.source);

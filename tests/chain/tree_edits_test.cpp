@@ -1,0 +1,206 @@
+// Trees that the compiler could not have written: every reader refuses them alike, and a sample of the sweep of
+// single-line edits holds to the rule that a tree taken is a tree whose source compiles.
+#include "lib/files/input.hpp"
+#include "lib/tree/reader.hpp"
+#include "tests/chain/tree_edits.hpp"
+#include "tests/support/workspace.hpp"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <sstream>
+
+namespace zolt::chain {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+/// The first line, from `after`, whose words are `wanted` and whose line before has the words `before`; 0 if none.
+std::size_t find_line(const std::vector<std::string>& lines, const std::string& before, const std::string& wanted,
+                      std::size_t after = 1) {
+    for (std::size_t at = std::max<std::size_t>(after, 1); at < lines.size(); ++at)
+        if (words_of(lines[at]) == words_of(wanted) && (before.empty() || words_of(lines[at - 1]) == words_of(before)))
+            return at;
+    return 0;
+}
+
+struct hand_edit {
+    std::string name;
+    std::string example;
+    std::string stage; ///< one of those of `staged_trees`
+    /// Changes the lines, and gives the number, from 1, of the line that is to be refused.
+    std::function<std::size_t(std::vector<std::string>&)> edit;
+};
+
+void PrintTo(const hand_edit& row, std::ostream* out) {
+    *out << row.name << " in " << row.example << " after " << row.stage;
+}
+
+/// The line after the one that holds `marker` and whose words are `wanted`, changed to `replacement`.
+std::function<std::size_t(std::vector<std::string>&)> change(std::string marker, std::string wanted,
+                                                             std::string replacement) {
+    return [=](std::vector<std::string>& lines) -> std::size_t {
+        const auto at = find_line(lines, marker, wanted);
+        if (at == 0)
+            return 0;
+        lines[at] = replacement;
+        return at + 1;
+    };
+}
+
+/// Deletes the line `wanted` that stands after `before` and above `above`.
+std::function<std::size_t(std::vector<std::string>&)> remove(std::string before, std::string wanted,
+                                                             std::string above) {
+    return [=](std::vector<std::string>& lines) -> std::size_t {
+        for (auto at = find_line(lines, before, wanted); at != 0; at = find_line(lines, before, wanted, at + 1)) {
+            if (at + 1 < lines.size() && words_of(lines[at + 1]) == words_of(above)) {
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+                return at + 1;
+            }
+        }
+        return 0;
+    };
+}
+
+/// The first CHECK's first inverted signal.
+std::size_t gnd_in_a_check(std::vector<std::string>& lines) {
+    const auto check = find_line(lines, "", "4 47");
+    const auto inverted = check == 0 ? 0 : find_line(lines, "", "5 18", check);
+    if (inverted == 0)
+        return 0;
+    lines[inverted] = "5 75";
+    return inverted + 1;
+}
+
+const hand_edit hand_edits[] = {
+    {"an undeclared clock", "counter.zbs", "zoltmin -tre2tre", change("5 1 Q[0]", "4 1 CLK", "4  1  CLKX")},
+    {"an undeclared name in a product", "counter.zbs", "zoltmin -tre2tre",
+     change("4  17", "5 1 COUNT", "5  1  COUNTX")},
+    {"a name with a trailing blank", "counter.zbs", "zoltmin -tre2tre", change("5 1 Q[0]", "4 1 CLK", "4  1  CLK ")},
+    {"a name in lower case", "bus_port.zbs", "zoltmin -tre2tre", change("3 24", "4 1 BUS[5]", "4  1  bus[5]")},
+    {"a name below another as its index", "counter.zbs", "zoltmin -tre2tre", remove("5 1 LOAD", "5 18", "6 1 COUNT")},
+    {"a name below another in a FOR's CHECK", "traffic_light.zbs", "zoltmin -tre2tre",
+     remove("7 1 SIDE_GREEN", "7 18", "8 1 MAIN_AMBER")},
+    {"a register assignment to a combinatorial pin", "bus_port.zbs", "zoltmin -tre2tre",
+     change("6 1 WRITE", "3 24", "3  10")},
+    {"a pin kind among the signals of a CHECK", "counter.zbs", "zoltexp", gnd_in_a_check},
+};
+
+class tree_from_the_compiler : public testing::TestWithParam<hand_edit> {};
+
+TEST_P(tree_from_the_compiler, is_refused_by_every_reader_with_the_line) {
+    const auto& row = GetParam();
+    test::use_build_as_installation();
+    std::string tree;
+    {
+        const test::workspace folder;
+        folder.write(row.example, files::read_file(test::source_directory() + "/examples/" + row.example).value_or(""));
+        for (const auto& staged : staged_trees(row.example))
+            if (staged.stage.find(row.stage) != std::string::npos)
+                tree = staged.tree;
+    }
+    ASSERT_FALSE(tree.empty()) << row.example << " has no tree after " << row.stage;
+    auto lines = lines_of(tree);
+    const auto line = row.edit(lines);
+    ASSERT_NE(line, 0u) << "the tree has no such line";
+    const auto edited = joined(lines);
+
+    try {
+        tree::parse_design(edited);
+        ADD_FAILURE() << "the reader takes it";
+    } catch (const tree::read_error& refused) {
+        EXPECT_EQ(refused.code(), tree::result::unusable);
+        EXPECT_THAT(refused.what(), HasSubstr("line " + std::to_string(line) + ":"));
+    }
+    const test::workspace folder;
+    const auto outcome = try_tree(edited);
+    EXPECT_FALSE(outcome.taken) << "taken by " << outcome.readers;
+}
+
+INSTANTIATE_TEST_SUITE_P(hand_edits, tree_from_the_compiler, testing::ValuesIn(hand_edits), [](const auto& row) {
+    auto name = row.param.name;
+    std::ranges::replace_if(
+        name, [](char c) { return !std::isalnum(c); }, '_');
+    return name;
+});
+
+std::vector<staged_tree> all_staged_trees(const std::vector<std::string>& sources) {
+    std::vector<staged_tree> trees;
+    for (const auto& source : sources) {
+        const test::workspace folder;
+        const auto text = files::read_file(source).value_or("");
+        const auto name = source.substr(source.rfind('/') + 1);
+        folder.write(name, text);
+        for (auto& staged : staged_trees(name))
+            trees.push_back(std::move(staged));
+    }
+    return trees;
+}
+
+std::vector<std::string> example_sources() {
+    std::vector<std::string> sources;
+    for (const auto* name : {"address_decoder", "bus_port", "counter", "register_file", "serial_transmitter",
+                             "seven_segment", "traffic_light", "vending_machine"})
+        sources.push_back(test::source_directory() + "/examples/" + name + ".zbs");
+    return sources;
+}
+
+TEST(trees_of_the_chain, are_all_taken_at_every_stage) {
+    test::use_build_as_installation();
+    auto sources = example_sources();
+    sources.push_back(test::source_directory() + "/tests/compiler/everything.zbs");
+    const auto trees = all_staged_trees(sources);
+    EXPECT_GE(trees.size(), 30u);
+    const test::workspace folder;
+    for (const auto& staged : trees) {
+        const auto outcome = try_tree(staged.tree);
+        EXPECT_TRUE(outcome.taken && !outcome.failing)
+            << staged.example << " after " << staged.stage << ": " << outcome.readers << "; " << outcome.why;
+    }
+}
+
+/// A fixed sample; build/tests/chain/sweep makes every edit.
+TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
+    test::use_build_as_installation();
+    const auto trees = all_staged_trees(example_sources());
+    const test::workspace folder;
+    const auto figures = sweep(trees, 199, 7);
+    EXPECT_GE(figures.made, 100u);
+    EXPECT_GT(figures.taken, 0u);
+    // What the device table alone can tell: docs/design-tree.md
+    for (const auto& failure : figures.failures)
+        if (std::ranges::find(figures.pin_list_failures, failure) == figures.pin_list_failures.end())
+            ADD_FAILURE() << failure;
+}
+
+} // namespace
+} // namespace zolt::chain
