@@ -4,8 +4,8 @@
 #include "lib/options/registry.hpp"
 #include "lib/support/program.hpp"
 #include "lib/support/reporter.hpp"
-#include "simulator/logic.hpp"
-#include "simulator/test_vectors.hpp"
+#include "simulator/network/logic.hpp"
+#include "simulator/outputs/test_vectors.hpp"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "lib/files/path.hpp"
 #include "lib/files/stopped_run.hpp"
 #include "lib/tree/reader.hpp"
-#include "simulator/listings.hpp"
+#include "simulator/outputs/listings.hpp"
 #include "simulator/simulation.hpp"
 
 namespace zolt::simulator {

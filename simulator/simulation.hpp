@@ -4,7 +4,7 @@
 
 #include "lib/support/device_table.hpp"
 #include "simulator/command_line.hpp"
-#include "simulator/interpreter.hpp"
+#include "simulator/statements/interpreter.hpp"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Feeds the simulator a device section of the attribute file, a placement file and a fuse map, separated by zero
 // bytes, and takes a small design through power-up and each kind of statement with them.
-#include "simulator/attribute_file.hpp"
-#include "simulator/interpreter.hpp"
+#include "simulator/network/attribute_file.hpp"
+#include "simulator/statements/interpreter.hpp"
 #include "tests/support/equation_text.hpp"
 #include "tests/support/workspace.hpp"
 
