@@ -36,6 +36,7 @@ struct traced_stop {
     bool held = false;        ///< the thread that renamed the backup was held at its next system call
     bool stop_waited = false; ///< the stop then waited for it, rather than ending the run
     int signal = 0;           ///< that ended the run; 0 when it ended by itself
+    int status = 0;           ///< with which it ended by itself
 };
 
 /// Runs `zoltbak a` under a tracer, holds it as this file's heading says, and lets it go again once the stop shows
@@ -70,6 +71,7 @@ traced_stop stop_right_after_the_backup() {
         if (WIFEXITED(status) || WIFSIGNALED(status)) {
             if (thread == child) {
                 seen.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+                seen.status = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
                 return seen;
             }
             continue;
@@ -111,7 +113,10 @@ TEST(stopped_run, a_stop_after_the_backup_waits_for_the_source) {
         GTEST_SKIP() << "this machine lets no process trace another";
     ASSERT_TRUE(seen.held) << "the run never renamed the backup";
     EXPECT_TRUE(seen.stop_waited);
-    EXPECT_EQ(seen.signal, SIGHUP);
+    // Once both files are in place, the stop either finds the run still winding up and ends it by the signal, or
+    // finds that it knows its status and lets it end with that: the files are the same either way.
+    EXPECT_THAT(seen.signal, testing::AnyOf(SIGHUP, 0));
+    EXPECT_EQ(seen.status, 0);
     EXPECT_EQ(folder.read("a.zbs"), placed);
     EXPECT_EQ(folder.read("a.bak"), floating);
     EXPECT_THAT(folder.listing(), testing::ElementsAre("a.bak", "a.plc", "a.zbs"));
