@@ -4,11 +4,20 @@
 #include "lib/support/text.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <ranges>
 
 namespace zolt::backannot {
 namespace {
 
 constexpr std::string_view power_and_unconnected[] = {"VCC", "VCC1", "VCC2", "VCC3", "GND", "NC"};
+
+/// The section of the device table whose devices a CHIP statement names.
+constexpr std::string_view chip_section = "ZEBS";
+
+bool is_chip_device(const support::device_record& record) {
+    return record.section == chip_section;
+}
 
 /// The designer's names by their shortened forms, which are in upper case.
 using name_map = std::map<std::string, std::string>;
@@ -29,6 +38,10 @@ std::string long_name(const std::string& name, const name_map& names) {
 }
 
 } // namespace
+
+bool can_check_placements(const support::device_table& devices) {
+    return std::ranges::any_of(devices.records(), is_chip_device);
+}
 
 bool is_power_or_unconnected(std::string_view name) {
     return std::ranges::any_of(power_and_unconnected,
@@ -62,10 +75,10 @@ bool placed_signals::is_past(const placement::entry& line, const support::device
 /// by the compiler. Neither can have a number past every device.
 void placed_signals::check_bounds(const placement::placement_file& placement, const support::device_table& devices) {
     using support::device_record;
-    if (devices.records().empty())
-        return;
+    assert(can_check_placements(devices));
+    auto chip_devices = devices.records() | std::views::filter(is_chip_device);
     const auto largest = [&](int device_record::*count) -> const device_record& {
-        return *std::ranges::max_element(devices.records(), {}, count);
+        return *std::ranges::max_element(chip_devices, {}, count);
     };
     const auto& most_pins = largest(&device_record::pin_count);
     const auto& most_nodes = largest(&device_record::node_count);

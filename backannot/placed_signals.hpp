@@ -17,12 +17,17 @@ namespace zolt::backannot {
 /// their placement lines are not used either.
 bool is_power_or_unconnected(std::string_view name);
 
+/// Whether the table lists the devices that a CHIP statement can name, against which a placement is checked. An empty
+/// or damaged parse.msg reads as a table that lists none.
+bool can_check_placements(const support::device_table& devices);
+
 class placed_signals {
 public:
     /// Takes the texts of both files, and warns of each number that no pin or node can have. `file_name` is the
     /// placement file's, for the messages. Given the design's device, a pin or node that it does not have, one of its
     /// supply pins, or a pin or node that two signals share is an error: the compiler would refuse a source that
-    /// declared them. Without one, a pin or node that no device of the table has is the error.
+    /// declared them. Without one, a pin or node that no device of the table has is the error. The table must be one
+    /// that `can_check_placements`.
     placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
                    const support::device_record* device, const support::device_table& devices, support::reporter& log);
 

@@ -1,9 +1,11 @@
 // Which files a run writes, and that the source survives whatever goes wrong.
 #include "tests/support/workspace.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <random>
 
 namespace zolt::backannot {
 namespace {
@@ -126,20 +128,62 @@ TEST(files, a_run_that_fails_changes_nothing) {
         expect_outcome(run, 1);
 }
 
-TEST(files, a_placement_is_never_taken_unchecked) {
-    test::workspace folder;
-    folder.write("a.zbs", floating);
-    folder.write("a.plc", placement);
-    std::ifstream messages(test::build_directory() + "/dat/ZOLTBAK.MSG");
-    folder.write("dat/ZOLTBAK.MSG", std::string(std::istreambuf_iterator<char>(messages), {}));
-    const test::run_options without_device_table{.environment = {{"VORTEN", folder.path()}}};
+std::string build_data_file(const std::string& name) {
+    std::ifstream file(test::build_directory() + "/dat/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
 
-    const auto result = folder.run("zoltbak", {"a"}, without_device_table);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(result.says("B180  Cannot read the device table parse.msg")) << result.out;
-    EXPECT_THAT(folder.listing(), testing::ElementsAre("a.plc", "a.zbs", "dat/ZOLTBAK.MSG"));
-    EXPECT_EQ(folder.read("a.zbs"), floating);
-    EXPECT_EQ(folder.run("zoltbak", {"a", "-udn", "out.zbs"}, without_device_table).status, 0); // it checks nothing
+TEST(files, a_placement_is_never_taken_unchecked) {
+    std::mt19937 random(26);
+    std::string noise(5000, '\0');
+    std::ranges::generate(noise, [&] { return static_cast<char>(random()); });
+    auto without_chips = build_data_file("parse.msg");
+    without_chips.replace(without_chips.find("#ZEBS"), 5, "#ZEBX");
+    // What stands for parse.msg: nothing, or tables that know no device that a CHIP statement can name.
+    const std::optional<std::string> tables[] = {std::nullopt, "", noise, without_chips};
+    const std::string placements[] = {"PIN 4294967319 A\nNODE 5 B\n", "PIN 2 A\nNODE 5 B\nPIN 2 C\n", placement};
+
+    for (const auto& table : tables) {
+        for (const auto& placed_by_fitter : placements) {
+            SCOPED_TRACE(table ? table->substr(0, 20) : "no parse.msg");
+            test::workspace folder;
+            folder.write("a.zbs", floating + "PIN ? C\n");
+            folder.write("a.plc", placed_by_fitter);
+            folder.write("dat/ZOLTBAK.MSG", build_data_file("ZOLTBAK.MSG"));
+            if (table)
+                folder.write("dat/parse.msg", *table);
+            const auto before = contents_of(folder);
+            const test::run_options installed_here{.environment = {{"VORTEN", folder.path()}}};
+
+            for (const auto& words : {std::vector<std::string>{"a"}, {"a", "-pbk", "out"}}) {
+                const auto result = folder.run("zoltbak", words, installed_here);
+                EXPECT_EQ(result.status, 1);
+                EXPECT_TRUE(result.says("B180  The device table parse.msg")) << result.out;
+                EXPECT_EQ(contents_of(folder), before);
+            }
+            EXPECT_EQ(folder.run("zoltbak", {"a", "-udn", "out.zbs"}, installed_here).status, 0); // it checks nothing
+        }
+    }
+}
+
+/// The reader stands in the largest int for a number too large for one, which must never reach a source.
+TEST(files, a_number_too_large_is_written_nowhere) {
+    const std::string several = "CHIP a ZOLT510\nPIN ? A\nCHIP b ZOLT845\nNODE ? B\n";
+    const std::string unknown = "CHIP a ZOLT999\nPIN ? A\nNODE ? B\n";
+    for (const auto& source : {floating, several, unknown}) {
+        for (const auto& placed_by_fitter : {"PIN 4294967319 A\nNODE 5 B\n", "PIN 4294967319 A\n"}) {
+            for (const auto& words : {std::vector<std::string>{"a"}, {"a", "-pbk", "out"}}) {
+                test::workspace folder;
+                folder.write("a.zbs", source);
+                folder.write("a.plc", placed_by_fitter);
+                const auto result = folder.run("zoltbak", words);
+                SCOPED_TRACE(source + placed_by_fitter + testing::PrintToString(words) + result.out);
+                EXPECT_EQ(result.status, 1);
+                EXPECT_TRUE(result.says("B34"));
+                EXPECT_EQ(contents_of(folder), (folder_contents{{"a.zbs", source}, {"a.plc", placed_by_fitter}}));
+            }
+        }
+    }
 }
 
 TEST(files, a_disk_that_fills_after_the_backup_costs_neither_source_nor_older_backup) {
