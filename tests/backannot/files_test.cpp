@@ -2,10 +2,14 @@
 #include "tests/support/workspace.hpp"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
 #include <random>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace zolt::backannot {
 namespace {
@@ -196,6 +200,49 @@ TEST(files, a_disk_that_fills_after_the_backup_costs_neither_source_nor_older_ba
     const auto result = folder.run("zoltbak", {"a"}, {.file_size_limit = source.size()});
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.says("B132")) << result.out;
+    EXPECT_EQ(contents_of(folder), files);
+}
+
+/// Makes a file one that can only grow, for as long as the object lives: it can be neither replaced nor renamed.
+class append_only {
+public:
+    explicit append_only(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (descriptor_ < 0 || ::ioctl(descriptor_, FS_IOC_GETFLAGS, &flags_) != 0)
+            return;
+        const int growing_only = flags_ | FS_APPEND_FL;
+        set_ = ::ioctl(descriptor_, FS_IOC_SETFLAGS, &growing_only) == 0;
+    }
+    append_only(const append_only&) = delete;
+    append_only& operator=(const append_only&) = delete;
+    ~append_only() {
+        if (set_)
+            ::ioctl(descriptor_, FS_IOC_SETFLAGS, &flags_);
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+
+    bool is_set() const { return set_; }
+
+private:
+    int descriptor_;
+    int flags_ = 0;
+    bool set_ = false;
+};
+
+TEST(files, a_source_that_cannot_be_replaced_costs_no_older_backup) {
+    test::workspace folder;
+    const folder_contents files{{"a.zbs", floating}, {"a.plc", placement}, {"a.bak", "OLDER BACKUP"}};
+    for (const auto& [name, text] : files)
+        folder.write(name, text);
+    const append_only fixed("a.zbs");
+    if (!fixed.is_set())
+        GTEST_SKIP() << "only the superuser can make a file append-only, on a file system that has the flag";
+
+    const auto result = folder.run("zoltbak", {"a"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.says("B132  The design source is left as it was, because a file cannot be written:\n"
+                            "    a.zbs: Operation not permitted."))
+        << result.out;
     EXPECT_EQ(contents_of(folder), files);
 }
 
