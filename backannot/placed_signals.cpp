@@ -55,19 +55,29 @@ placed_signals::placed_signals(std::string_view placement_text, std::string_view
     const auto names = read_name_map(name_map_text);
     const auto placement = placement::parse_file(placement_text);
     for (const auto& entry : placement.entries)
-        add(entry.kind, long_name(entry.name, names), entry.number);
+        add(entry, long_name(entry.name, names));
     if (device)
         check_sites(placement, *device);
     else
         check_bounds(placement, devices);
 }
 
+/// How a message names a line that has no signal name.
+std::string placed_signals::line_text(const placement::entry& line) {
+    const std::string kind = line.kind == placement::site_kind::pin ? "PIN" : "NODE";
+    return line.written_number.empty() ? kind : kind + " " + line.written_number;
+}
+
 bool placed_signals::is_past(const placement::entry& line, const support::device_record& device) {
     const bool is_pin = line.kind == placement::site_kind::pin;
     if (line.number.value_or(0) <= (is_pin ? device.pin_count : device.node_count))
         return false;
-    log_.error(message::not_on_device, file_name_, line.name, is_pin ? "pin" : "node", line.written_number,
-               device.name);
+    const auto kind = is_pin ? "pin" : "node";
+    const auto& number = line.written_number;
+    if (line.name.empty())
+        log_.error(message::nameless_not_on_device, file_name_, kind, number, device.name);
+    else
+        log_.error(message::not_on_device, file_name_, line.name, kind, number, device.name);
     return true;
 }
 
@@ -108,15 +118,19 @@ void placed_signals::check_sites(const placement::placement_file& placement, con
     }
 }
 
-void placed_signals::add(placement::site_kind kind, const std::string& name, std::optional<int> number) {
+void placed_signals::add(const placement::entry& line, const std::string& name) {
+    auto number = line.number;
     if (number && *number < 0)
         number.reset();
     if (number.value_or(0) == 0) {
-        log_.warning(support::either<message::placed_at_zero, message::placed_nowhere>(number.has_value()), name,
-                     file_name_);
+        if (name.empty())
+            log_.warning(message::nameless_nowhere, line_text(line), file_name_);
+        else
+            log_.warning(support::either<message::placed_at_zero, message::placed_nowhere>(number.has_value()), name,
+                         file_name_);
         bad_number_ = true;
     }
-    numbers_.emplace(std::pair(kind, support::to_upper(name)), number); // the first line for a name wins
+    numbers_.emplace(std::pair(line.kind, support::to_upper(name)), number); // the first line for a name wins
 }
 
 std::optional<int> placed_signals::number_of(placement::site_kind kind, const std::string& name) {

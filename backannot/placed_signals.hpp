@@ -41,7 +41,9 @@ public:
     bool complete() const { return !bad_number_ && unplaced_count_ == 0; }
 
 private:
-    void add(placement::site_kind kind, const std::string& name, std::optional<int> number);
+    static std::string line_text(const placement::entry& line);
+    /// Keeps the line's number for `name`, the designer's name of the signal it places.
+    void add(const placement::entry& line, const std::string& name);
     void check_sites(const placement::placement_file& placement, const support::device_record& device);
     void check_bounds(const placement::placement_file& placement, const support::device_table& devices);
     /// Whether the line names a pin or node past the last of `device`, which it then reports.

@@ -96,7 +96,9 @@ TEST(files, a_run_that_fails_changes_nothing) {
         {{"a", "-udn"}, {{"a.zbs", ""}}, "B200"},
         {{"a"}, {{"a.plc", "PINOUT\n"}}, "B210"},
         {{"a"}, {{"a.plc", "PIN 45 A\nNODE 5 B\n"}}, "B340"},
-        {{"a", "-pbk", "out"}, {{"a.plc", placement + "PIN 46\n"}}, "B340"},
+        {{"a", "-pbk", "out"},
+         {{"a.plc", placement + "PIN 46\n"}},
+         "|> ERROR B343  a.plc gives pin 46, which the ZOLT510 does not have.\n"},
         {{"a"}, {{"a.plc", "PIN 12 A\nNODE 5 B\n"}}, "B341"},
         {{"a"}, {{"a.plc", placement + "PIN 2 C\n"}}, "B342"},
         {{"a"}, {{"a.plc", "PIN 2 A\nNODE 34 B\n"}}, "B340"},
@@ -135,6 +137,33 @@ TEST(files, a_run_that_fails_changes_nothing) {
 std::string build_data_file(const std::string& name) {
     std::ifstream file(test::build_directory() + "/dat/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(files, a_placement_line_without_a_number_is_named_by_its_signal_or_else_by_itself) {
+    const std::string half = "CHIP a ZOLT510\r\nPIN 2 A \r\nNODE ? B \r\n";
+    for (const std::string number : {"?", "x", "+5", "0x5", "5x", "-5", "-99999999999"}) {
+        test::workspace folder;
+        folder.write("a.zbs", floating);
+        folder.write("a.plc", "PIN 2 A\nNODE " + number + " B\n");
+        const auto result = folder.run("zoltbak", {"a"});
+        SCOPED_TRACE(number + "\n" + result.out);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.says("|> WARNING B331  Signal \"B\" has a negative number, or none, in a.plc.\n"));
+        EXPECT_FALSE(result.says("B332")); // B is in the placement, without a number
+        EXPECT_EQ(folder.read("a.pbk"), half);
+        EXPECT_EQ(folder.read("a.zbs"), floating);
+    }
+    for (const std::string line : {"PIN 0", "NODE -5", "PIN x", "PIN"}) {
+        test::workspace folder;
+        folder.write("a.zbs", floating);
+        folder.write("a.plc", placement + line + "\n");
+        const auto result = folder.run("zoltbak", {"a"});
+        SCOPED_TRACE(result.out);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.says("|> WARNING B333  The line \"" + line +
+                                "\" in a.plc has no signal name, and no pin or node number above 0.\n"));
+        EXPECT_EQ(folder.read("a.pbk"), placed);
+    }
 }
 
 TEST(files, a_placement_is_never_taken_unchecked) {
