@@ -34,6 +34,8 @@ enum class message {
     pin_for_supply = 341,
     taken_twice = 342,
     nameless_not_on_device = 343,
+    on_no_device = 344,
+    nameless_on_no_device = 345,
     annotated = 400,
     renumbered = 401,
     annotation_failed = 410,

@@ -46,8 +46,9 @@ private:
     void add(const placement::entry& line, const std::string& name);
     void check_sites(const placement::placement_file& placement, const support::device_record& device);
     void check_bounds(const placement::placement_file& placement, const support::device_table& devices);
-    /// Whether the line names a pin or node past the last of `device`, which it then reports.
-    bool is_past(const placement::entry& line, const support::device_record& device);
+    /// Whether the line names a pin or node past the last of `device`, which it then reports: as one that the design's
+    /// device does not have, or, where `device` is only the largest of the table, as one that no device has.
+    bool is_past(const placement::entry& line, const support::device_record& device, bool every_device);
 
     std::string file_name_;
     support::reporter& log_;
