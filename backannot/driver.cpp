@@ -102,7 +102,7 @@ void annotate(const request& asked, reporter& log) {
     const auto source = read_input(asked.source, message::cannot_read_source, log);
     const auto outline = read_outline(files::without_end_of_file_mark(source), log);
     const auto devices = support::device_table::load();
-    if (!devices) // a placement that cannot be checked is not written into the source
+    if (!devices || !can_check_placements(*devices)) // an unchecked placement is not written into the source
         log.fatal(message::no_device_table);
     auto placed = read_placement(asked, outline, *devices, log);
     if (!outline.has_design)

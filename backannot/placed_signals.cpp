@@ -4,11 +4,20 @@
 #include "lib/support/text.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <ranges>
 
 namespace zolt::backannot {
 namespace {
 
 constexpr std::string_view power_and_unconnected[] = {"VCC", "VCC1", "VCC2", "VCC3", "GND", "NC"};
+
+/// The section of the device table whose devices a CHIP statement names.
+constexpr std::string_view chip_section = "ZEBS";
+
+bool is_chip_device(const support::device_record& record) {
+    return record.section == chip_section;
+}
 
 /// The designer's names by their shortened forms, which are in upper case.
 using name_map = std::map<std::string, std::string>;
@@ -30,6 +39,10 @@ std::string long_name(const std::string& name, const name_map& names) {
 
 } // namespace
 
+bool can_check_placements(const support::device_table& devices) {
+    return std::ranges::any_of(devices.records(), is_chip_device);
+}
+
 bool is_power_or_unconnected(std::string_view name) {
     return std::ranges::any_of(power_and_unconnected,
                                [&](std::string_view word) { return support::equal_nocase(name, word); });
@@ -42,19 +55,33 @@ placed_signals::placed_signals(std::string_view placement_text, std::string_view
     const auto names = read_name_map(name_map_text);
     const auto placement = placement::parse_file(placement_text);
     for (const auto& entry : placement.entries)
-        add(entry.kind, long_name(entry.name, names), entry.number);
+        add(entry, long_name(entry.name, names));
     if (device)
         check_sites(placement, *device);
     else
         check_bounds(placement, devices);
 }
 
-bool placed_signals::is_past(const placement::entry& line, const support::device_record& device) {
+/// How a message names a line that has no signal name.
+std::string placed_signals::line_text(const placement::entry& line) {
+    const std::string kind = line.kind == placement::site_kind::pin ? "PIN" : "NODE";
+    return line.written_number.empty() ? kind : kind + " " + line.written_number;
+}
+
+bool placed_signals::is_past(const placement::entry& line, const support::device_record& device, bool every_device) {
     const bool is_pin = line.kind == placement::site_kind::pin;
     if (line.number.value_or(0) <= (is_pin ? device.pin_count : device.node_count))
         return false;
-    log_.error(message::not_on_device, file_name_, line.name, is_pin ? "pin" : "node", line.written_number,
-               device.name);
+    const auto kind = is_pin ? "pin" : "node";
+    const auto& number = line.written_number;
+    if (every_device && line.name.empty())
+        log_.error(message::nameless_on_no_device, file_name_, kind, number);
+    else if (every_device)
+        log_.error(message::on_no_device, file_name_, line.name, kind, number);
+    else if (line.name.empty())
+        log_.error(message::nameless_not_on_device, file_name_, kind, number, device.name);
+    else
+        log_.error(message::not_on_device, file_name_, line.name, kind, number, device.name);
     return true;
 }
 
@@ -62,15 +89,15 @@ bool placed_signals::is_past(const placement::entry& line, const support::device
 /// by the compiler. Neither can have a number past every device.
 void placed_signals::check_bounds(const placement::placement_file& placement, const support::device_table& devices) {
     using support::device_record;
-    if (devices.records().empty())
-        return;
+    assert(can_check_placements(devices));
+    auto chip_devices = devices.records() | std::views::filter(is_chip_device);
     const auto largest = [&](int device_record::*count) -> const device_record& {
-        return *std::ranges::max_element(devices.records(), {}, count);
+        return *std::ranges::max_element(chip_devices, {}, count);
     };
     const auto& most_pins = largest(&device_record::pin_count);
     const auto& most_nodes = largest(&device_record::node_count);
     for (const auto& entry : placement.entries)
-        is_past(entry, entry.kind == placement::site_kind::pin ? most_pins : most_nodes);
+        is_past(entry, entry.kind == placement::site_kind::pin ? most_pins : most_nodes, true);
 }
 
 void placed_signals::check_sites(const placement::placement_file& placement, const support::device_record& device) {
@@ -85,7 +112,7 @@ void placed_signals::check_sites(const placement::placement_file& placement, con
         const int number = *entry.number;
         const bool is_pin = entry.kind == site_kind::pin;
         const auto kind = is_pin ? "pin" : "node";
-        if (is_past(entry, device) || entry.name.empty() || is_power_or_unconnected(entry.name))
+        if (is_past(entry, device, false) || entry.name.empty() || is_power_or_unconnected(entry.name))
             continue;
         if (is_pin && is_supply_pin(number))
             log_.error(message::pin_for_supply, file_name_, entry.name, number, device.name);
@@ -95,15 +122,19 @@ void placed_signals::check_sites(const placement::placement_file& placement, con
     }
 }
 
-void placed_signals::add(placement::site_kind kind, const std::string& name, std::optional<int> number) {
+void placed_signals::add(const placement::entry& line, const std::string& name) {
+    auto number = line.number;
     if (number && *number < 0)
         number.reset();
     if (number.value_or(0) == 0) {
-        log_.warning(support::either<message::placed_at_zero, message::placed_nowhere>(number.has_value()), name,
-                     file_name_);
+        if (name.empty())
+            log_.warning(message::nameless_nowhere, line_text(line), file_name_);
+        else
+            log_.warning(support::either<message::placed_at_zero, message::placed_nowhere>(number.has_value()), name,
+                         file_name_);
         bad_number_ = true;
     }
-    numbers_.emplace(std::pair(kind, support::to_upper(name)), number); // the first line for a name wins
+    numbers_.emplace(std::pair(line.kind, support::to_upper(name)), number); // the first line for a name wins
 }
 
 std::optional<int> placed_signals::number_of(placement::site_kind kind, const std::string& name) {

@@ -17,12 +17,17 @@ namespace zolt::backannot {
 /// their placement lines are not used either.
 bool is_power_or_unconnected(std::string_view name);
 
+/// Whether the table lists the devices that a CHIP statement can name, against which a placement is checked. An empty
+/// or damaged parse.msg reads as a table that lists none.
+bool can_check_placements(const support::device_table& devices);
+
 class placed_signals {
 public:
     /// Takes the texts of both files, and warns of each number that no pin or node can have. `file_name` is the
     /// placement file's, for the messages. Given the design's device, a pin or node that it does not have, one of its
     /// supply pins, or a pin or node that two signals share is an error: the compiler would refuse a source that
-    /// declared them. Without one, a pin or node that no device of the table has is the error.
+    /// declared them. Without one, a pin or node that no device of the table has is the error. The table must be one
+    /// that `can_check_placements`.
     placed_signals(std::string_view placement_text, std::string_view name_map_text, std::string file_name,
                    const support::device_record* device, const support::device_table& devices, support::reporter& log);
 
@@ -36,11 +41,14 @@ public:
     bool complete() const { return !bad_number_ && unplaced_count_ == 0; }
 
 private:
-    void add(placement::site_kind kind, const std::string& name, std::optional<int> number);
+    static std::string line_text(const placement::entry& line);
+    /// Keeps the line's number for `name`, the designer's name of the signal it places.
+    void add(const placement::entry& line, const std::string& name);
     void check_sites(const placement::placement_file& placement, const support::device_record& device);
     void check_bounds(const placement::placement_file& placement, const support::device_table& devices);
-    /// Whether the line names a pin or node past the last of `device`, which it then reports.
-    bool is_past(const placement::entry& line, const support::device_record& device);
+    /// Whether the line names a pin or node past the last of `device`, which it then reports: as one that the design's
+    /// device does not have, or, where `device` is only the largest of the table, as one that no device has.
+    bool is_past(const placement::entry& line, const support::device_record& device, bool every_device);
 
     std::string file_name_;
     support::reporter& log_;

@@ -4,6 +4,7 @@
 #include "lib/files/stopped_run.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -201,12 +202,85 @@ void staged_file::commit() {
     put_in_place(shelter);
 }
 
+/// What a commit replaced, under a temporary name of its own, until the commit that goes with it is done. Where there
+/// was no file, the new one is what a failure takes away.
+struct staged_file::replaced_file {
+    std::string target;
+    std::string kept; ///< empty when nothing was kept
+    bool created = false;
+
+    /// Puts the old file back; 0, or the error number, and then the old file stays where it was kept.
+    int put_back(stop_shelter& shelter) const {
+        if (created)
+            ::unlink(target.c_str());
+        if (kept.empty())
+            return 0;
+        const int error = ::rename(kept.c_str(), target.c_str()) == 0 ? 0 : errno;
+        shelter.drop_temporary(kept); // kept for good when it could not go back
+        return error;
+    }
+
+    void forget() const {
+        if (!kept.empty())
+            discard(kept);
+    }
+};
+
 void staged_file::commit_together(staged_file& first, staged_file& second) {
     first.finish();
     second.finish();
     stop_shelter shelter; // one hold for both renames
-    first.put_in_place(shelter);
-    second.put_in_place(shelter);
+    const auto replaced = first.put_in_place_keeping(shelter);
+    try {
+        second.put_in_place(shelter);
+    } catch (const write_error& failure) {
+        if (const int error = replaced.put_back(shelter)) {
+            const std::string reason = failure.what();
+            throw write_error(failure.path(), reason.substr(failure.path().size() + 2) + ", and " + first.path_ +
+                                                  " cannot be put back (" + std::strerror(error) +
+                                                  "): its older text is in " + replaced.kept);
+        }
+        throw;
+    }
+    replaced.forget();
+}
+
+staged_file::replaced_file staged_file::put_in_place_keeping(stop_shelter& shelter) {
+    replaced_file replaced{.target = target_};
+    struct stat old {};
+    const bool exists = ::lstat(target_.c_str(), &old) == 0;
+    if (is_device_ || !exists || !S_ISREG(old.st_mode)) {
+        put_in_place(shelter);
+        replaced.created = !is_device_ && !exists;
+        return replaced;
+    }
+    // Where the file system can exchange two names, the temporary takes the old file in the same step. The others
+    // keep it under a second name first: a link, or where a file can have only one name, the old file itself.
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+        replaced.kept = std::exchange(temporary_, {}); // and still listed, so that a stop deletes it
+        return replaced;
+    }
+    const int placeholder = create_unique(directory_of(target_), replaced.kept);
+    if (placeholder < 0)
+        throw write_error(path_, errno);
+    ::close(placeholder);
+    const bool linked = ::unlink(replaced.kept.c_str()) == 0 && ::link(target_.c_str(), replaced.kept.c_str()) == 0;
+    if (!linked && ::rename(target_.c_str(), replaced.kept.c_str()) != 0) {
+        const int error = errno;
+        discard(replaced.kept);
+        refuse_planted_files(path_);
+        throw write_error(path_, error);
+    }
+    try {
+        put_in_place(shelter);
+    } catch (const write_error&) {
+        if (linked)
+            replaced.forget();
+        else
+            replaced.put_back(shelter);
+        throw;
+    }
+    return replaced;
 }
 
 void staged_file::finish() {

@@ -62,8 +62,9 @@ public:
     ~staged_file();
 
     void commit();
-    /// Commits both as one step for a stop, which comes before either rename or waits until both are done. The rest
-    /// of each commit, which can fail or wait (a device waits for its reader), comes first.
+    /// Commits both as one step: a stop comes before either rename or waits until both are done, and when the second
+    /// cannot be put in place, the file that the first replaced is put back. The rest of each commit, which can fail
+    /// or wait (a device waits for its reader), comes first.
     static void commit_together(staged_file& first, staged_file& second);
 
     /// For a result that grows while the run that makes it goes on, so that its length costs no memory: adds a
@@ -82,6 +83,9 @@ private:
     void finish();
     /// Renames the result over its final name.
     void put_in_place(stop_shelter& held);
+    struct replaced_file;
+    /// As `put_in_place`, but keeps the file that it replaces, so that it can be put back.
+    replaced_file put_in_place_keeping(stop_shelter& held);
 
     std::string path_;
     std::string target_;

@@ -36,17 +36,18 @@ std::optional<int> decimal_value(std::string_view word) {
     return error == std::errc{} ? std::optional(value) : std::nullopt;
 }
 
-/// Takes a decimal number off `text`, or leaves `text` alone. A comment mark may be glued to the number.
-std::optional<int> take_number(std::string_view& text, std::string* written = nullptr) {
-    const auto start = support::trim_left(text);
-    auto word = first_word(start);
-    word = word.substr(0, word.find(';'));
+/// The word that `text` begins with, up to a comment mark that may be glued to it.
+std::string_view number_word(std::string_view text) {
+    const auto word = first_word(support::trim_left(text));
+    return word.substr(0, word.find(';'));
+}
+
+/// Takes a decimal number off `text`, or leaves `text` alone.
+std::optional<int> take_number(std::string_view& text) {
+    const auto word = number_word(text);
     const auto number = decimal_value(word);
-    if (number) {
-        text = start.substr(word.size());
-        if (written)
-            *written = word;
-    }
+    if (number)
+        text = support::trim_left(text).substr(word.size());
     return number;
 }
 
@@ -82,10 +83,13 @@ std::optional<entry> take_entry(std::string_view& text) {
     take_word(text);
     auto line = take_line(text);
 
-    entry placed{.kind = *kind};
-    placed.number = take_number(line, &placed.written_number);
-    if (!placed.number)
+    // The number's place may hold a word that is no number; the name after it is still the line's. A comment there
+    // ends the line.
+    entry placed{.kind = *kind, .written_number = std::string(number_word(line))};
+    if (placed.written_number.empty())
         return placed;
+    placed.number = decimal_value(placed.written_number);
+    line = support::trim_left(line).substr(placed.written_number.size());
     auto name = take_word(line);
     placed.active_low = name.starts_with('/');
     placed.name = name.substr(placed.active_low ? 1 : 0);

@@ -27,8 +27,8 @@ struct entry {
     /// Nodes count from 1 among the nodes; nothing when the line has no decimal number. One too large for an int
     /// reads as the largest, and one too small as the smallest, which no device has either.
     std::optional<int> number;
-    std::string written_number; ///< as the line spells it, for messages; empty when there is no number
-    std::string name;           ///< as spelled, less the '/'; empty when it, or the number, is missing
+    std::string written_number; ///< the word in the number's place, as spelled, for messages; empty when there is none
+    std::string name;           ///< as spelled, less the '/'; empty when it is missing
     bool active_low = false;    ///< the name had a leading '/'
     bool s6 = false;            ///< configuration bits of the macrocell
     bool s9 = false;

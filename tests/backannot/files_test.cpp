@@ -1,9 +1,15 @@
 // Which files a run writes, and that the source survives whatever goes wrong.
 #include "tests/support/workspace.hpp"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
+#include <random>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace zolt::backannot {
 namespace {
@@ -90,7 +96,9 @@ TEST(files, a_run_that_fails_changes_nothing) {
         {{"a", "-udn"}, {{"a.zbs", ""}}, "B200"},
         {{"a"}, {{"a.plc", "PINOUT\n"}}, "B210"},
         {{"a"}, {{"a.plc", "PIN 45 A\nNODE 5 B\n"}}, "B340"},
-        {{"a", "-pbk", "out"}, {{"a.plc", placement + "PIN 46\n"}}, "B340"},
+        {{"a", "-pbk", "out"},
+         {{"a.plc", placement + "PIN 46\n"}},
+         "|> ERROR B343  a.plc gives pin 46, which the ZOLT510 does not have.\n"},
         {{"a"}, {{"a.plc", "PIN 12 A\nNODE 5 B\n"}}, "B341"},
         {{"a"}, {{"a.plc", placement + "PIN 2 C\n"}}, "B342"},
         {{"a"}, {{"a.plc", "PIN 2 A\nNODE 34 B\n"}}, "B340"},
@@ -102,7 +110,14 @@ TEST(files, a_run_that_fails_changes_nothing) {
         {{"a"},
          {{"a.zbs", "CHIP a ZOLT510\nPIN ? A\nCHIP b ZOLT510\nNODE ? B\n"},
           {"a.plc", "PIN 99999999999999999999 A\nNODE 5 B\n"}},
-         "places \"A\" on pin 99999999999999999999, which the ZOLT"},
+         "|> ERROR B344  a.plc places \"A\" on pin 99999999999999999999, which no device has.\n"},
+        {{"a"},
+         {{"a.zbs", "CHIP a ZOLT510\nPIN ? A\nCHIP b ZOLT510\nPIN ? B\n"}, {"a.plc", "PIN 300 A\nPIN 3 B\n"}},
+         "|> ERROR B344  a.plc places \"A\" on pin 300, which no device has.\n"},
+        {{"a"},
+         {{"a.zbs", "CHIP a ZOLT999\nPIN ? A\n"}, {"a.plc", "PIN 300 A\nNODE 99999\n"}},
+         "|> ERROR B344  a.plc places \"A\" on pin 300, which no device has.\n"
+         "|> ERROR B345  a.plc gives node 99999, which no device has.\n"},
         {{"a"}, {{"a.zbs", "CHIP a ZOLT510-15\r\nPIN ? A\r\n"}, {"a.plc", "PIN 45 A\n"}}, "B340"},
         {{"a"}, {{"a.plc", placement + "NODE 5 C\n"}}, "B342"},
         {{"a", "-xlt", "ZOLT531"}, {}, "B250"},
@@ -126,20 +141,89 @@ TEST(files, a_run_that_fails_changes_nothing) {
         expect_outcome(run, 1);
 }
 
-TEST(files, a_placement_is_never_taken_unchecked) {
-    test::workspace folder;
-    folder.write("a.zbs", floating);
-    folder.write("a.plc", placement);
-    std::ifstream messages(test::build_directory() + "/dat/ZOLTBAK.MSG");
-    folder.write("dat/ZOLTBAK.MSG", std::string(std::istreambuf_iterator<char>(messages), {}));
-    const test::run_options without_device_table{.environment = {{"VORTEN", folder.path()}}};
+std::string build_data_file(const std::string& name) {
+    std::ifstream file(test::build_directory() + "/dat/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
 
-    const auto result = folder.run("zoltbak", {"a"}, without_device_table);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(result.says("B180  Cannot read the device table parse.msg")) << result.out;
-    EXPECT_THAT(folder.listing(), testing::ElementsAre("a.plc", "a.zbs", "dat/ZOLTBAK.MSG"));
-    EXPECT_EQ(folder.read("a.zbs"), floating);
-    EXPECT_EQ(folder.run("zoltbak", {"a", "-udn", "out.zbs"}, without_device_table).status, 0); // it checks nothing
+TEST(files, a_placement_line_without_a_number_is_named_by_its_signal_or_else_by_itself) {
+    const std::string half = "CHIP a ZOLT510\r\nPIN 2 A \r\nNODE ? B \r\n";
+    for (const std::string number : {"?", "x", "+5", "0x5", "5x", "-5", "-99999999999"}) {
+        test::workspace folder;
+        folder.write("a.zbs", floating);
+        folder.write("a.plc", "PIN 2 A\nNODE " + number + " B\n");
+        const auto result = folder.run("zoltbak", {"a"});
+        SCOPED_TRACE(number + "\n" + result.out);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.says("|> WARNING B331  Signal \"B\" has a negative number, or none, in a.plc.\n"));
+        EXPECT_FALSE(result.says("B332")); // B is in the placement, without a number
+        EXPECT_EQ(folder.read("a.pbk"), half);
+        EXPECT_EQ(folder.read("a.zbs"), floating);
+    }
+    for (const std::string line : {"PIN 0", "NODE -5", "PIN x", "PIN"}) {
+        test::workspace folder;
+        folder.write("a.zbs", floating);
+        folder.write("a.plc", placement + line + "\n");
+        const auto result = folder.run("zoltbak", {"a"});
+        SCOPED_TRACE(result.out);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.says("|> WARNING B333  The line \"" + line +
+                                "\" in a.plc has no signal name, and no pin or node number above 0.\n"));
+        EXPECT_EQ(folder.read("a.pbk"), placed);
+    }
+}
+
+TEST(files, a_placement_is_never_taken_unchecked) {
+    std::mt19937 random(26);
+    std::string noise(5000, '\0');
+    std::ranges::generate(noise, [&] { return static_cast<char>(random()); });
+    auto without_chips = build_data_file("parse.msg");
+    without_chips.replace(without_chips.find("#ZEBS"), 5, "#ZEBX");
+    // What stands for parse.msg: nothing, or tables that know no device that a CHIP statement can name.
+    const std::optional<std::string> tables[] = {std::nullopt, "", noise, without_chips};
+    const std::string placements[] = {"PIN 4294967319 A\nNODE 5 B\n", "PIN 2 A\nNODE 5 B\nPIN 2 C\n", placement};
+
+    for (const auto& table : tables) {
+        for (const auto& placed_by_fitter : placements) {
+            SCOPED_TRACE(table ? table->substr(0, 20) : "no parse.msg");
+            test::workspace folder;
+            folder.write("a.zbs", floating + "PIN ? C\n");
+            folder.write("a.plc", placed_by_fitter);
+            folder.write("dat/ZOLTBAK.MSG", build_data_file("ZOLTBAK.MSG"));
+            if (table)
+                folder.write("dat/parse.msg", *table);
+            const auto before = contents_of(folder);
+            const test::run_options installed_here{.environment = {{"VORTEN", folder.path()}}};
+
+            for (const auto& words : {std::vector<std::string>{"a"}, {"a", "-pbk", "out"}}) {
+                const auto result = folder.run("zoltbak", words, installed_here);
+                EXPECT_EQ(result.status, 1);
+                EXPECT_TRUE(result.says("B180  The device table parse.msg")) << result.out;
+                EXPECT_EQ(contents_of(folder), before);
+            }
+            EXPECT_EQ(folder.run("zoltbak", {"a", "-udn", "out.zbs"}, installed_here).status, 0); // it checks nothing
+        }
+    }
+}
+
+/// The reader stands in the largest int for a number too large for one, which must never reach a source.
+TEST(files, a_number_too_large_is_written_nowhere) {
+    const std::string several = "CHIP a ZOLT510\nPIN ? A\nCHIP b ZOLT845\nNODE ? B\n";
+    const std::string unknown = "CHIP a ZOLT999\nPIN ? A\nNODE ? B\n";
+    for (const auto& source : {floating, several, unknown}) {
+        for (const auto& placed_by_fitter : {"PIN 4294967319 A\nNODE 5 B\n", "PIN 4294967319 A\n"}) {
+            for (const auto& words : {std::vector<std::string>{"a"}, {"a", "-pbk", "out"}}) {
+                test::workspace folder;
+                folder.write("a.zbs", source);
+                folder.write("a.plc", placed_by_fitter);
+                const auto result = folder.run("zoltbak", words);
+                SCOPED_TRACE(source + placed_by_fitter + testing::PrintToString(words) + result.out);
+                EXPECT_EQ(result.status, 1);
+                EXPECT_TRUE(result.says("B34"));
+                EXPECT_EQ(contents_of(folder), (folder_contents{{"a.zbs", source}, {"a.plc", placed_by_fitter}}));
+            }
+        }
+    }
 }
 
 TEST(files, a_disk_that_fills_after_the_backup_costs_neither_source_nor_older_backup) {
@@ -152,6 +236,49 @@ TEST(files, a_disk_that_fills_after_the_backup_costs_neither_source_nor_older_ba
     const auto result = folder.run("zoltbak", {"a"}, {.file_size_limit = source.size()});
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.says("B132")) << result.out;
+    EXPECT_EQ(contents_of(folder), files);
+}
+
+/// Makes a file one that can only grow, for as long as the object lives: it can be neither replaced nor renamed.
+class append_only {
+public:
+    explicit append_only(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (descriptor_ < 0 || ::ioctl(descriptor_, FS_IOC_GETFLAGS, &flags_) != 0)
+            return;
+        const int growing_only = flags_ | FS_APPEND_FL;
+        set_ = ::ioctl(descriptor_, FS_IOC_SETFLAGS, &growing_only) == 0;
+    }
+    append_only(const append_only&) = delete;
+    append_only& operator=(const append_only&) = delete;
+    ~append_only() {
+        if (set_)
+            ::ioctl(descriptor_, FS_IOC_SETFLAGS, &flags_);
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+
+    bool is_set() const { return set_; }
+
+private:
+    int descriptor_;
+    int flags_ = 0;
+    bool set_ = false;
+};
+
+TEST(files, a_source_that_cannot_be_replaced_costs_no_older_backup) {
+    test::workspace folder;
+    const folder_contents files{{"a.zbs", floating}, {"a.plc", placement}, {"a.bak", "OLDER BACKUP"}};
+    for (const auto& [name, text] : files)
+        folder.write(name, text);
+    const append_only fixed("a.zbs");
+    if (!fixed.is_set())
+        GTEST_SKIP() << "only the superuser can make a file append-only, on a file system that has the flag";
+
+    const auto result = folder.run("zoltbak", {"a"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.says("B132  The design source is left as it was, because a file cannot be written:\n"
+                            "    a.zbs: Operation not permitted."))
+        << result.out;
     EXPECT_EQ(contents_of(folder), files);
 }
 

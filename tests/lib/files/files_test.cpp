@@ -6,14 +6,20 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -323,6 +329,83 @@ TEST(output, a_failed_write_is_reported_and_leaves_the_old_file) {
     log_file log("/dev/full");
     log.write("x");
     EXPECT_THROW(log.close(), write_error);
+}
+
+/// The calls with which a file system exchanges two names and links a file. Not every one has them: NFS can exchange
+/// no names, and FAT has no links.
+struct file_system_calls {
+    bool exchange = true;
+    bool link = true;
+};
+
+/// Has the kernel refuse, in this process, the calls that `calls` says the file system lacks, with the errors that
+/// such a file system gives. False when it cannot.
+bool take_away(file_system_calls calls) {
+    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    const auto refuse = [&](long call, int error) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(error)));
+    };
+    if (!calls.exchange)
+        refuse(SYS_renameat2, EINVAL);
+    if (!calls.link) {
+        refuse(SYS_link, EPERM);
+        refuse(SYS_linkat, EPERM);
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST(output, files_committed_together_are_both_replaced_or_neither_on_every_file_system) {
+    constexpr int cannot_filter = 3;
+    for (const auto calls : {file_system_calls{}, {.exchange = false}, {.exchange = false, .link = false}}) {
+        for (const bool older : {true, false}) {
+            for (const bool second_fails : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << "exchange " << calls.exchange << ", link " << calls.link << ", an older first file "
+                             << older << ", the second fails " << second_fails);
+                const test::workspace folder;
+                if (older)
+                    folder.write("a.bak", "older backup");
+                folder.write("a.zbs", "source");
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    if (!take_away(calls))
+                        ::_exit(cannot_filter);
+                    try {
+                        staged_file backup("a.bak", "source");
+                        staged_file source("a.zbs", "annotated");
+                        if (second_fails) { // a folder in the way, which no rename replaces
+                            fs::remove("a.zbs");
+                            fs::create_directory("a.zbs");
+                            std::ofstream("a.zbs/in the way");
+                        }
+                        staged_file::commit_together(backup, source);
+                    } catch (const write_error&) {
+                        ::_exit(1);
+                    }
+                    ::_exit(0);
+                }
+                int status = -1;
+                ::waitpid(child, &status, 0);
+                if (WEXITSTATUS(status) == cannot_filter)
+                    GTEST_SKIP() << "this kernel does not let a process filter its system calls";
+                EXPECT_EQ(WEXITSTATUS(status), second_fails ? 1 : 0);
+                if (second_fails) {
+                    std::vector<std::string> left{"a.zbs/in the way"};
+                    if (older)
+                        left.insert(left.begin(), "a.bak");
+                    EXPECT_EQ(folder.listing(), left);
+                    EXPECT_EQ(older ? folder.read("a.bak") : "", older ? "older backup" : "");
+                } else {
+                    EXPECT_THAT(folder.listing(), ElementsAre("a.bak", "a.zbs"));
+                    EXPECT_EQ(folder.read("a.bak"), "source");
+                    EXPECT_EQ(folder.read("a.zbs"), "annotated");
+                }
+            }
+        }
+    }
 }
 
 TEST(stopped_run, deletes_the_temporaries_leaves_what_it_was_asked_to_and_dies_of_the_signal) {
