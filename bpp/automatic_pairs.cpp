@@ -4,6 +4,7 @@
 #include "bpp/pairing.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace zolt::bpp {
@@ -38,6 +39,13 @@ public:
     }
 
 private:
+    /// The place that the one of two partners that floats must take; none to take where neither floats.
+    struct place_to_take {
+        std::string signal;
+        int position = 0;
+    };
+    using placing = std::optional<place_to_take>;
+
     void find_output_pair(const equation& candidate) {
         const auto& own = pins_[candidate.target.signal];
         for (const auto& other : context_.equations.all()) {
@@ -56,13 +64,17 @@ private:
             return false;
         if ((!device_.pin_map_has_nodes() && !context_.pairs_freely()) || !are_free_to_pair(node, pin))
             return false;
+        const auto placed = context_.pairs_freely() ? placing(place_to_take{}) : output_pair_place(node, pin);
+        if (!placed)
+            return false;
+        // Last, so that the warning names only a pair that the device could make, and before anything is moved.
         if (inverts_node_levels(pin)) {
             if (refused_.emplace(node, pin).second)
                 context_.log.warning(message::pin_holds_other_level, node, pin);
             return false;
         }
-        if (!context_.pairs_freely() && !bring_output_pair_together(node, pin))
-            return false;
+        if (!placed->signal.empty())
+            pins_.move(placed->signal, placed->position);
         set_pair(node, pin);
         return true;
     }
@@ -131,14 +143,21 @@ private:
         });
     }
 
-    /// Whether the node can drive the pin, once the one of them that floats has been given a place beside the other.
-    bool bring_output_pair_together(const std::string& node, const std::string& pin) const {
+    /// Where the one of them that floats would go so that the node drives the pin; nothing where the node cannot.
+    /// It moves nothing, so that a pair refused afterwards leaves both where they were.
+    placing output_pair_place(const std::string& node, const std::string& pin) const {
         const bool pin_floats = pins_[pin].is_floating_pin();
         if (pins_[node].is_floating_node())
-            return pin_floats || place(node, context_.free_node(device_.pin_nodes(pins_.position_of(pin))));
+            return pin_floats ? placing(place_to_take{})
+                              : free_place(node, context_.free_node(device_.pin_nodes(pins_.position_of(pin))));
         const auto reachable = device_.node_pins(pins_.node_of(node));
-        return pin_floats ? place(pin, context_.free_pin(reachable))
-                          : std::ranges::count(reachable, pins_.position_of(pin)) != 0;
+        if (pin_floats)
+            return free_place(pin, context_.free_pin(reachable));
+        return std::ranges::count(reachable, pins_.position_of(pin)) != 0 ? placing(place_to_take{}) : std::nullopt;
+    }
+
+    static placing free_place(const std::string& signal, int position) {
+        return position == 0 ? std::nullopt : placing(place_to_take{signal, position});
     }
 
     bool may_be_input_cell(const std::string& node) const {

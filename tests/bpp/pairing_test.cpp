@@ -103,6 +103,19 @@ TEST(pairing, further_pairs_are_found_only_where_the_equations_allow_them) {
         {"PIN ? P REG NODE ? N REG", "N := /A /N := A P := A /P := /A", "? P, ? N", 0, "-PAIR"},
         {"PIN ? P REG NODE ? N REG", "N := /A /N := A P := A /P := /A", "? P, ? N", 0, "-PAIR", "ZOLT755"},
         {"PIN ? P REG NODE ? N REG", "/N := A N := /A P := A /P := /A", "? P, ? N>P", 0, "-PAIR"},
+        // The polarity of the pin is said only of a pair that the device could otherwise make, and moves nothing.
+        // On the ZOLT755 node 97 drives only pins 136 to 143, and pin 14 is driven only by nodes 2 to 9.
+        {"PIN 14 P REG NODE 97 N REG", "N := A * B /P := A * B", "pin 14 P, node 97 N", 0, "-PAIR", "ZOLT755"},
+        {"PIN 14 P REG NODE 2 N REG", "N := A * B /P := A * B", "pin 14 P, node 2 N", 632, "-PAIR", "ZOLT755"},
+        {"PIN 14 P REG NODE 2 N REG", "N := A * B P := A * B", "pin 14 P, node 2 N>P", 0, "-PAIR", "ZOLT755"},
+        {"PIN ? P REG NODE 97 N REG PIN 136..143 X[1..8]", "N := A * B /P := A * B", "? P, node 97 N", 0, "-PAIR",
+         "ZOLT755"},
+        {"PIN ? P REG NODE 97 N REG", "N := A * B /P := A * B", "? P, node 97 N", 632, "-PAIR", "ZOLT755"},
+        {"PIN ? P REG NODE 97 N REG", "N := A * B P := A * B", "pin 136 P, node 97 N>P", 0, "-PAIR", "ZOLT755"},
+        {"PIN 14 P REG NODE ? N REG NODE 2..9 X[1..8]", "N := A * B /P := A * B", "pin 14 P, ? N", 0, "-PAIR",
+         "ZOLT755"},
+        {"PIN 14 P REG NODE ? N REG", "N := A * B /P := A * B", "pin 14 P, ? N", 632, "-PAIR", "ZOLT755"},
+        {"PIN 14 P REG NODE ? N REG", "N := A * B P := A * B", "pin 14 P, node 2 N>P", 0, "-PAIR", "ZOLT755"},
 
         {"PIN 2 P NODE 3 N REG", "N := P", "pin 2 P>N, node 3 N"},
         {"PIN ? P NODE 5 N LAT", "N = P", "pin 3 P>N, node 5 N"},
