@@ -21,10 +21,15 @@ constexpr shared_control shared_controls[] = {
     {token::rstf, message::reset_copied, message::input_reset_copied},
 };
 
+/// What the node of a pair is to its pin. The design names an output pair on its node, and an input pair on its pin.
+enum class pair_kind {
+    output, ///< the node and the pin are one macrocell
+    input,  ///< the node is the register or latch that samples the pin
+};
+
 class propagation {
 public:
-    propagation(const equation_context& context, bool is_input_pair)
-        : context_(context), is_input_pair_(is_input_pair) {}
+    propagation(const equation_context& context, pair_kind kind) : context_(context), kind_(kind) {}
 
     void share(const std::string& from, const std::string& to) const {
         const auto is_given = [&](const shared_control& control) {
@@ -38,7 +43,9 @@ public:
             auto copy = *is_given(control);
             copy.target.signal = to;
             context_.equations.store(std::move(copy), context_.log);
-            context_.log.note(is_input_pair_ ? control.copied_in_input_pair : control.copied_in_output_pair, to);
+            const auto& copied =
+                kind_ == pair_kind::input ? control.copied_in_input_pair : control.copied_in_output_pair;
+            context_.log.note(copied, to);
         }
     }
 
@@ -69,21 +76,23 @@ private:
             return true;
         const bool is_input_cell = context_.device.buried_node_pin(context_.pins.node_of(signal)) != 0;
         // On the 846 set and reset are never copied: each partner keeps what the design gave it.
-        return !is_input_pair_ && !is_input_cell && context_.device.zolt_model()->arch().id != device::part::zolt846;
+        return kind_ == pair_kind::output && !is_input_cell &&
+               context_.device.zolt_model()->arch().id != device::part::zolt846;
     }
 
     const equation_context& context_;
-    bool is_input_pair_;
+    pair_kind kind_;
 };
 
-void propagate_pairs(const equation_context& context, bool input_pairs) {
-    const propagation step(context, input_pairs);
+void propagate_pairs(const equation_context& context, pair_kind kind) {
+    const propagation step(context, kind);
+    const bool named_on_pin = kind == pair_kind::input;
     context.for_each_pair([&](const std::string& signal) {
         const auto& record = context.pins[signal];
-        if (record.is_pin() != input_pairs || context.pins.position_of(record.pair) == 0)
+        if (record.is_pin() != named_on_pin || context.pins.position_of(record.pair) == 0)
             return;
-        const auto& node = input_pairs ? record.pair : signal;
-        const auto& pin = input_pairs ? signal : record.pair;
+        const auto& node = named_on_pin ? record.pair : signal;
+        const auto& pin = named_on_pin ? signal : record.pair;
         step.share(node, pin);
         step.share(pin, node);
     });
@@ -92,9 +101,9 @@ void propagate_pairs(const equation_context& context, bool input_pairs) {
 } // namespace
 
 void propagate_functions(const equation_context& context) {
-    propagate_pairs(context, false);
+    propagate_pairs(context, pair_kind::output);
     if (!context.device.routes_outputs()) // there the input register and the macrocell of a pin are separate
-        propagate_pairs(context, true);
+        propagate_pairs(context, pair_kind::input);
 }
 
 } // namespace zolt::bpp

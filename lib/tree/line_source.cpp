@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <iterator>
 
 namespace zolt::tree {
@@ -58,9 +59,14 @@ private:
     int root_level_ = no_level;
 };
 
-/// A tab is read as a blank.
+/// A control character other than the tab, which is read as a blank. No program sets a locale, so `std::iscntrl`
+/// takes the C locale's: the codes below 32, and DEL.
+bool is_control_character(unsigned char c) {
+    return std::iscntrl(c) != 0 && c != '\t';
+}
+
 bool holds_control_character(std::string_view text) {
-    return std::ranges::any_of(text, [](unsigned char c) { return (c < ' ' && c != '\t') || c == 0x7f; });
+    return std::ranges::any_of(text, is_control_character);
 }
 
 void move_all(std::vector<node>& from, std::vector<node>& to) {
@@ -74,22 +80,22 @@ line_source::line_source(files::line_reader lines) : lines_(lines) {
     advance();
 }
 
-node line_source::take_line() {
+node line_source::take_token_line() {
     if (!at_any_marker() && !is_defined(token_))
         refuse("the token " + std::to_string(static_cast<int>(token_)) + " is none of the tree file's");
-    return take_number_line();
+    return take_plain_text_line();
 }
 
-node line_source::take_number_line() {
+node line_source::take_plain_text_line() {
     if (holds_control_character(text_))
         refuse("a name holds a control character");
     // A stage writes no more of a text back, and two names that begin alike would become one signal
     if (text_.size() > longest_text)
         refuse("a name or number holds more than " + std::to_string(longest_text) + " characters");
-    return take_header_item();
+    return take_free_text_line();
 }
 
-node line_source::take_header_item() {
+node line_source::take_free_text_line() {
     if (at_any_marker())
         refuse("an end marker stands where a line is needed");
     node line = leaf(token_, std::string(text_));
@@ -119,7 +125,7 @@ std::vector<node> line_source::take_trees(end_marker marker, std::vector<int>* l
     while (!at_any_marker()) {
         const int level = level_;
         if (is_minimize_mark(token_) && marker == end_marker::equations) {
-            marks.push_back(take_line());
+            marks.push_back(take_token_line());
             continue;
         }
         if (token_ == token::else_keyword)
@@ -131,7 +137,7 @@ std::vector<node> line_source::take_trees(end_marker marker, std::vector<int>* l
             refuse("this line stands at another depth than the lines beside it: one above it may be missing");
         if (line_numbers)
             line_numbers->push_back(line_number());
-        open.open(level, take_line());
+        open.open(level, take_token_line());
     }
     take(marker);
     open.close_down_to(0);

@@ -23,14 +23,15 @@ public:
     std::string_view current_text() const { return text_; }
     int line_number() const { return static_cast<int>(lines_.line_number()); }
 
-    /// The line as a node without children. Its token must be one of the file's, and its text, a name or a number,
-    /// must hold no control character and be no longer than `longest_text`: an edit that leaves either out of the
-    /// format would change the design.
-    node take_line();
-    /// A line whose token field holds a number rather than a token: the header value, or a device.
-    node take_number_line();
-    /// A header item, whose text is the designer's own and may hold anything but a line end.
-    node take_header_item();
+    /// The line as a node without children, of which both fields are checked: its token must be one of the file's,
+    /// and its text is checked as `take_plain_text_line` checks it.
+    node take_token_line();
+    /// A line whose token field may hold any number, as the header value's and a device's do. Its text, a name or a
+    /// number, must hold no control character and be no longer than `longest_text`: an edit that leaves either out
+    /// of the format would change the design.
+    node take_plain_text_line();
+    /// A line whose text may hold anything but a line end, as a header item's, which is the designer's own.
+    node take_free_text_line();
     /// The blanks between the current line's token and its text, but for the first, as the file has them.
     std::string_view indent() const { return indent_; }
     void take(token kind);

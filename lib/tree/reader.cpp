@@ -32,11 +32,11 @@ void parse_design_line(std::string_view line, design_header& header) {
 
 void read_header_items(line_source& lines, design_header& header) {
     const auto wanted = header.items;
-    header.value = static_cast<int>(lines.take_number_line().token);
+    header.value = static_cast<int>(lines.take_plain_text_line().token);
     header.items.clear();
     while (!lines.at_any_marker()) {
         header.indents.emplace_back(lines.indent());
-        header.items.push_back(lines.take_header_item());
+        header.items.push_back(lines.take_free_text_line());
     }
     lines.take(end_marker::header);
 
@@ -119,15 +119,15 @@ void refuse_repeated_signals(const line_source& lines, const block_head& head) {
 block_head read_head(line_source& lines, token keyword) {
     block_head head;
     lines.take(keyword);
-    head.name = lines.take_line().text;
+    head.name = lines.take_token_line().text;
     if (keyword == token::chip)
         std::erase(head.name, ' ');
 
     if (lines.current_token() == token::identifier) {
-        head.type_name = lines.take_line().text;
+        head.type_name = lines.take_token_line().text;
     } else {
         head.pin_count = pin_count_of(lines);
-        head.device_code = static_cast<int>(lines.take_number_line().token);
+        head.device_code = static_cast<int>(lines.take_plain_text_line().token);
     }
 
     head.positions = read_declarations(lines);
@@ -178,7 +178,7 @@ std::optional<std::string> read_value(line_source& lines, token keyword, end_mar
 section read_section(line_source& lines, const section_form& form, part_lines& line_numbers) {
     if (!form.end)
         line_numbers.push_back(lines.line_number());
-    auto trees = form.end ? lines.take_trees(*form.end, &line_numbers) : std::vector{lines.take_line()};
+    auto trees = form.end ? lines.take_trees(*form.end, &line_numbers) : std::vector{lines.take_token_line()};
     section part{form.kind, std::move(trees[0].text), std::move(trees[0].children), all_after(std::move(trees), 1)};
     if (!is_well_formed(part))
         lines.refuse("the section before this line holds a malformed statement");
