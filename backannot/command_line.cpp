@@ -42,7 +42,7 @@ void choose_mode(request& asked, options::registry& options) {
         return;
     asked.task = chosen->task;
     // The default name, and the source's own name as it was typed, both ask for the source to be replaced.
-    const auto result = options.value(chosen->name, "ZOLTBAK", ".TMP");
+    const auto result = options.output_value(chosen->name, "ZOLTBAK", ".TMP");
     if (result != "ZOLTBAK.TMP" && result != options.value("-in"))
         asked.result = result;
 }

@@ -9,7 +9,6 @@
 #include "lib/support/text.hpp"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace zolt::backannot {
 namespace {
@@ -56,8 +55,8 @@ void write_result(const std::string& path, std::string_view text, const request&
         log.fatal(message::would_overwrite_input, path);
     try {
         files::write_file(path, text);
-    } catch (const files::write_error&) {
-        log.fatal(message::cannot_write_result, path);
+    } catch (const files::write_error& failure) {
+        log.fatal(message::cannot_write_result, files::name_with_reason(failure));
     }
 }
 
@@ -66,8 +65,7 @@ void replace_source(std::string_view old_text, std::string_view new_text, const 
         log.fatal(message::would_overwrite_input, asked.backup());
     try {
         // The old text is no less private for having moved.
-        files::staged_file backup(asked.backup(), old_text, files::durability::synced,
-                                  std::filesystem::status(asked.source).permissions());
+        files::staged_file backup(asked.backup(), old_text, files::durability::synced, files::copy_of{asked.source});
         files::staged_file source(asked.source, new_text, files::durability::synced);
         files::staged_file::commit_together(backup, source); // a stop between them would cost the older backup
         log.print(message::backup_kept, asked.base_name());

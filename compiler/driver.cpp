@@ -150,8 +150,8 @@ private:
                     others.push_back(**other);
             if (files::is_among(*command_.tree, others))
                 complaints.push_back({message::tree_name_taken, *command_.tree});
-            else if (!files::can_create(*command_.tree))
-                complaints.push_back({message::cannot_create_tree, *command_.tree});
+            else if (const auto refused = files::creation_refused(*command_.tree))
+                complaints.push_back({message::cannot_create_tree, *refused});
             else
                 tree_ = command_.tree;
         }

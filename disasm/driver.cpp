@@ -180,10 +180,11 @@ private:
     void write_result(const std::string& contents) {
         try {
             files::write_file(output(), contents);
-        } catch (const files::write_error&) {
+        } catch (const files::write_error& failure) {
             if (!rewrites())
-                messages_.fatal(message::cannot_open, output());
-            return messages_.issue_as(msgsys::severity::error, message::cannot_write_map, output());
+                messages_.fatal(message::cannot_open, files::name_with_reason(failure));
+            return messages_.issue_as(msgsys::severity::error, message::cannot_write_map,
+                                      files::name_with_reason(failure));
         }
         messages_.issue(support::either<message::map_written, message::source_written>(rewrites()), output());
     }

@@ -166,7 +166,7 @@ private:
                                [&]() -> files::staged_file& { return listings_->trace_if_used()->finished(); }});
         outputs.push_back({role::copy, names_.jedec_copy, message::jedec_copy_written, [&]() -> files::staged_file& {
                                return copy.emplace(names_.jedec_copy, simulation_->copy()->text(),
-                                                   files::durability::cached, copy_permissions());
+                                                   files::durability::cached, files::copy_of{names_.fuse_map});
                            }});
         if (!traced.empty() && traced.widest_name() > 1)
             outputs.push_back({role::vector_trace, names_.vector_trace, message::vector_trace_written,
@@ -181,17 +181,6 @@ private:
             if (each.kind == role::copy && recorded.clashes() != 0)
                 log_.print(message::clash_total, recorded.clashes());
         }
-    }
-
-    /// The copy of the fuse map gives nobody more than the map does, as a backup gives nobody more than its source.
-    /// Its owner may still write it, so that the next run can replace it.
-    std::optional<std::filesystem::perms> copy_permissions() const {
-        namespace fs = std::filesystem;
-        std::error_code gone;
-        const auto map = fs::status(names_.fuse_map, gone).permissions();
-        if (gone)
-            return std::nullopt;
-        return files::usual_permissions(names_.jedec_copy) & (map | fs::perms::owner_read | fs::perms::owner_write);
     }
 
     /// Made from the finished trace, which is staged before it.

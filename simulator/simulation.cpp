@@ -70,8 +70,8 @@ std::optional<jedec_copy> simulation::open_copy() {
     const auto fuse_map = files::read_file(names_.fuse_map);
     if (!fuse_map)
         return refuse({message::no_fuse_map, names_.fuse_map});
-    if (!files::can_create(names_.jedec_copy))
-        return refuse({message::cannot_create_jedec_copy, names_.jedec_copy});
+    if (const auto refused = files::creation_refused(names_.jedec_copy))
+        return refuse({message::cannot_create_jedec_copy, *refused});
     auto copy = jedec_copy::of(*fuse_map);
     if (!copy || copy->pin_count() != design_->signals.physical_pins())
         return refuse({message::unusable_fuse_map, names_.fuse_map});

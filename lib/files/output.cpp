@@ -44,11 +44,40 @@ void refuse_planted_links(const std::string& path) {
                                               "not followed");
 }
 
-/// Checked before a file is opened, since opening a pipe may wait for ever.
+[[noreturn]] void refuse_as_planted(const std::string& path, const std::string& planted) {
+    throw planted_output(path, planted + " is another user's file in a folder that others may write, and is not "
+                                         "written to");
+}
+
+/// Checked before a pipe is staged, since writing to it is opening it in place; and after a rename failed, to say why.
 void refuse_planted_files(const std::string& path) {
     if (const auto planted = planted_file(path))
-        throw planted_output(path, *planted + " is another user's file in a folder that others may write, and is "
-                                              "not written to");
+        refuse_as_planted(path, *planted);
+}
+
+/// The same for what is open as `descriptor`, which is closed when it is refused.
+void refuse_planted_file(const std::string& path, int descriptor) {
+    if (const auto planted = planted_file(path, descriptor)) {
+        ::close(descriptor);
+        refuse_as_planted(path, *planted);
+    }
+}
+
+/// Those of the file that a result replaces, or else what the umask leaves; and for a copy no more than `copy_of`
+/// allows, where `temporary` is the result's file. Another user's file in a folder such as /tmp passes on nothing:
+/// whoever put it there would choose who may change the result.
+mode_t permissions_at_commit(const std::string& path, int temporary, const std::optional<copy_of>& copied) {
+    struct stat old {};
+    const bool kept = ::stat(path.c_str(), &old) == 0 && !planted_file(path);
+    const mode_t usual = kept ? old.st_mode & permission_bits : less_umask(new_file_permissions);
+    struct stat original {};
+    if (!copied || ::stat(copied->original.c_str(), &original) != 0)
+        return usual;
+    mode_t allowed = (original.st_mode & permission_bits) | S_IRUSR | S_IWUSR;
+    struct stat made {};
+    if (::fstat(temporary, &made) != 0 || made.st_gid != original.st_gid)
+        allowed &= ~static_cast<mode_t>(S_IRWXG);
+    return usual & allowed;
 }
 
 void discard(const std::string& temporary) {
@@ -62,23 +91,72 @@ bool is_link(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
-/// Opens a file to be written in place, and creates it where there is none. A name that was free when it was checked
-/// is created only if it still is, lest another user put a file or a pipe of theirs there in between.
-int open_in_place(const std::string& path, int position) {
-    constexpr int writing = O_WRONLY | O_CLOEXEC;
-    for (int attempt = 0;; ++attempt) {
-        refuse_planted_files(path);
-        if (exists(path)) {
-            // A link that was let through cannot be swapped by another user; a name that was no link must not
-            // become one before it is opened.
-            const int links = is_link(path) ? 0 : O_NOFOLLOW;
-            return ::open(path.c_str(), writing | O_CREAT | position | links, new_file_permissions);
-        }
-        const int descriptor = ::open(follow_links(path).c_str(), writing | O_CREAT | O_EXCL | O_NOFOLLOW | position,
-                                      new_file_permissions);
-        if (descriptor >= 0 || errno != EEXIST || attempt > 0)
-            return descriptor;
+constexpr int writing = O_WRONLY | O_CLOEXEC;
+constexpr int tries = 8; // to create a name, or open what stands there, while others create and delete it
+
+/// A pipe that nobody reads yet cannot be opened without waiting for its reader, so it is checked through a
+/// descriptor that only names it, and then opened again through that descriptor, which is the file that was checked.
+/// That open waits for a reader, as opening the pipe by its name would.
+int open_unread_pipe(const std::string& path, int flags) {
+    const int checked = ::open(path.c_str(), O_PATH | O_CLOEXEC | (flags & O_NOFOLLOW));
+    if (checked < 0)
+        return -1;
+    refuse_planted_file(path, checked);
+    struct stat named {};
+    if (::fstat(checked, &named) != 0 || !S_ISFIFO(named.st_mode)) {
+        ::close(checked);
+        errno = S_ISLNK(named.st_mode) ? ELOOP : ENXIO; // it became a link, or it is a device that is not there
+        return -1;
     }
+    const int descriptor = ::open(("/proc/self/fd/" + std::to_string(checked)).c_str(), flags & ~O_NOFOLLOW);
+    const int error = errno;
+    ::close(checked);
+    errno = error;
+    return descriptor;
+}
+
+/// Opens a file that is there for writing in place. It is opened so that opening it waits for nothing and changes
+/// nothing, and what was opened is checked, so that a file or a pipe that another user puts at the name between a
+/// check and the open is never written to. Only then is a regular file emptied and the descriptor made to wait as
+/// usual. -1 with errno set when it cannot be opened.
+int open_existing(const std::string& path, int flags, log_file::mode how) {
+    const int descriptor = ::open(path.c_str(), flags | O_NONBLOCK);
+    if (descriptor < 0)
+        return errno == ENXIO ? open_unread_pipe(path, flags) : -1;
+    refuse_planted_file(path, descriptor);
+    struct stat opened {};
+    const int status = ::fcntl(descriptor, F_GETFL);
+    if (::fstat(descriptor, &opened) != 0 ||
+        (how == log_file::mode::truncate && S_ISREG(opened.st_mode) && ::ftruncate(descriptor, 0) != 0) || status < 0 ||
+        ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return -1;
+    }
+    return descriptor;
+}
+
+/// Opens a file to be written in place, and creates it where there is none. A name that is free is created only if it
+/// still is, lest another user put a file or a pipe of theirs there in between; one that is not is opened as
+/// `open_existing` says.
+int open_in_place(const std::string& path, log_file::mode how) {
+    const int position = how == log_file::mode::append ? O_APPEND : 0;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (!exists(path)) {
+            const int created = ::open(follow_links(path).c_str(), writing | O_CREAT | O_EXCL | O_NOFOLLOW | position,
+                                       new_file_permissions);
+            if (created >= 0 || errno != EEXIST)
+                return created;
+        }
+        // A link that was let through cannot be swapped by another user; a name that was no link must not become one
+        // before it is opened.
+        const int links = is_link(path) ? 0 : O_NOFOLLOW;
+        const int opened = open_existing(path, writing | position | links, how);
+        if (opened >= 0 || errno != ENOENT)
+            return opened;
+    }
+    return -1;
 }
 
 /// Creates a file that did not exist, in `directory`, and tells its name. Negative on failure. A stop deletes it.
@@ -152,26 +230,27 @@ write_error::write_error(std::string path, const std::string& reason)
     : std::runtime_error(path + ": " + reason), path_(std::move(path)) {}
 
 staged_file::staged_file(std::string path, std::string_view contents, durability how,
-                         std::optional<std::filesystem::perms> permissions)
-    : staged_file([contents](const text_sink& write) { write(contents); }, std::move(path), how, permissions) {}
+                         const std::optional<copy_of>& copied)
+    : staged_file([contents](const text_sink& write) { write(contents); }, std::move(path), how, copied) {}
 
 staged_file staged_file::piecewise(std::string path, const text_source& contents) {
     return staged_file(contents, std::move(path), durability::cached, std::nullopt);
 }
 
 staged_file::staged_file(const text_source& contents, std::string path, durability how,
-                         std::optional<std::filesystem::perms> permissions)
+                         const std::optional<copy_of>& copied)
     : path_(std::move(path)) {
     if (path_.empty())
         throw write_error(path_, ENOENT);
     refuse_planted_links(path_);
-    refuse_planted_files(path_);
     struct stat old {};
     const bool replaces = ::stat(path_.c_str(), &old) == 0;
     if (!replaces && errno != ENOENT)
         throw write_error(path_, errno);
     if (replaces && S_ISDIR(old.st_mode))
         throw write_error(path_, EISDIR);
+    if (replaces && !S_ISREG(old.st_mode))
+        refuse_planted_files(path_); // a pipe is written in place; a file is replaced as the folder's sticky bit allows
     if (replaces && ::access(path_.c_str(), W_OK) != 0)
         throw write_error(path_, errno);
     if (replaces && !S_ISREG(old.st_mode)) {
@@ -184,7 +263,7 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
     const int descriptor = create_unique(directory_of(target_), temporary_);
     if (descriptor < 0)
         throw write_error(path_, errno);
-    permissions_ = static_cast<mode_t>(permissions.value_or(usual_permissions(path_))) & permission_bits;
+    permissions_ = permissions_at_commit(path_, descriptor, copied);
     if (const int error = fill(descriptor, contents, how)) {
         discard(temporary_);
         throw write_error(path_, error);
@@ -348,29 +427,32 @@ void staged_file::read(const text_sink& take) {
         read_all(temporary_, path_, take);
 }
 
-std::filesystem::perms usual_permissions(const std::string& path) {
-    struct stat old {};
-    const bool replaces = ::stat(path.c_str(), &old) == 0;
-    return static_cast<std::filesystem::perms>(replaces ? old.st_mode & permission_bits
-                                                        : less_umask(new_file_permissions));
-}
-
 void write_file(const std::string& path, std::string_view contents, durability how) {
     staged_file(path, contents, how).commit();
 }
 
 bool can_create(const std::string& path) {
+    return !creation_refused(path);
+}
+
+std::string name_with_reason(const write_error& failure) {
+    if (dynamic_cast<const planted_output*>(&failure) == nullptr)
+        return failure.path();
+    return failure.path() + " (" + failure.reason() + ")";
+}
+
+std::optional<std::string> creation_refused(const std::string& path) {
     try {
         const staged_file trial(path, "");
-        return true;
-    } catch (const write_error&) {
-        return false;
+        return std::nullopt;
+    } catch (const write_error& failure) {
+        return name_with_reason(failure);
     }
 }
 
 log_file::log_file(std::string path, mode how) : path_(std::move(path)) {
     refuse_planted_links(path_);
-    descriptor_ = open_in_place(path_, how == mode::append ? O_APPEND : O_TRUNC);
+    descriptor_ = open_in_place(path_, how);
     if (descriptor_ < 0) {
         const int error = errno;
         if (error == ELOOP)

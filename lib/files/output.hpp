@@ -20,6 +20,8 @@ public:
     write_error(std::string path, const std::string& reason);
 
     const std::string& path() const { return path_; }
+    /// What `what()` says after the path.
+    std::string reason() const { return std::string(what()).substr(path_.size() + 2); }
 
 private:
     std::string path_;
@@ -44,18 +46,27 @@ using text_sink = std::function<void(std::string_view)>;
 /// Gives a file piece by piece, for a result that is too large to be worth holding whole.
 using text_source = std::function<void(const text_sink&)>;
 
+/// The file that a result is a copy of, such as the source that a backup keeps, or the fuse map that a simulation
+/// copies with test vectors. The copy gives nobody more than that file does: it gets at most that file's permissions,
+/// but for its owner's right to read and write it, so that the next run can replace it; and none for its group unless
+/// that is the file's group too, since the group of a new file is the user's or the folder's, not the file's.
+struct copy_of {
+    std::string original;
+};
+
 /// A finished result that waits beside its final name. Stage every result of a run, then commit them all: what can
 /// fail has then failed before any of the user's files changed. One that is not committed is deleted.
 ///
-/// A replaced file keeps its permissions unless `permissions` are given, and a new one gets what the umask leaves;
-/// until it is committed, only the user can read it. A symbolic link is written through, unless it is another user's in
+/// A replaced file keeps its permissions, unless it is another user's in a folder such as /tmp (see `planted_file`),
+/// and a new one gets what the umask leaves, less what a copy may not give (see `copy_of`); until it is committed,
+/// only the user can read it. A symbolic link is written through, unless it is another user's in
 /// a folder that everyone may write (see `planted_link`), and a write-protected file is refused, as is another user's
 /// file that the kernel would not open in such a folder (see `planted_file`). A device or pipe cannot be replaced, so
 /// it is written to on commit.
 class staged_file {
 public:
     staged_file(std::string path, std::string_view contents, durability how = durability::cached,
-                std::optional<std::filesystem::perms> permissions = std::nullopt);
+                const std::optional<copy_of>& copied = std::nullopt);
     static staged_file piecewise(std::string path, const text_source& contents);
     staged_file(staged_file&&) = delete; // a result is made where it is kept, so only one object owns its temporary
     staged_file& operator=(staged_file&&) = delete;
@@ -77,8 +88,7 @@ public:
     void read(const text_sink& take);
 
 private:
-    staged_file(const text_source& contents, std::string path, durability how,
-                std::optional<std::filesystem::perms> permissions);
+    staged_file(const text_source& contents, std::string path, durability how, const std::optional<copy_of>& copied);
     /// Makes the result whole with its mode, or writes a device.
     void finish();
     /// Renames the result over its final name.
@@ -100,15 +110,19 @@ private:
 /// stream, so that a stopped run can still say why. 0, or the error number.
 int write_all(int descriptor, std::string_view bytes);
 
-/// What a result at `path` gets when it is given no permissions: those of the file that it replaces, or else what the
-/// umask leaves.
-std::filesystem::perms usual_permissions(const std::string& path);
-
 /// Creates or replaces one file, all or nothing.
 void write_file(const std::string& path, std::string_view contents, durability how = durability::cached);
 
 /// Whether `write_file` would be let in. Nothing is changed by asking.
 bool can_create(const std::string& path);
+
+/// How a message that an output cannot be written names it: by its name, and where another user set up what stands
+/// there, with that reason too, since none of the checks that such a message asks for would find it.
+std::string name_with_reason(const write_error& failure);
+
+/// Nothing when `write_file` would be let in, else the file as `name_with_reason` names it. Nothing is changed by
+/// asking.
+std::optional<std::string> creation_refused(const std::string& path);
 
 /// A file that grows in place while the run goes on: a log or a trace, which is of use even when cut short. Links are
 /// followed, and another user's files refused, as by `staged_file`.

@@ -42,6 +42,18 @@ std::optional<std::string> link_target(const std::string& path) {
 
 constexpr int longest_chain = 40; // of links, where the kernel gives up too
 
+/// The name by which `planted_file` names `file`, which `path` leads to, if it names it.
+std::optional<std::string> planted(const struct stat& file, const std::string& path) {
+    if (!(S_ISREG(file.st_mode) || S_ISFIFO(file.st_mode)) || file.st_uid == ::geteuid())
+        return std::nullopt;
+    const auto name = follow_links(path);
+    const auto folder = status_of(directory_of(name) + ".");
+    const bool shared = folder && (folder->st_mode & S_ISVTX) != 0 && (folder->st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (!shared || file.st_uid == folder->st_uid)
+        return std::nullopt;
+    return name;
+}
+
 bool same_new_file(const std::string& a, const std::string& b) {
     if (file_name(a) != file_name(b))
         return false;
@@ -186,14 +198,14 @@ std::optional<std::string> planted_link(const std::string& path) {
 
 std::optional<std::string> planted_file(const std::string& path) {
     const auto file = status_of(path);
-    if (!file || !(S_ISREG(file->st_mode) || S_ISFIFO(file->st_mode)) || file->st_uid == ::geteuid())
+    return file ? planted(*file, path) : std::nullopt;
+}
+
+std::optional<std::string> planted_file(const std::string& path, int descriptor) {
+    struct stat file {};
+    if (::fstat(descriptor, &file) != 0)
         return std::nullopt;
-    const auto name = follow_links(path);
-    const auto folder = status_of(directory_of(name) + ".");
-    const bool shared = folder && (folder->st_mode & S_ISVTX) != 0 && (folder->st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    if (!shared || file->st_uid == folder->st_uid)
-        return std::nullopt;
-    return name;
+    return planted(file, path);
 }
 
 bool exists(const std::string& path) {
@@ -201,8 +213,8 @@ bool exists(const std::string& path) {
 }
 
 bool remove_file(const std::string& path) {
-    if (planted_link(path) || planted_file(path))
-        return false; // not this user's to delete: another user's link, or file, stands in the way
+    if (planted_link(path))
+        return false; // what it leads to is not this user's to delete, and the link is not theirs either
     const auto status = status_of(path);
     return !status || !S_ISREG(status->st_mode) || ::unlink(path.c_str()) == 0;
 }

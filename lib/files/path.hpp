@@ -67,15 +67,21 @@ std::optional<std::string> planted_link(const std::string& path);
 
 /// The file that `path` leads to when the kernel's rule for folders such as /tmp would not let this user open it in
 /// place, as `fs.protected_regular` and `fs.protected_fifos` at 2 refuse it: a regular file or a pipe in a sticky
-/// folder that others may write, which belongs neither to the user nor to the folder's owner. Whoever put it there
-/// chose who reads what is written to it, and a pipe without a reader would hold the run for ever. Nothing when it may
-/// be opened or is not there.
+/// folder whose group or others may write it, which belongs neither to the user nor to the folder's owner. Whoever put
+/// it there chose who reads what is written to it, and a pipe without a reader would hold the run for ever. Nothing
+/// when it may be opened or is not there. The rule is only for what is written in place: a result that is renamed over
+/// such a file writes nothing into it, and the folder's sticky bit decides whether it may replace it.
 std::optional<std::string> planted_file(const std::string& path);
+
+/// `planted_file` for the file that is open as `descriptor` under the name `path`, which is what a check must look at
+/// when another user could put something else at the name in between.
+std::optional<std::string> planted_file(const std::string& path, int descriptor);
 
 bool exists(const std::string& path);
 
 /// Deletes a regular file or a link to one, and leaves anything else alone, as well as whatever is reached through a
-/// link that `planted_link` names and a file that `planted_file` names. False when a file is still there.
+/// link that `planted_link` names. In a sticky folder the kernel lets only the file's owner, the folder's and the
+/// superuser delete it. False when a file is still there.
 bool remove_file(const std::string& path);
 
 /// The directory of the running executable, with its closing '/'.

@@ -296,6 +296,19 @@ TEST(files, the_backup_is_no_easier_to_read_than_the_source) {
     EXPECT_EQ(folder.read("a.bak"), floating);
     EXPECT_EQ(fs::status("a.bak").permissions(), owner_only);
     EXPECT_EQ(fs::status("a.zbs").permissions(), owner_only);
+
+    // A source that its group may read keeps that group; a backup of another group would give the user's.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to a group that it is not in";
+    const auto group_read = owner_only | fs::perms::group_read;
+    fs::remove("a.bak");
+    folder.write("a.zbs", floating);
+    fs::permissions("a.zbs", group_read);
+    ASSERT_EQ(::chown("a.zbs", static_cast<uid_t>(-1), 54321), 0);
+    folder.must_run("zoltbak", {"a"});
+    EXPECT_EQ(folder.read("a.bak"), floating);
+    EXPECT_EQ(fs::status("a.bak").permissions(), owner_only);
+    EXPECT_EQ(fs::status("a.zbs").permissions(), group_read);
 }
 
 TEST(files, the_log_takes_all_messages) {

@@ -39,26 +39,36 @@ struct writing {
 
 const std::string expanded = "zoltpar counter; zoltbpp; zoltexp";
 
-/// Every program, with each output that is opened in place or named by an option with a default extension.
+/// Every program, with each output that is opened in place.
 const writing writings[] = {
     {":", "zoltpar counter -log {}"},
-    {":", "zoltpar counter -lis {}"},
     {"zoltpar counter", "zoltbpp -log {}"},
     {"zoltpar counter; zoltbpp", "zoltexp -log {}"},
     {expanded, "zoltmin -log {}"},
     {"zoltpar counter", "zolttpl2 -log {} -zbs back.zbs"},
     {expanded + "; zoltmin", "zoltsimu -log {}"},
-    {expanded + "; zoltmin", "zoltsimu -hst {}"},
     {":", "zoltjed counter -log {}"},
     {":", "zoltbak counter -log {}"},
 };
 
-/// Outputs that are named by an option with a default extension, and are not opened in place.
+/// Every other output that an option names, which is staged and renamed into place unless it is a device or a pipe.
 const writing replacements[] = {
+    {":", "zoltpar counter -lis {}"},
     {":", "zoltpar counter -tre {}"},
     {"zoltpar counter", "zoltbpp -tre {}"},
     {"zoltpar counter; zoltbpp", "zoltexp -tre {}"},
+    {expanded, "zoltmin -otre {}"},
+    {expanded + "; zoltmin", "zoltmin -tre2pla -opla {}"},
+    {expanded + "; zoltmin", "zoltmin -tre2pla -pla {}"},
+    {expanded + "; zoltmin; zoltmin -tre2pla", "zoltmin -pla2tre -tre {}"},
+    {"zoltpar counter", "zolttpl2 -zbs {}"},
+    {expanded + "; zoltmin", "zoltsimu -hst {}"},
     {expanded + "; zoltmin", "zoltsimu -plc counter.plc -jdc {}"},
+    {":", "zoltjed counter -zb2 {}"},
+    {":", "zoltjed counter -jdm {}"},
+    {":", "zoltbak -in counter -pbk {}"},
+    {":", "zoltbak -in counter -udo {}"},
+    {":", "zoltbak -in counter -udn {}"},
 };
 
 std::string naming(const writing& each, const std::string& name) {
@@ -94,7 +104,7 @@ TEST_F(outputs, a_device_or_a_pipe_is_written_as_it_is_named_with_no_extension_a
     EXPECT_FALSE(folder.has("pipe.LOG"));
 }
 
-TEST_F(outputs, that_another_user_put_in_a_folder_like_tmp_are_refused_by_every_program) {
+TEST_F(outputs, that_another_user_put_in_a_folder_like_tmp_are_opened_in_place_by_no_program) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser can give a file to another user";
     constexpr uid_t other = 54321;
@@ -122,6 +132,43 @@ TEST_F(outputs, that_another_user_put_in_a_folder_like_tmp_are_refused_by_every_
                 EXPECT_EQ(folder.read("theirs.log"), "theirs");
             }
             std::filesystem::remove("theirs.log");
+        }
+    }
+}
+
+TEST_F(outputs, that_are_renamed_into_place_replace_another_users_file_as_the_sticky_bit_allows_but_no_pipe) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    constexpr uid_t other = 54321;
+    ASSERT_EQ(::chmod(".", 01777), 0);
+    for (const bool pipe : {false, true}) {
+        for (const auto& each : replacements) {
+            const auto command = naming(each, "theirs.x");
+            SCOPED_TRACE(command + (pipe ? ", a pipe" : ", a file"));
+            ASSERT_EQ(shell(each.preparation).status, 0) << each.preparation;
+            if (pipe)
+                ASSERT_EQ(::mkfifo("theirs.x", 0666), 0);
+            else
+                folder.write("theirs.x", "theirs");
+            ASSERT_EQ(::chmod("theirs.x", 0666) + ::chown("theirs.x", other, static_cast<gid_t>(-1)), 0);
+
+            // The superuser may replace the file, which a rename writes nothing into; a pipe is written in place.
+            constexpr int timed_out = 124;
+            const auto run = shell("timeout 20 " + command);
+            struct stat left {};
+            ASSERT_EQ(::stat("theirs.x", &left), 0) << "deleted";
+            if (pipe) { // a warning where the program can do without that output, else an error
+                EXPECT_NE(run.status, timed_out) << run.output();
+                const auto said = std::regex_replace(run.output(), std::regex("\\s+"), " "); // zoltjed wraps its lines
+                EXPECT_THAT(said, HasSubstr("theirs.x is another user's file"));
+                EXPECT_TRUE(S_ISFIFO(left.st_mode));
+                EXPECT_EQ(left.st_uid, other);
+            } else {
+                EXPECT_NE(run.status, support::exit_failure) << run.output();
+                EXPECT_EQ(left.st_uid, 0U);
+                EXPECT_NE(folder.read("theirs.x"), "theirs");
+            }
+            std::filesystem::remove("theirs.x");
         }
     }
 }

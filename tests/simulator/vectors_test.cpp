@@ -8,6 +8,7 @@
 
 #include <numeric>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zolt::test {
 namespace {
@@ -63,18 +64,26 @@ TEST(jedec_copy, keeps_every_fuse_and_replaces_the_old_test) {
 }
 
 TEST(jedec_copy, gives_nobody_more_than_the_map_does) {
+    constexpr gid_t other_group = 54321; // which only the superuser can give a file
     const struct {
         mode_t map, earlier_copy, copy; // no earlier copy where 0
+        bool other_group = false;       // of the map, whose group the copy does not have
     } cases[] = {
-        {0600, 0, 0600}, {0640, 0, 0640}, {0600, 0666, 0600}, {0644, 0600, 0600}, {0664, 0, 0644}, {0444, 0, 0644},
+        {0600, 0, 0600}, {0640, 0, 0640}, {0600, 0666, 0600},    {0644, 0600, 0600},
+        {0664, 0, 0644}, {0444, 0, 0644}, {0640, 0, 0600, true}, {0644, 0, 0604, true},
     };
     const mode_t mask = ::umask(022);
     for (const auto& each : cases) {
         SCOPED_TRACE(support::format("map %04o, earlier copy %04o", each.map, each.earlier_copy));
+        if (each.other_group && ::geteuid() != 0)
+            continue;
         project here;
         here.compile(counter_design + "SETF RST");
         here.write("d.jed", "\2*QP44*C0000*\3");
         ::chmod("d.jed", each.map);
+        if (each.other_group) {
+            ASSERT_EQ(::chown("d.jed", static_cast<uid_t>(-1), other_group), 0);
+        }
         if (each.earlier_copy != 0) {
             here.write("d.JDC", "of an earlier run");
             ::chmod("d.JDC", each.earlier_copy);

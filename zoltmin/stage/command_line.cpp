@@ -106,8 +106,10 @@ private:
             mode_ = mode;
             if (mode->mode == run_mode::verify)
                 read_files_to_compare();
-        } else if (const auto* kind = kind_named_by(word)) {
-            read_file_name(named_files_[word], *kind);
+        } else if (kind_named_by(word)) {
+            auto& written = named_files_[word]; // named once the mode is known
+            if (value_follows())
+                written = words_[next_++];
         } else if (const auto* registers = row_for(register_options, word)) {
             options_.registers = registers->value;
             ++register_options_;
@@ -173,17 +175,23 @@ private:
         options_.pterm_limit = std::min(limit_.value_or(0), options_.pterm_threshold);
     }
 
-    std::string file_of(const file_kind& kind, std::string_view own_option) const {
-        for (const auto option : {own_option, kind.option})
-            if (const auto named = named_files_.find(option); named != named_files_.end())
-                return named->second;
+    /// The file of `kind` that the run reads, or else writes, named by its own option or by the kind's. An output's
+    /// name is taken as an output's only where the option names no input too: -tre names both in -tre2tre.
+    std::string file_of(const file_kind& kind, std::string_view own_option, bool output) const {
+        for (const auto option : {own_option, kind.option}) {
+            const auto named = named_files_.find(option);
+            if (named == named_files_.end())
+                continue;
+            const bool names_output = output && (option == own_option || mode_->input != &kind);
+            return (names_output ? files::output_name : files::with_default_name)(named->second, kind.default_name);
+        }
         return std::string(kind.default_name);
     }
 
     void choose_files() {
         if (mode_->mode != run_mode::verify) {
-            options_.input = file_of(*mode_->input, mode_->input->input_option);
-            options_.output = file_of(*mode_->output, mode_->output->output_option);
+            options_.input = file_of(*mode_->input, mode_->input->input_option, false);
+            options_.output = file_of(*mode_->output, mode_->output->output_option, true);
             options_.second_input = mode_->mode == run_mode::pla_to_tree ? stand_in_tree : "";
         }
         const bool in_place = options_.output == options_.input;
@@ -224,7 +232,7 @@ private:
     command_line result_;
     run_options options_;
     const mode_row* mode_ = std::begin(modes);
-    std::map<std::string, std::string, std::less<>> named_files_; ///< by option
+    std::map<std::string, std::string, std::less<>> named_files_; ///< by option, as written
     std::optional<int> limit_;
     std::optional<int> threshold_;
     int register_options_ = 0;

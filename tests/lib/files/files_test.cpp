@@ -4,6 +4,7 @@
 #include "lib/files/stopped_run.hpp"
 #include "tests/support/workspace.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
@@ -162,7 +163,7 @@ TEST(output, a_link_is_followed_only_where_the_kernel_would_follow_it_in_a_folde
     }
 }
 
-TEST(output, a_file_of_another_user_is_opened_only_where_the_kernel_would_open_it_in_a_folder_like_tmp) {
+TEST(output, a_file_of_another_user_is_written_in_place_only_where_the_kernel_would_open_it_in_a_folder_like_tmp) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser can give a file to another user";
     constexpr uid_t me = 0;
@@ -232,11 +233,13 @@ TEST(output, a_file_of_another_user_is_opened_only_where_the_kernel_would_open_i
                         EXPECT_THAT(failure.what(), ::testing::HasSubstr(planted + " is another user's file"));
                     }
                 };
-                refused([&] { write_file(name, "new"); });
                 refused([&] { log_file(name).write("new"); });
                 refused([&] { log_file(name, log_file::mode::append).write("new"); });
-                EXPECT_FALSE(can_create(name));
-                EXPECT_FALSE(remove_file(name)) << "an output that was not written is deleted";
+                if (c.what == kind::pipe) { // which a result is written to in place; a file it replaces
+                    refused([&] { write_file(name, "new"); });
+                    EXPECT_FALSE(can_create(name));
+                    remove_file(name);
+                }
                 EXPECT_FALSE(reached());
                 EXPECT_EQ(fs::status(planted).type(),
                           c.what == kind::pipe ? fs::file_type::fifo : fs::file_type::regular);
@@ -245,6 +248,177 @@ TEST(output, a_file_of_another_user_is_opened_only_where_the_kernel_would_open_i
         if (reader >= 0)
             ::close(reader);
     }
+}
+
+TEST(output, a_log_never_opens_what_another_user_puts_at_its_name_while_it_is_opened) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as two users";
+    const test::workspace folder;
+    ASSERT_EQ(::chmod(".", 01777), 0);
+    const std::string name = "counter.lis";
+    const pid_t other = ::fork();
+    if (other == 0) { // takes the name whenever it is free
+        if (::setgid(54321) != 0 || ::setuid(54321) != 0)
+            ::_exit(2);
+        for (;;) {
+            const int theirs = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (theirs >= 0) {
+                ::fchmod(theirs, 0666);
+                ::close(theirs);
+            }
+        }
+    }
+    // Where a check and the open are apart, the other user's file is opened in about one of a thousand tries here.
+    constexpr int tries = 20000;
+    int written_to_theirs = 0;
+    int refused = 0;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        ::unlink(name.c_str());
+        try {
+            log_file log(name);
+            log.write("mine");
+            log.close();
+        } catch (const planted_output&) {
+            ++refused;
+        }
+        struct stat now {};
+        if (::stat(name.c_str(), &now) == 0 && now.st_uid != 0 && folder.read(name) == "mine")
+            ++written_to_theirs;
+    }
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(written_to_theirs, 0) << "of " << tries;
+    EXPECT_GT(refused, 0) << "the other user never took the name, so nothing was tried";
+}
+
+TEST(output, a_pipe_without_a_reader_is_waited_for_if_it_may_be_written_and_else_refused_at_once) {
+    const test::workspace folder;
+    ASSERT_EQ(::mkfifo("own", 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // so that the log is opened before its reader
+        const int end = ::open("own", O_RDONLY);
+        char piece[64];
+        for (ssize_t length; (length = ::read(end, piece, sizeof piece)) > 0;)
+            received.append(piece, static_cast<std::size_t>(length));
+        ::close(end);
+    });
+    {
+        log_file log("own");
+        log.write("through the pipe");
+        log.close();
+    }
+    reader.join();
+    EXPECT_EQ(received, "through the pipe");
+
+    if (::geteuid() != 0)
+        return;
+    ASSERT_EQ(::chmod(".", 01777), 0);
+    ASSERT_EQ(::mkfifo("theirs", 0666), 0);
+    ASSERT_EQ(::chown("theirs", 54321, static_cast<gid_t>(-1)), 0);
+    EXPECT_THROW(log_file("theirs"), planted_output);
+    EXPECT_THROW(log_file("theirs", log_file::mode::append), planted_output);
+}
+
+TEST(output, a_result_replaces_or_deletes_another_users_file_as_the_folders_sticky_bit_allows) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as several users";
+    constexpr uid_t user = 54321;
+    constexpr uid_t other = 54322;
+    // A rename writes nothing into the file that it replaces, so only the sticky bit counts: the file's owner, the
+    // folder's and the superuser may replace or delete it.
+    const struct {
+        uid_t me, folder_owner;
+        bool may;
+    } cases[] = {{0, 0, true}, {user, 0, false}, {user, user, true}};
+    const test::workspace folder;
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        const std::string shared = "shared" + std::to_string(i);
+        const std::string planted = shared + "/VORTEN2.TRE";
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const auto plant = [&] {
+            folder.write(planted, "theirs");
+            ASSERT_EQ(::chmod(planted.c_str(), 0666) + ::chown(planted.c_str(), other, static_cast<gid_t>(-1)), 0);
+        };
+        plant();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::seteuid(c.me) != 0)
+                ::_exit(3);
+            std::string said;
+            try {
+                write_file(planted, "new");
+            } catch (const write_error& failure) {
+                said = failure.what();
+            }
+            const bool replaced = said.empty();
+            struct stat result {};
+            if (replaced && (::stat(planted.c_str(), &result) != 0 || result.st_uid != c.me ||
+                             (result.st_mode & 0777) != (0666 & ~mask))) // whoever put it there chose its mode
+                ::_exit(5);
+            if (!c.may && said.find(planted + " is another user's file") == std::string::npos) {
+                std::fprintf(stderr, "%s\n", said.c_str());
+                ::_exit(4);
+            }
+            const bool deleted = remove_file(planted) && !exists(planted);
+            ::_exit(replaced == c.may && deleted == c.may ? 0 : 1);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(exists(planted), !c.may);
+        if (!c.may) {
+            EXPECT_EQ(folder.read(planted), "theirs");
+        }
+        const auto left = fs::directory_iterator(shared);
+        EXPECT_TRUE(std::none_of(fs::begin(left), fs::end(left), [](const fs::directory_entry& entry) {
+            return entry.path().filename().string().starts_with(".zolt-");
+        }));
+    }
+}
+
+TEST(output, a_copy_gives_nobody_more_than_its_original) {
+    const test::workspace folder;
+    const mode_t mask = ::umask(022);
+    const gid_t own_group = ::getegid();
+    constexpr gid_t other_group = 54321;
+    const struct {
+        mode_t original;
+        bool own_group;
+        mode_t earlier_copy; // none where 0
+        mode_t copy;
+    } cases[] = {
+        {0600, true, 0, 0600},    {0640, true, 0, 0640},    {0640, false, 0, 0600}, {0664, false, 0, 0604},
+        {0444, true, 0666, 0644}, {0644, true, 0600, 0600}, {0, true, 0, 0644}, // no original: as any new file
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        if (!c.own_group && ::geteuid() != 0)
+            continue; // only the superuser can give a file to a group that it is not in
+        fs::remove("original");
+        fs::remove("copy");
+        if (c.original != 0) {
+            folder.write("original", "x");
+            ASSERT_EQ(::chmod("original", c.original), 0);
+            ASSERT_EQ(::chown("original", static_cast<uid_t>(-1), c.own_group ? own_group : other_group), 0);
+        }
+        if (c.earlier_copy != 0) {
+            folder.write("copy", "older");
+            ASSERT_EQ(::chmod("copy", c.earlier_copy), 0);
+        }
+        staged_file("copy", "x", durability::cached, copy_of{"original"}).commit();
+        EXPECT_EQ(static_cast<mode_t>(fs::status("copy").permissions()), c.copy);
+        EXPECT_EQ(folder.read("copy"), "x");
+    }
+    ::umask(mask);
 }
 
 TEST(output, nobody_else_can_read_a_result_before_it_is_whole) {
@@ -268,10 +442,6 @@ TEST(output, nobody_else_can_read_a_result_before_it_is_whole) {
     EXPECT_EQ(permissions_while_written("fresh"), 0600U);
     EXPECT_EQ(static_cast<mode_t>(fs::status("private").permissions()), 0600U);
     EXPECT_EQ(static_cast<mode_t>(fs::status("fresh").permissions()), 0666U & ~mask);
-
-    staged_file("given", "x", durability::cached, fs::perms::owner_read | fs::perms::group_read).commit();
-    EXPECT_EQ(static_cast<mode_t>(fs::status("given").permissions()), 0440U);
-    EXPECT_EQ(folder.read("given"), "x");
 
     // A result that grows while the run goes on is as private until its commit.
     staged_file growing("growing", "");
