@@ -6,21 +6,21 @@
 
 namespace zolt::simulator {
 
-signal_table::signal_table(const tree::block& design, int physical_pins, int highest_number) {
+signal_table::signal_table(const tree::block& source, int physical_pins, int highest_number) {
     const signal unnamed{{.name = ""}};
     entries_.push_back(unnamed);
-    for (const auto& declared : design.positions)
-        add(declared, highest() < design.pin_count);
+    for (const auto& declared : source.positions)
+        add(declared, highest() < source.pin_count);
     last_position_ = highest();
-    for (const auto& declared : design.floating_pins)
+    for (const auto& declared : source.floating_pins)
         add(declared, true);
     last_floating_pin_ = highest();
-    for (const auto& declared : design.floating_nodes)
+    for (const auto& declared : source.floating_nodes)
         add(declared, false);
     last_declared_ = highest();
 
-    if (!design.macrefs.empty()) {
-        for (const auto& argument : design.macrefs.front().arguments) {
+    if (!source.macrefs.empty()) {
+        for (const auto& argument : source.macrefs.front().arguments) {
             const bool inverted = argument.token == tree::token::not_op;
             add({.name = tree::signal_name(inverted ? argument.children.at(0) : argument), .inverted = inverted},
                 false);

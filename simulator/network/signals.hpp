@@ -48,7 +48,7 @@ struct signal : tree::declaration {
 class signal_table {
 public:
     /// `physical_pins` is 0 when the device does not tell. Numbers up to `highest` exist, but without names.
-    signal_table(const tree::block& design, int physical_pins, int highest);
+    signal_table(const tree::block& source, int physical_pins, int highest);
 
     /// Number 0 is an entry without a name, which stands for no signal.
     signal& operator[](int number) { return entries_[checked(number)]; }

@@ -11,7 +11,7 @@ namespace zolt::simulator {
 class recorder {
 public:
     /// Without `outputs` nothing is written, and only the steps are counted.
-    explicit recorder(const circuit& design, listing_outputs* outputs = nullptr);
+    explicit recorder(const circuit& model, listing_outputs* outputs = nullptr);
     recorder(const recorder&) = delete; // the listings hold on to its waveforms
     recorder& operator=(const recorder&) = delete;
 
@@ -34,7 +34,7 @@ public:
 private:
     void finish_trace_page();
 
-    const circuit& design_;
+    const circuit& model_;
     listing_outputs* outputs_;
     waveform history_;
     std::optional<history_listing> history_listing_;

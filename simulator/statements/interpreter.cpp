@@ -73,7 +73,7 @@ const interpreter::statement_kind& interpreter::kind_of(const statement& next) c
 void interpreter::run(const tree::section& simulation) {
     for (const auto& item : simulation.items) {
         started_ = true;
-        execute(prepare_statement(item, bench_.design.signals));
+        execute(prepare_statement(item, bench_.model.signals));
     }
     end_section();
 }
@@ -83,7 +83,7 @@ void interpreter::run_stimulus(const tree::section& simulation, const std::strin
     std::vector<statement> statements;
     statements.reserve(simulation.items.size());
     for (const auto& item : simulation.items)
-        statements.push_back(prepare_statement(item, bench_.design.signals));
+        statements.push_back(prepare_statement(item, bench_.model.signals));
 
     // What the section names tells which stages it needs. The flags cannot: those of a tree that zoltpar wrote are
     // pending, and its section runs as it stands where it names only signals. They tell only whether zoltbpp must
@@ -152,7 +152,7 @@ void interpreter::pulse_clocks(const statement& next) {
 }
 
 void interpreter::test_registers(const statement& next) {
-    if (bench_.design.device.test_vectors) {
+    if (bench_.model.device.test_vectors) {
         refuse_repeated_name(next);
         run_testf(bench_, next.operands);
     } else {
@@ -168,7 +168,7 @@ void interpreter::start_trace(const statement& next) {
     }
     for (const auto& name : next.traced)
         for (const auto& element : name.elements)
-            if (bench_.design.signals.find(element) == 0)
+            if (bench_.model.signals.find(element) == 0)
                 bench_.log.fatal(message::unknown_signal, element);
     if (next.traced.empty())
         bench_.later.queue(message::empty_signal_list, "TRACE_ON");
