@@ -1,5 +1,6 @@
 #include "simulator/outputs/recorder.hpp"
 
+#include <cassert>
 #include <map>
 #include <utility>
 
@@ -85,8 +86,8 @@ void recorder::finish_trace_page() {
 }
 
 void recorder::finish() {
-    if (std::exchange(finished_, true))
-        return;
+    assert(!finished_);
+    finished_ = true;
     if (history_.steps() % waveform::steps_per_page != 0 && history_listing_)
         history_listing_->write_page();
     finish_trace_page();

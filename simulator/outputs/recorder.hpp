@@ -26,7 +26,8 @@ public:
     void stop_trace() { tracing_ = false; }
     bool tracing() const { return tracing_; }
 
-    /// Writes the pages that the last steps began, so that the listings are complete. Nothing is recorded after it.
+    /// Writes the pages that the last steps began, so that the listings are complete. Called once; nothing is recorded
+    /// after it.
     void finish();
 
     trace_history& traces() { return traces_; }
