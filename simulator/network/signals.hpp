@@ -77,7 +77,9 @@ private:
         assert(number >= 0 && number <= highest());
         return static_cast<std::size_t>(number);
     }
-    void add(const tree::declaration& declared, bool is_pin);
+    /// Only a pin's own declaration can pair it with a partner.
+    enum class declared_as { pin, not_a_pin };
+    void add(const tree::declaration& declared, declared_as kind);
 
     std::vector<signal> entries_;
     std::unordered_map<std::string, int> numbers_;
