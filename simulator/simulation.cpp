@@ -36,10 +36,10 @@ void report_flagged_signals(const signal_table& signals, const std::string& path
 std::unique_ptr<circuit> build_circuit(tree::block& source, const support::device_record& device,
                                        const file_names& names, bool exchange_option, support::reporter& log) {
     auto places = names.placement.empty() ? placement(source) : placement(source, names.placement, log);
-    auto design = std::make_unique<circuit>(source, load_profile(device, log), std::move(places), exchange_option);
-    report_flagged_signals(design->signals, names.signal_list, log);
-    build_network(*design, source, log);
-    return design;
+    auto model = std::make_unique<circuit>(source, load_profile(device, log), std::move(places), exchange_option);
+    report_flagged_signals(model->signals, names.signal_list, log);
+    build_network(*model, source, log);
+    return model;
 }
 
 } // namespace
@@ -49,37 +49,39 @@ void refuse_tree(const tree::read_error& failure, const std::string& path, suppo
     log.fatal(support::chosen(message{tree_message_base}, failure.code()), path);
 }
 
-simulation::simulation(tree::block& design, const support::device_record& device, const file_names& names,
-                       const simulation_options& options, listing_outputs& listings, support::reporter& log)
-    : source_(design), names_(names), options_(options), log_(log),
-      design_(build_circuit(design, device, names, options.exchanges_set_and_reset, log)), copy_(open_copy()),
-      engine_(*design_, later_, log), recorder_(*design_, &listings),
-      vectors_(*design_, copy_ ? &*copy_ : nullptr, options.vectors, log), bench_{*design_, engine_, recorder_,
-                                                                                  vectors_, later_,  log},
-      interpreter_(bench_) {}
+built_circuit::built_circuit(tree::block& source, const support::device_record& device, const file_names& names,
+                             const simulation_options& options, support::reporter& log)
+    : model(build_circuit(source, device, names, options.exchanges_set_and_reset, log)) {
+    open_copy(names, options.initial_value);
+}
 
-std::optional<jedec_copy> simulation::open_copy() {
-    const auto refuse = [this](const support::held_message& reason) {
-        copy_refusal_ = [this, reason] { log_.issue(support::severity::warning, reason); };
-        return std::nullopt;
-    };
-    if (design_->sites.prevents_vectors())
+void built_circuit::open_copy(const file_names& names, logic initial_value) {
+    const auto refuse = [this](const support::held_message& reason) { copy_refusal = reason; };
+    if (model->sites.prevents_vectors())
         return refuse({message::vectors_need_pin_numbers});
-    if (design_->device.family == series::zolt8 && !design_->sites.was_read())
-        return refuse({message::vectors_need_placement, names_.jedec_copy});
-    const auto fuse_map = files::read_file(names_.fuse_map);
+    if (model->device.family == series::zolt8 && !model->sites.was_read())
+        return refuse({message::vectors_need_placement, names.jedec_copy});
+    const auto fuse_map = files::read_file(names.fuse_map);
     if (!fuse_map)
-        return refuse({message::no_fuse_map, names_.fuse_map});
-    if (const auto refused = files::creation_refused(names_.jedec_copy))
+        return refuse({message::no_fuse_map, names.fuse_map});
+    if (const auto refused = files::creation_refused(names.jedec_copy))
         return refuse({message::cannot_create_jedec_copy, *refused});
     auto copy = jedec_copy::of(*fuse_map);
-    if (!copy || copy->pin_count() != design_->signals.physical_pins())
-        return refuse({message::unusable_fuse_map, names_.fuse_map});
+    if (!copy || copy->pin_count() != model->signals.physical_pins())
+        return refuse({message::unusable_fuse_map, names.fuse_map});
 
-    if (is_definite(options_.initial_value))
-        copy->add_default_level(strong(options_.initial_value) == logic::high);
-    return copy;
+    if (is_definite(initial_value))
+        copy->add_default_level(strong(initial_value) == logic::high);
+    map_copy = std::move(copy);
 }
+
+simulation::simulation(tree::block& source, const support::device_record& device, const file_names& names,
+                       const simulation_options& options, listing_outputs& listings, support::reporter& log)
+    : built_circuit(source, device, names, options, log), source_(source), names_(names), options_(options), log_(log),
+      engine_(*model, later_, log), recorder_(*model, &listings),
+      vectors_(*model, map_copy ? &*map_copy : nullptr, options.vectors, log), bench_{*model,   engine_, recorder_,
+                                                                                      vectors_, later_,  log},
+      interpreter_(bench_) {}
 
 void simulation::run() {
     if (options_.full_history)
@@ -95,8 +97,8 @@ void simulation::run() {
         run_stimulus_tree();
 
     vectors_.finish();
-    if (copy_refusal_)
-        copy_refusal_();
+    if (copy_refusal)
+        log_.issue(support::severity::warning, *copy_refusal);
 }
 
 /// Only the statements of that tree are used; they drive the design that was loaded first.

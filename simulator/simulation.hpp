@@ -17,22 +17,37 @@ struct simulation_options {
     vector_options vectors;
 };
 
-class simulation {
+/// The circuit, and the copy of its fuse map or why there is none. The engine, the recorder and the vectors are made
+/// from them: as the base of `simulation` they are made before its members, in whatever order those are declared.
+struct built_circuit {
+    /// The declarations of `source` move to where the placement file puts them.
+    built_circuit(tree::block& source, const support::device_record& device, const file_names& names,
+                  const simulation_options& options, support::reporter& log);
+
+    std::unique_ptr<circuit> model;
+    std::optional<jedec_copy> map_copy;
+    /// Why there is no copy. That is told at the end, where it will be seen.
+    std::optional<support::held_message> copy_refusal;
+
+private:
+    void open_copy(const file_names& names, logic initial_value);
+};
+
+class simulation : private built_circuit {
 public:
-    /// The declarations of `design` move to where the placement file puts them. The listings go into `listings`.
-    simulation(tree::block& design, const support::device_record& device, const file_names& names,
+    /// The declarations of `source` move to where the placement file puts them. The listings go into `listings`.
+    simulation(tree::block& source, const support::device_record& device, const file_names& names,
                const simulation_options& options, listing_outputs& listings, support::reporter& log);
 
     void run();
 
     recorder& recorded() { return recorder_; }
     /// Nothing when the run could make no copy of the fuse map.
-    const std::optional<jedec_copy>& copy() const { return copy_; }
+    const std::optional<jedec_copy>& copy() const { return map_copy; }
     bool started() const { return interpreter_.started(); }
     bool oscillated() const { return engine_.oscillated(); }
 
 private:
-    std::optional<jedec_copy> open_copy();
     void run_stimulus_tree();
 
     const tree::block& source_;
@@ -40,10 +55,6 @@ private:
     simulation_options options_;
     support::reporter& log_;
 
-    std::unique_ptr<circuit> design_;
-    /// Tells why there is no copy. That waits until the end, where it will be seen.
-    std::function<void()> copy_refusal_;
-    std::optional<jedec_copy> copy_;
     deferred_messages later_;
     engine engine_;
     recorder recorder_;

@@ -15,14 +15,14 @@ namespace {
 
 } // namespace
 
-engine::engine(circuit& design, deferred_messages& later, support::reporter& log)
-    : design_(design), context_{design, later, log},
-      queues_(design.nodes.size(), design.device.ra_part || design.device.kvr_part),
-      global_(design.device.family != series::simple),
-      feedback_(literal{design.signals.highest(), true}.index() + 1, truth::maybe) {
-    for (int signal = 1; signal <= design.signals.highest(); ++signal) {
+engine::engine(circuit& model, deferred_messages& later, support::reporter& log)
+    : model_(model), context_{model, later, log},
+      queues_(model.nodes.size(), model.device.ra_part || model.device.kvr_part),
+      global_(model.device.family != series::simple),
+      feedback_(literal{model.signals.highest(), true}.index() + 1, truth::maybe) {
+    for (int signal = 1; signal <= model.signals.highest(); ++signal) {
         for (const auto kind : storage_kinds) {
-            node* storage = design.nodes.find(kind, signal);
+            node* storage = model.nodes.find(kind, signal);
             if (storage)
                 registers_.push_back(storage);
             if (storage && storage->traits.under_global)
@@ -33,14 +33,14 @@ engine::engine(circuit& design, deferred_messages& later, support::reporter& log
 
 void engine::power_up(const std::vector<int>& inputs, logic initial) {
     // No change of an operand would ever start an equation such as "Y = VCC".
-    for (node* equation : design_.nodes.equations())
+    for (node* equation : model_.nodes.equations())
         if (equation->function.has_constant())
             queues_.schedule(*equation);
     for (const int signal : inputs)
         if (level(signal) == logic::unknown)
             drive(signal, initial);
 
-    const auto values = power_up_values(design_);
+    const auto values = power_up_values(model_);
     for (const auto phase : {run_phase::registers_held, run_phase::powering_up}) {
         context_.phase = phase;
         passes_ = 0;
@@ -74,7 +74,7 @@ void engine::report_oscillation() {
     do {
         while (node* next = queues_.next()) {
             evaluate(*next);
-            const auto& owner = design_.signals[next->signal];
+            const auto& owner = model_.signals[next->signal];
             if (is_equation(next->kind) && oscillating_signals_.insert(next->signal).second &&
                 owner.direction != direction::hidden)
                 context_.log.note(message::signal_oscillates, owner.name);
@@ -93,14 +93,14 @@ void engine::schedule_registers() {
 }
 
 void engine::drive(int signal, logic value) {
-    auto& pin = design_.nodes.pin(signal);
+    auto& pin = model_.nodes.pin(signal);
     pin[port::data] = value;
     set(pin, value);
 }
 
 void engine::force(int signal, logic value) {
-    auto& pin = design_.nodes.pin(signal);
-    if (!design_.has_register(signal) || design_.signals[signal].paired || pin.traits.combinatorial)
+    auto& pin = model_.nodes.pin(signal);
+    if (!model_.has_register(signal) || model_.signals[signal].paired || pin.traits.combinatorial)
         return drive(signal, value);
     pin[port::data] = value;
     if (std::exchange(pin.value, value) != value)
@@ -108,7 +108,7 @@ void engine::force(int signal, logic value) {
 }
 
 void engine::mark(int signal, logic shown) {
-    auto& pin = design_.nodes.pin(signal);
+    auto& pin = model_.nodes.pin(signal);
     marked_.emplace_back(&pin, std::exchange(pin.value, shown));
 }
 
@@ -122,7 +122,7 @@ truth engine::value_of(const expression& condition) const {
         refuse_item(*item, context_.log);
     return condition.evaluate([&](std::uint32_t index) {
         const int signal = literal::at(index).signal;
-        const bool turned = design_.feeds_back_complement(signal) != design_.is_complemented(signal);
+        const bool turned = model_.feeds_back_complement(signal) != model_.is_complemented(signal);
         return turned ? negated(feedback_[index]) : feedback_[index];
     });
 }
@@ -189,9 +189,9 @@ bool engine::evaluate_global(node& equation, logic value) {
         for (node* storage : registers_under_global_)
             queues_.schedule(*storage);
 
-    auto& pin = design_.nodes.pin(equation.signal);
+    auto& pin = model_.nodes.pin(equation.signal);
     if (reaction.conflict)
-        context_.later.queue(message::global_set_and_reset, design_.signals[pin.signal].name);
+        context_.later.queue(message::global_set_and_reset, model_.signals[pin.signal].name);
     if (reaction.broadcast)
         broadcast(*reaction.shown);
     if (reaction.shown && pin.fanout.empty()) {
@@ -207,10 +207,10 @@ bool engine::evaluate_global(node& equation, logic value) {
 void engine::broadcast(logic value) {
     const auto is_designers = [](const node* equation) { return equation && !equation->implied; };
     for (node* storage : registers_under_global_) {
-        const bool has_own = is_designers(design_.nodes.find(node_kind::setf, storage->signal)) ||
-                             is_designers(design_.nodes.find(node_kind::rstf, storage->signal));
+        const bool has_own = is_designers(model_.nodes.find(node_kind::setf, storage->signal)) ||
+                             is_designers(model_.nodes.find(node_kind::rstf, storage->signal));
         if (has_own && !std::exchange(warned_of_global_, true))
-            context_.log.warning(message::global_and_own_control, design_.signals[design_.device.global_pin].name);
+            context_.log.warning(message::global_and_own_control, model_.signals[model_.device.global_pin].name);
         set(*storage, value);
     }
 }
@@ -225,7 +225,7 @@ inline void engine::store(node& storage, logic value) {
 void engine::evaluate_pin(node& pin) {
     auto value = pin[port::data];
     if (value == logic::floating && context_.phase != run_phase::running &&
-        design_.signals[pin.signal].direction == direction::input)
+        model_.signals[pin.signal].direction == direction::input)
         value = logic::unknown;
     if (value != pin.value)
         assign(pin, value);
@@ -241,7 +241,7 @@ void engine::evaluate_output_enable(node& enable) {
 
     // The array reads a register ahead of its output buffer, so an enable can depend on its own register.
     set(enable, control == logic::low ? logic::floating : logic::unknown);
-    if (auto& pin = design_.nodes.pin(enable.signal); !pin.traits.combinatorial) {
+    if (auto& pin = model_.nodes.pin(enable.signal); !pin.traits.combinatorial) {
         pin.held = data;
         refresh_feedback(pin);
     }
@@ -250,7 +250,7 @@ void engine::evaluate_output_enable(node& enable) {
 }
 
 void engine::evaluate_gray_counter(node& counter) {
-    auto& state = design_.counter;
+    auto& state = model_.counter;
     const auto is_high = [&](port input) { return counter.level(input) == logic::high; };
 
     if (is_high(port::counter_preset)) {

@@ -15,7 +15,7 @@ public:
     /// More passes than this within one statement are taken for an oscillation.
     static constexpr int pass_limit = 200;
 
-    engine(circuit& design, deferred_messages& later, support::reporter& log);
+    engine(circuit& model, deferred_messages& later, support::reporter& log);
 
     /// Calls `observer` between two passes of one settling.
     void observe_passes(std::function<void()> observer) { pass_observer_ = std::move(observer); }
@@ -42,7 +42,7 @@ public:
     void mark(int signal, logic shown);
     void remove_marks();
 
-    logic level(int signal) const { return strong(design_.nodes.pin(signal).value); }
+    logic level(int signal) const { return strong(model_.nodes.pin(signal).value); }
     /// The value of a condition, whose operands are read as the listings show them.
     truth value_of(const expression& condition) const;
 
@@ -64,7 +64,7 @@ private:
     void broadcast(logic value);
     void report_oscillation();
 
-    circuit& design_;
+    circuit& model_;
     model_context context_;
     event_queues queues_;
     global_pin global_;

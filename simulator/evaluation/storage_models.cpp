@@ -30,7 +30,7 @@ inline controls read_controls(node& storage) {
 }
 
 const std::string& name_of(const node& storage, const model_context& context) {
-    return context.design.signals[storage.signal].name;
+    return context.model.signals[storage.signal].name;
 }
 
 logic conflict(const model_context& context, const support::held_message& trouble) {
@@ -54,7 +54,7 @@ logic winner_of_set_and_reset(const node& storage) {
 }
 
 logic d_register_set(const node& storage, const controls& now, const model_context& context) {
-    const auto& device = context.design.device;
+    const auto& device = context.model.device;
     if (now.preloading)
         return preload_conflict(storage, context, message::set_during_preload, "Register");
     if (device.clocked_reset && !now.edge)
@@ -67,7 +67,7 @@ logic d_register_set(const node& storage, const controls& now, const model_conte
 }
 
 logic d_register_reset(const node& storage, const controls& now, const model_context& context) {
-    const auto& device = context.design.device;
+    const auto& device = context.model.device;
     if (now.preloading)
         return preload_conflict(storage, context, message::reset_during_preload, "Register");
     if (storage.traits.global)
@@ -78,7 +78,7 @@ logic d_register_reset(const node& storage, const controls& now, const model_con
 }
 
 logic d_register_set_and_reset(const node& storage, const controls& now, const model_context& context) {
-    const auto& device = context.design.device;
+    const auto& device = context.model.device;
     if (device.family != series::simple)
         return winner_of_set_and_reset(storage);
     if (device.set_and_reset_pass_data)
@@ -110,7 +110,7 @@ logic clocked_by_two_inputs(const node& storage, logic both) {
 } // namespace
 
 logic d_register(node& storage, const model_context& context) {
-    const auto& device = context.design.device;
+    const auto& device = context.model.device;
     auto now = read_controls(storage);
     now.edge = now.edge && !storage.traits.never_clocked;
     if (context.phase == run_phase::registers_held)
@@ -134,7 +134,7 @@ logic d_register(node& storage, const model_context& context) {
 }
 
 logic latch(node& storage, const model_context& context) {
-    const auto& device = context.design.device;
+    const auto& device = context.model.device;
     const auto now = read_controls(storage);
     if (context.phase == run_phase::registers_held)
         return storage.value;
@@ -193,7 +193,7 @@ logic jk_flipflop(node& storage, const model_context& context) {
 }
 
 logic t_flipflop(node& storage, const model_context& context) {
-    const auto& device = context.design.device;
+    const auto& device = context.model.device;
     const auto now = read_controls(storage);
     if (context.phase == run_phase::registers_held)
         return storage.value;

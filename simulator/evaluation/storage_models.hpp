@@ -14,7 +14,7 @@ enum class run_phase {
 };
 
 struct model_context {
-    const circuit& design;
+    const circuit& model;
     deferred_messages& later;
     support::reporter& log;
     run_phase phase = run_phase::registers_held;

@@ -28,9 +28,9 @@ int highest_signal_of(const device_profile& device) {
 
 } // namespace
 
-circuit::circuit(const tree::block& design, device_profile profile, placement places, bool exchange_option)
+circuit::circuit(const tree::block& source, device_profile profile, placement places, bool exchange_option)
     : device(std::move(profile)), sites(std::move(places)),
-      signals(design, device.physical_pins, highest_signal_of(device)), nodes(signals.highest()),
+      signals(source, device.physical_pins, highest_signal_of(device)), nodes(signals.highest()),
       exchanges_set_and_reset(exchange_option) {
     for (int signal = 1; signal <= signals.last_position(); ++signal)
         signals[signal].paired |= sites[signal].paired;
@@ -99,13 +99,13 @@ bool circuit::reset_wins(int signal) const {
     return sites.was_read() ? sites[signal].s6 : !(exchanges_set_and_reset && drives_inverted_pin(signal));
 }
 
-void build_network(circuit& design, const tree::block& source, support::reporter& log) {
-    load_equations(design, source, log);
-    apply_device_rules(design, log);
-    assign_roles(design, log);
-    wire_network(design, log);
-    mark_directions(design);
-    resolve_traits(design);
+void build_network(circuit& model, const tree::block& source, support::reporter& log) {
+    load_equations(model, source, log);
+    apply_device_rules(model, log);
+    assign_roles(model, log);
+    wire_network(model, log);
+    mark_directions(model);
+    resolve_traits(model);
 }
 
 } // namespace zolt::simulator

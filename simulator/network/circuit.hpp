@@ -19,7 +19,7 @@ struct pin_and_node {
 class circuit {
 public:
     /// Only the signals and their pin nodes; `build_network` adds the rest.
-    circuit(const tree::block& design, device_profile profile, placement places, bool exchange_option);
+    circuit(const tree::block& source, device_profile profile, placement places, bool exchange_option);
 
     bool has_register(int signal) const { return nodes.find_first(storage_inputs, signal) != nullptr; }
     bool is_combinatorial(int signal) const { return nodes.has(node_kind::combinatorial, signal); }
@@ -64,6 +64,6 @@ private:
 };
 
 /// Loads the equations, adds what the device implies, and wires it all.
-void build_network(circuit& design, const tree::block& source, support::reporter& log);
+void build_network(circuit& model, const tree::block& source, support::reporter& log);
 
 } // namespace zolt::simulator

@@ -25,8 +25,8 @@ node_kind other_of_set_and_reset(node_kind kind) {
 /// Applies one rule to each of its targets in turn.
 class rule_walk {
 public:
-    rule_walk(circuit& design, const device_rule& rule, bool& warned_of_global, support::reporter& log)
-        : design_(design), rule_(rule), warned_of_global_(warned_of_global), log_(log) {}
+    rule_walk(circuit& model, const device_rule& rule, bool& warned_of_global, support::reporter& log)
+        : model_(model), rule_(rule), warned_of_global_(warned_of_global), log_(log) {}
 
     void run() {
         for (const int target : rule_.nodes) {
@@ -53,18 +53,18 @@ private:
     }
 
     bool lists_cells() const { return rule_.source.buried && !rule_.source.pin && !rule_.source.equation; }
-    bool target_has(std::optional<node_kind> kind) const { return kind && design_.nodes.has(*kind, target_); }
-    bool design_has(std::optional<node_kind> kind) const { return kind && design_.nodes.any(*kind); }
+    bool target_has(std::optional<node_kind> kind) const { return kind && model_.nodes.has(*kind, target_); }
+    bool design_has(std::optional<node_kind> kind) const { return kind && model_.nodes.any(*kind); }
     bool is_driven(int signal) const {
-        return design_.nodes.has(node_kind::d_input, signal) || design_.is_combinatorial(signal);
+        return model_.nodes.has(node_kind::d_input, signal) || model_.is_combinatorial(signal);
     }
 
     void name_hidden_node() {
-        auto& target = design_.signals[target_];
+        auto& target = model_.signals[target_];
         if (!target.name.empty())
             return;
         target.name = "_" + std::to_string(pin()) + "H";
-        target.inverted = design_.signals[pin()].inverted;
+        target.inverted = model_.signals[pin()].inverted;
         target.direction = rule_.target.hidden ? direction::hidden : direction::internal;
     }
 
@@ -76,10 +76,10 @@ private:
         if (words.output_pin) {
             if (!is_driven(target_))
                 for (const auto kind : {node_kind::d_input, node_kind::combinatorial})
-                    if (const node* equation = design_.nodes.find(kind, pin()))
+                    if (const node* equation = model_.nodes.find(kind, pin()))
                         add(kind, {equation->function, equation->opposite_polarity});
         } else if (!words.if_target_has.given || target_has(words.if_target_has.kind)) {
-            for (node* equation : design_.nodes.equations())
+            for (node* equation : model_.nodes.equations())
                 equation->function.replace_signal(pin(), target_);
         }
     }
@@ -87,7 +87,7 @@ private:
     std::optional<source_equation> take_source() {
         const auto& words = rule_.source;
         if (words.pin) {
-            const bool declared_inverted = design_.signals[pin()].inverted;
+            const bool declared_inverted = model_.signals[pin()].inverted;
             return source_equation{expression({pin(), declared_inverted ? words.active_high : words.active_low})};
         }
         if (words.equation && words.kind)
@@ -100,8 +100,8 @@ private:
     std::optional<source_equation> copied_equation(node_kind kind) {
         const auto& words = rule_.source;
         do {
-            const node* equation = design_.nodes.find(kind, pin());
-            const bool shared = design_.sites[pin()].s9 && design_.reset_wins(pin()) != words.sync;
+            const node* equation = model_.nodes.find(kind, pin());
+            const bool shared = model_.sites[pin()].s9 && model_.reset_wins(pin()) != words.sync;
             if (equation && (shared || !(words.sync || words.swapped_sync)))
                 return source_equation{equation->function, equation->opposite_polarity};
         } while (words.search && next_pin());
@@ -110,8 +110,8 @@ private:
 
     void record_cells() {
         for (std::size_t i = 0; i < std::min(rule_.pins.size(), rule_.nodes.size()); ++i) {
-            auto& members = design_.signals[rule_.pins[i]].cell_nodes;
-            if (auto& owner = design_.signals[rule_.nodes[i]].cell_pin; members.empty() && owner == 0)
+            auto& members = model_.signals[rule_.pins[i]].cell_nodes;
+            if (auto& owner = model_.signals[rule_.nodes[i]].cell_pin; members.empty() && owner == 0)
                 owner = rule_.pins[i];
             members.push_back(rule_.nodes[i]);
         }
@@ -123,8 +123,8 @@ private:
             source.opposite_polarity = words.active_low;
         auto kind = words.kind;
         if (words.input_register) {
-            const bool unused = design_.signals[target_].is_unused();
-            if (unused || design_.has_register(target_) || design_.is_combinatorial(target_))
+            const bool unused = model_.signals[target_].is_unused();
+            if (unused || model_.has_register(target_) || model_.is_combinatorial(target_))
                 return;
             kind = declared_storage().has_value() ? declared_storage() : kind;
         }
@@ -136,7 +136,7 @@ private:
 
     std::optional<node_kind> declared_storage() const {
         const auto declared = [&](token storage) {
-            return design_.signals[target_].storage == storage || design_.signals[pin()].storage == storage;
+            return model_.signals[target_].storage == storage || model_.signals[pin()].storage == storage;
         };
         if (declared(token::latched))
             return node_kind::latch_input;
@@ -144,29 +144,29 @@ private:
     }
 
     bool set_and_reset_exchanged(int signal) const {
-        return design_.device.family == series::zolt8 && design_.drives_inverted_pin(signal) &&
-               (design_.exchanges_set_and_reset || design_.nodes.has(node_kind::t_input, design_.polarity_pin(signal)));
+        return model_.device.family == series::zolt8 && model_.drives_inverted_pin(signal) &&
+               (model_.exchanges_set_and_reset || model_.nodes.has(node_kind::t_input, model_.polarity_pin(signal)));
     }
 
     /// A term that the macrocells of a block share sets one and resets another, as their options and polarities say.
     /// Only the fitter knows which of them share it.
     std::optional<node_kind> shared_kind(node_kind kind) const {
-        if (!design_.sites.was_read())
+        if (!model_.sites.was_read())
             return std::nullopt;
         if (set_and_reset_exchanged(pin()) != set_and_reset_exchanged(target_))
             kind = other_of_set_and_reset(kind);
-        if (design_.reset_wins(pin()) != design_.reset_wins(target_))
+        if (model_.reset_wins(pin()) != model_.reset_wins(target_))
             kind = other_of_set_and_reset(kind);
-        const bool takes_it = design_.sites[target_].s9 && !target_has(kind) && !design_.is_combinatorial(target_) &&
-                              !design_.signals[target_].is_unused();
+        const bool takes_it = model_.sites[target_].s9 && !target_has(kind) && !model_.is_combinatorial(target_) &&
+                              !model_.signals[target_].is_unused();
         return takes_it ? std::optional(kind) : std::nullopt;
     }
 
     std::optional<node_kind> permitted_kind(node_kind kind) {
         if (!suits_target(kind) || (target_has(kind) && !joins_own_equation(kind)))
             return std::nullopt;
-        if (design_.device.latch_if_declared && rule_.target.latch) {
-            if (design_.signals[pin()].storage != token::latched ||
+        if (model_.device.latch_if_declared && rule_.target.latch) {
+            if (model_.signals[pin()].storage != token::latched ||
                 target_has(rule_.target.unless_latched_target_has.kind))
                 return std::nullopt;
             kind = node_kind::latch_input;
@@ -182,17 +182,17 @@ private:
         if (kind == node_kind::observe_1 || kind == node_kind::observe_2)
             return true;
         if (is_control(kind))
-            return design_.has_register(target_) || (kind == node_kind::trst && design_.is_combinatorial(target_));
+            return model_.has_register(target_) || (kind == node_kind::trst && model_.is_combinatorial(target_));
         return !is_other_storage(node_kind::combinatorial) && std::ranges::none_of(storage_inputs, is_other_storage);
     }
 
     /// Only the global set and reset act beside an equation of the same kind.
     bool joins_own_equation(node_kind kind) {
-        if (pin() != design_.device.global_pin || (kind != node_kind::setf && kind != node_kind::rstf) ||
-            !design_.nodes.has(kind, pin()))
+        if (pin() != model_.device.global_pin || (kind != node_kind::setf && kind != node_kind::rstf) ||
+            !model_.nodes.has(kind, pin()))
             return false;
         if (!std::exchange(warned_of_global_, true))
-            log_.warning(message::global_and_own_control, design_.signals[pin()].name);
+            log_.warning(message::global_and_own_control, model_.signals[pin()].name);
         return true;
     }
 
@@ -205,17 +205,17 @@ private:
             return false;
         return (!words.if_target_has.given || target_has(words.if_target_has.kind)) &&
                (!words.if_design_has.given || design_has(words.if_design_has.kind)) &&
-               (!words.pins_only || target_ <= design_.signals.physical_pins());
+               (!words.pins_only || target_ <= model_.signals.physical_pins());
     }
 
     void add(node_kind kind, source_equation source) {
-        auto& equation = design_.nodes.add(kind, target_);
+        auto& equation = model_.nodes.add(kind, target_);
         equation.function = std::move(source.function);
         equation.opposite_polarity = source.opposite_polarity;
         equation.implied = true;
     }
 
-    circuit& design_;
+    circuit& model_;
     const device_rule& rule_;
     bool& warned_of_global_;
     support::reporter& log_;
@@ -236,10 +236,10 @@ void release_routed_cells(signal_table& signals) {
 }
 
 /// A node and the pin that it drives are one macrocell, wherever they are placed.
-void join_output_pairs(circuit& design) {
-    auto& signals = design.signals;
+void join_output_pairs(circuit& model) {
+    auto& signals = model.signals;
     for (int node = 1; node <= signals.last_declared(); ++node) {
-        const int placed_with = design.sites[node].pair;
+        const int placed_with = model.sites[node].pair;
         const int pin = placed_with != 0 ? placed_with : signals.find(signals[node].pair);
         if (!signals.is_declared_node(node) || !signals.is_pin(pin))
             continue;
@@ -250,76 +250,76 @@ void join_output_pairs(circuit& design) {
 }
 
 /// Rules name signals by their numbers, so they cannot give a floating register its clock.
-void clock_floating_registers(circuit& design) {
-    const auto& signals = design.signals;
-    if (design.device.default_clock == 0 || signals.last_declared() == signals.last_position())
+void clock_floating_registers(circuit& model) {
+    const auto& signals = model.signals;
+    if (model.device.default_clock == 0 || signals.last_declared() == signals.last_position())
         return;
     for (int signal = signals.last_position(); signal <= signals.last_declared(); ++signal) {
-        if (!design.has_register(signal) || design.nodes.has(node_kind::clkf, signal))
+        if (!model.has_register(signal) || model.nodes.has(node_kind::clkf, signal))
             continue;
-        const int clock = design.device.default_clock;
-        auto& equation = design.nodes.add(node_kind::clkf, signal);
+        const int clock = model.device.default_clock;
+        auto& equation = model.nodes.add(node_kind::clkf, signal);
         equation.function = expression({clock, signals[clock].inverted});
         equation.implied = true;
     }
 }
 
-void name_supply(circuit& design, int pin, std::string_view name) {
-    if (auto& supply = design.signals[pin]; supply.is_unused()) {
+void name_supply(circuit& model, int pin, std::string_view name) {
+    if (auto& supply = model.signals[pin]; supply.is_unused()) {
         supply.name = name;
         supply.inverted = false;
     }
 }
 
-bool is_buried(const circuit& design, int signal) {
-    const auto& signals = design.signals;
+bool is_buried(const circuit& model, int signal) {
+    const auto& signals = model.signals;
     if (signal > signals.last_floating_pin() && signal <= signals.last_declared())
         return true;
-    return signal > design.device.physical_pins &&
-           (signal <= signals.last_position() || !design.sites.has_floating_signals());
+    return signal > model.device.physical_pins &&
+           (signal <= signals.last_position() || !model.sites.has_floating_signals());
 }
 
-std::optional<logic> power_up_value(const circuit& design, const rule_words& words, const node& storage) {
-    const auto& device = design.device;
+std::optional<logic> power_up_value(const circuit& model, const rule_words& words, const node& storage) {
+    const auto& device = model.device;
     const int signal = storage.signal;
-    const bool buried_rule = device.low_buried_power_up && is_buried(design, signal);
+    const bool buried_rule = device.low_buried_power_up && is_buried(model, signal);
 
     if (words.active_high || words.active_low) {
         // Under either of the two properties the level is meant for the pin, and the register has to make up for an
         // inversion on the way there.
         const bool active_low_t = storage.kind == node_kind::t_flipflop && device.active_low_t_flipflop;
         const bool level_at_pin = buried_rule || (device.low_power_up && !active_low_t);
-        return inverted_if(level_at_pin && design.inverted_at_pin(signal), level_of(words.active_high));
+        return inverted_if(level_at_pin && model.inverted_at_pin(signal), level_of(words.active_high));
     }
     if (buried_rule || device.low_power_up)
         return std::nullopt;
     if (device.power_up_by_s6)
-        return level_of(!design.reset_wins(signal));
+        return level_of(!model.reset_wins(signal));
     return device.latch_enable_high && storage.kind == node_kind::latch ? std::optional(logic::unknown) : std::nullopt;
 }
 
 } // namespace
 
-void apply_device_rules(circuit& design, support::reporter& log) {
+void apply_device_rules(circuit& model, support::reporter& log) {
     bool warned_of_global = false;
-    for (const auto& rule : design.device.rules)
-        rule_walk(design, rule, warned_of_global, log).run();
-    if (design.device.family == series::zolt8)
-        release_routed_cells(design.signals);
-    join_output_pairs(design);
-    clock_floating_registers(design);
-    name_supply(design, design.device.vcc_pin, tree::vcc_name);
-    name_supply(design, design.device.gnd_pin, tree::gnd_name);
+    for (const auto& rule : model.device.rules)
+        rule_walk(model, rule, warned_of_global, log).run();
+    if (model.device.family == series::zolt8)
+        release_routed_cells(model.signals);
+    join_output_pairs(model);
+    clock_floating_registers(model);
+    name_supply(model, model.device.vcc_pin, tree::vcc_name);
+    name_supply(model, model.device.gnd_pin, tree::gnd_name);
 }
 
-std::vector<std::pair<node*, logic>> power_up_values(const circuit& design) {
+std::vector<std::pair<node*, logic>> power_up_values(const circuit& model) {
     std::vector<std::pair<node*, logic>> values;
-    for (const auto& rule : design.device.rules) {
+    for (const auto& rule : model.device.rules) {
         if (!rule.is_power_up())
             continue;
         for (const int signal : rule.nodes)
-            if (node* storage = design.nodes.find_first(storage_kinds, signal))
-                if (const auto value = power_up_value(design, rule.target, *storage))
+            if (node* storage = model.nodes.find_first(storage_kinds, signal))
+                if (const auto value = power_up_value(model, rule.target, *storage))
                     values.emplace_back(storage, *value);
     }
     return values;

@@ -7,9 +7,9 @@
 
 namespace zolt::simulator {
 
-void apply_device_rules(circuit& design, support::reporter& log);
+void apply_device_rules(circuit& model, support::reporter& log);
 
 /// The value with which each storage element starts. The network must be wired.
-std::vector<std::pair<node*, logic>> power_up_values(const circuit& design);
+std::vector<std::pair<node*, logic>> power_up_values(const circuit& model);
 
 } // namespace zolt::simulator

@@ -85,13 +85,13 @@ bool is_paired_input(node_kind kind) {
            kind == node_kind::r_input;
 }
 
-void add_equation(circuit& design, node_kind kind, const tree::equation_target& target, expression function) {
-    const int number = design.signals.find(target.signal);
-    auto& driven = design.signals[number];
-    if (const int gate = design.device.enable_gate_pin; gate != 0 && kind == node_kind::trst)
-        function = function.gated_by({gate, !design.signals[gate].inverted});
+void add_equation(circuit& model, node_kind kind, const tree::equation_target& target, expression function) {
+    const int number = model.signals.find(target.signal);
+    auto& driven = model.signals[number];
+    if (const int gate = model.device.enable_gate_pin; gate != 0 && kind == node_kind::trst)
+        function = function.gated_by({gate, !model.signals[gate].inverted});
 
-    auto& equation = design.nodes.add(kind, number);
+    auto& equation = model.nodes.add(kind, number);
     equation.function = is_paired_input(kind) && target.inverted ? function.complemented() : std::move(function);
     equation.opposite_polarity = driven.inverted != (target.inverted && !is_paired_input(kind));
     if (number != 0 && gives_polarity(kind))
@@ -100,7 +100,7 @@ void add_equation(circuit& design, node_kind kind, const tree::equation_target& 
         driven.clock_inverted = target.inverted;
 }
 
-void load_statement(circuit& design, tree::node statement, support::reporter& log) {
+void load_statement(circuit& model, tree::node statement, support::reporter& log) {
     tree::fold_indices(statement);
     check_form(statement, binding::assignment, log);
     check_target(statement.children.at(0), log);
@@ -109,43 +109,43 @@ void load_statement(circuit& design, tree::node statement, support::reporter& lo
 
     if (target.suffix == token::setup) {
         if (target.signal == gray_counter::macro_name)
-            design.counter.preset = counter_preset(value);
+            model.counter.preset = counter_preset(value);
         return;
     }
     const auto kind =
         target.suffix == token::none ? assignment_kinds.at(statement.token) : suffix_kinds.at(target.suffix);
-    if (kind != node_kind::trst || !design.device.ignores_trst)
-        add_equation(design, kind, target, {value, design.signals});
+    if (kind != node_kind::trst || !model.device.ignores_trst)
+        add_equation(model, kind, target, {value, model.signals});
 }
 
-void copy_equations(circuit& design, int from, int to) {
-    const auto& model = design.signals[from];
+void copy_equations(circuit& model, int from, int to) {
+    const auto& original = model.signals[from];
     for (const auto kind : equation_kinds) {
-        const node* given = design.nodes.find(kind, from);
-        if (!given || kind == node_kind::trst || design.nodes.has(kind, to))
+        const node* given = model.nodes.find(kind, from);
+        if (!given || kind == node_kind::trst || model.nodes.has(kind, to))
             continue;
         const bool inverted =
-            kind == node_kind::clkf ? model.clock_inverted : gives_polarity(kind) && model.equation_inverted;
-        add_equation(design, kind, {design.signals[to].name, token::none, inverted}, given->function);
+            kind == node_kind::clkf ? original.clock_inverted : gives_polarity(kind) && original.equation_inverted;
+        add_equation(model, kind, {model.signals[to].name, token::none, inverted}, given->function);
     }
 }
 
 /// A node and the pin that it is paired with are one macrocell, whose equations may be given for either. The minimiser
 /// writes them for both, but a design of plain sums does not pass through it.
-void complete_output_pairs(circuit& design) {
-    const auto is_driven = [&](int signal) { return design.has_register(signal) || design.is_combinatorial(signal); };
-    for (int node = 1; node <= design.signals.last_declared(); ++node) {
-        const int pin = design.signals.find(design.signals[node].pair);
-        if (design.signals.is_declared_node(node) && design.signals.is_pin(pin) && is_driven(node) != is_driven(pin))
-            is_driven(node) ? copy_equations(design, node, pin) : copy_equations(design, pin, node);
+void complete_output_pairs(circuit& model) {
+    const auto is_driven = [&](int signal) { return model.has_register(signal) || model.is_combinatorial(signal); };
+    for (int node = 1; node <= model.signals.last_declared(); ++node) {
+        const int pin = model.signals.find(model.signals[node].pair);
+        if (model.signals.is_declared_node(node) && model.signals.is_pin(pin) && is_driven(node) != is_driven(pin))
+            is_driven(node) ? copy_equations(model, node, pin) : copy_equations(model, pin, node);
     }
 }
 
 } // namespace
 
-void load_equations(circuit& design, const tree::block& source, support::reporter& log) {
+void load_equations(circuit& model, const tree::block& source, support::reporter& log) {
     if (!source.macrefs.empty() && source.macrefs.front().macro == gray_counter::macro_name)
-        design.nodes.add(node_kind::gray_counter, 0);
+        model.nodes.add(node_kind::gray_counter, 0);
 
     const auto is_mark = [](const tree::node& item) { return tree::is_minimize_mark(item.token); };
     for (const auto& section : source.sections) {
@@ -155,10 +155,10 @@ void load_equations(circuit& design, const tree::block& source, support::reporte
             log.fatal(message::tree_empty_equations);
         for (const auto& item : section.items)
             if (!is_mark(item))
-                load_statement(design, item, log);
+                load_statement(model, item, log);
     }
-    if (design.device.family != series::simple)
-        complete_output_pairs(design);
+    if (model.device.family != series::simple)
+        complete_output_pairs(model);
 }
 
 } // namespace zolt::simulator

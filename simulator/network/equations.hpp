@@ -5,6 +5,6 @@
 
 namespace zolt::simulator {
 
-void load_equations(circuit& design, const tree::block& source, support::reporter& log);
+void load_equations(circuit& model, const tree::block& source, support::reporter& log);
 
 } // namespace zolt::simulator

@@ -13,13 +13,14 @@ expression::expression(literal operand) : items_{{operation::literal, operand.in
 }
 
 expression::expression(const tree::node& root, const signal_table& signals) {
-    append(root, signals, false);
+    append(root, signals, sense::as_written);
 }
 
-void expression::append(const tree::node& part, const signal_table& signals, bool negate) {
+void expression::append(const tree::node& part, const signal_table& signals, sense taken) {
+    const bool negate = taken == sense::negated;
     const auto& operands = part.children;
     switch (part.token) {
-    case token::not_op: return append(operands.at(0), signals, !negate);
+    case token::not_op: return append(operands.at(0), signals, negate ? sense::as_written : sense::negated);
     case token::vcc:
     case token::gnd: {
         const auto value = (part.token == token::vcc) != negate ? truth::yes : truth::no;
@@ -55,7 +56,7 @@ void expression::append_operator(operation what, const std::vector<const tree::n
     const auto place = items_.size();
     items_.push_back({what, 0});
     for (const auto* operand : operands)
-        append(*operand, signals, false);
+        append(*operand, signals, sense::as_written);
     items_[place].value = static_cast<std::uint32_t>(items_.size() - place - 1);
     const auto is_literal = [](const item& each) { return each.what == operation::literal; };
     if (what == operation::all && std::ranges::all_of(std::span(items_).subspan(place + 1), is_literal))

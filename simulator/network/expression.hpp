@@ -95,7 +95,8 @@ private:
         const item* next() const { return this + 1 + (what > operation::constant ? value : 0); }
     };
 
-    void append(const tree::node& part, const signal_table& signals, bool negate);
+    enum class sense { as_written, negated };
+    void append(const tree::node& part, const signal_table& signals, sense taken);
     void append_operator(operation what, const std::vector<const tree::node*>& operands, const signal_table& signals);
     expression under(operation what) const;
 

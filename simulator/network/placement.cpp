@@ -28,27 +28,27 @@ plc::placement_file read_placement(const std::string& path, support::reporter& l
 }
 
 /// 0 when the device has no such place.
-int signal_number(const tree::block_head& design, bool is_node, int number) {
-    const auto signal = static_cast<long long>(number) + (is_node ? design.pin_count : 0);
-    return number > 0 && signal <= std::ssize(design.positions) ? static_cast<int>(signal) : 0;
+int signal_number(const tree::block_head& source, bool is_node, int number) {
+    const auto signal = static_cast<long long>(number) + (is_node ? source.pin_count : 0);
+    return number > 0 && signal <= std::ssize(source.positions) ? static_cast<int>(signal) : 0;
 }
 
 /// A PIN line must name a pin that can carry a signal: one above the pins would land among the nodes.
-bool is_signal_pin(const tree::block_head& design, int signal) {
-    return signal <= design.pin_count && !design.positions[signal - 1].is_supply();
+bool is_signal_pin(const tree::block_head& source, int signal) {
+    return signal <= source.pin_count && !source.positions[signal - 1].is_supply();
 }
 
 /// A fitter may list the supply pins under their own names. Such a line places nothing.
-bool names_its_own_supply(const tree::block_head& design, int signal, const plc::entry& line) {
-    const auto& position = design.positions[signal - 1];
-    return signal <= design.pin_count && position.is_supply() && line.name == position.name;
+bool names_its_own_supply(const tree::block_head& source, int signal, const plc::entry& line) {
+    const auto& position = source.positions[signal - 1];
+    return signal <= source.pin_count && position.is_supply() && line.name == position.name;
 }
 
 /// The second member of a pair takes the options of the first, unless its own line comes later.
-void record_options(const tree::block_head& design, int signal, const plc::entry& line, std::vector<site>& sites) {
+void record_options(const tree::block_head& source, int signal, const plc::entry& line, std::vector<site>& sites) {
     const bool partner_is_node = line.kind == plc::site_kind::pin;
-    const int pair = signal_number(design, partner_is_node, line.pair);
-    const int input_pair = signal_number(design, partner_is_node, line.ipair);
+    const int pair = signal_number(source, partner_is_node, line.pair);
+    const int input_pair = signal_number(source, partner_is_node, line.ipair);
     if (line.pair != 0 && pair == 0)
         return;
 
@@ -66,14 +66,14 @@ void record_options(const tree::block_head& design, int signal, const plc::entry
 }
 
 template <typename Visit>
-void for_each_declaration(tree::block_head& design, Visit visit) {
-    for (auto* list : {&design.positions, &design.floating_pins, &design.floating_nodes})
+void for_each_declaration(tree::block_head& source, Visit visit) {
+    for (auto* list : {&source.positions, &source.floating_pins, &source.floating_nodes})
         std::ranges::for_each(*list, visit);
 }
 
-void drop_unknown_names(tree::block_head& design, placed_signals& placed, support::reporter& log) {
+void drop_unknown_names(tree::block_head& source, placed_signals& placed, support::reporter& log) {
     std::set<std::string> known;
-    for_each_declaration(design, [&](const tree::declaration& each) { known.insert(each.name); });
+    for_each_declaration(source, [&](const tree::declaration& each) { known.insert(each.name); });
 
     std::vector<std::string> unknown;
     for (auto line = placed.begin(); line != placed.end();) {
@@ -88,12 +88,12 @@ void drop_unknown_names(tree::block_head& design, placed_signals& placed, suppor
 }
 
 /// All placed signals leave their old places before any takes its new one, since two may change places.
-void move_declarations(tree::block_head& design, const placed_signals& placed, std::vector<site>& sites) {
+void move_declarations(tree::block_head& source, const placed_signals& placed, std::vector<site>& sites) {
     std::map<std::string, tree::declaration> moving;
     std::set<std::string> partners;
     for (const auto& [signal, line] : placed)
         moving[line->name].name = line->name;
-    for_each_declaration(design, [&](tree::declaration& each) {
+    for_each_declaration(source, [&](tree::declaration& each) {
         if (!each.pair.empty())
             partners.insert({each.name, each.pair});
         if (const auto found = moving.find(each.name); found != moving.end() && each.is_signal())
@@ -101,16 +101,16 @@ void move_declarations(tree::block_head& design, const placed_signals& placed, s
     });
 
     for (const auto& [signal, line] : placed) {
-        auto& position = design.positions[signal - 1];
+        auto& position = source.positions[signal - 1];
         position = moving[line->name];
         position.inverted = line->active_low;
         sites[signal].paired = partners.contains(line->name) || sites[signal].input_pair != 0;
     }
 }
 
-bool report_unplaced(const tree::block_head& design, const std::vector<std::string>& unused, support::reporter& log) {
+bool report_unplaced(const tree::block_head& source, const std::vector<std::string>& unused, support::reporter& log) {
     bool any = false;
-    for (const auto* list : {&design.floating_pins, &design.floating_nodes}) {
+    for (const auto* list : {&source.floating_pins, &source.floating_nodes}) {
         for (const auto& each : *list) {
             if (each.is_unused() || std::ranges::count(unused, each.name) != 0)
                 continue;
@@ -123,28 +123,28 @@ bool report_unplaced(const tree::block_head& design, const std::vector<std::stri
 
 } // namespace
 
-placement::placement(const tree::block_head& design)
-    : has_floating_signals_(!design.floating_pins.empty() || !design.floating_nodes.empty()),
-      prevents_vectors_(!design.floating_pins.empty()) {}
+placement::placement(const tree::block_head& source)
+    : has_floating_signals_(!source.floating_pins.empty() || !source.floating_nodes.empty()),
+      prevents_vectors_(!source.floating_pins.empty()) {}
 
-placement::placement(tree::block_head& design, const std::string& path, support::reporter& log)
-    : sites_(design.positions.size() + 1) {
+placement::placement(tree::block_head& source, const std::string& path, support::reporter& log)
+    : sites_(source.positions.size() + 1) {
     const auto file = read_placement(path, log);
     placed_signals placed;
     for (const auto& line : file.entries) {
         const bool is_node = line.kind == plc::site_kind::node;
-        const int signal = signal_number(design, is_node, line.number.value_or(0));
-        if (signal != 0 && !is_node && names_its_own_supply(design, signal, line))
+        const int signal = signal_number(source, is_node, line.number.value_or(0));
+        if (signal != 0 && !is_node && names_its_own_supply(source, signal, line))
             continue;
-        if (signal == 0 || line.name.empty() || (!is_node && !is_signal_pin(design, signal)))
+        if (signal == 0 || line.name.empty() || (!is_node && !is_signal_pin(source, signal)))
             log.fatal(message::bad_placement, path);
         if (const auto [earlier, is_new] = placed.emplace(signal, &line); !is_new)
             log.fatal(message::placed_twice, earlier->second->written_name(), signal, line.written_name());
-        record_options(design, signal, line, sites_);
+        record_options(source, signal, line, sites_);
     }
-    drop_unknown_names(design, placed, log);
-    move_declarations(design, placed, sites_);
-    has_floating_signals_ = prevents_vectors_ = report_unplaced(design, file.unused, log);
+    drop_unknown_names(source, placed, log);
+    move_declarations(source, placed, sites_);
+    has_floating_signals_ = prevents_vectors_ = report_unplaced(source, file.unused, log);
 }
 
 const site& placement::operator[](int signal) const {

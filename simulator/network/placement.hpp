@@ -23,10 +23,10 @@ struct site {
 class placement {
 public:
     /// For a design that is simulated as it was declared.
-    explicit placement(const tree::block_head& design);
+    explicit placement(const tree::block_head& source);
 
-    /// Reads a placement file and moves the declarations of `design` accordingly.
-    placement(tree::block_head& design, const std::string& path, support::reporter& log);
+    /// Reads a placement file and moves the declarations of `source` accordingly.
+    placement(tree::block_head& source, const std::string& path, support::reporter& log);
 
     bool was_read() const { return !sites_.empty(); }
 

@@ -6,9 +6,9 @@
 namespace zolt::simulator {
 
 /// Finds the clocks, and warns of clocks that are also data and of set and reset equations that are constant.
-void assign_roles(circuit& design, support::reporter& log);
+void assign_roles(circuit& model, support::reporter& log);
 
 /// Tells inputs from outputs. The network must be wired.
-void mark_directions(circuit& design);
+void mark_directions(circuit& model);
 
 } // namespace zolt::simulator

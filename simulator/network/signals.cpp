@@ -6,24 +6,24 @@
 
 namespace zolt::simulator {
 
-signal_table::signal_table(const tree::block& design, int physical_pins, int highest_number) {
+signal_table::signal_table(const tree::block& source, int physical_pins, int highest_number) {
     const signal unnamed{{.name = ""}};
     entries_.push_back(unnamed);
-    for (const auto& declared : design.positions)
-        add(declared, highest() < design.pin_count);
+    for (const auto& declared : source.positions)
+        add(declared, highest() < source.pin_count ? declared_as::pin : declared_as::not_a_pin);
     last_position_ = highest();
-    for (const auto& declared : design.floating_pins)
-        add(declared, true);
+    for (const auto& declared : source.floating_pins)
+        add(declared, declared_as::pin);
     last_floating_pin_ = highest();
-    for (const auto& declared : design.floating_nodes)
-        add(declared, false);
+    for (const auto& declared : source.floating_nodes)
+        add(declared, declared_as::not_a_pin);
     last_declared_ = highest();
 
-    if (!design.macrefs.empty()) {
-        for (const auto& argument : design.macrefs.front().arguments) {
+    if (!source.macrefs.empty()) {
+        for (const auto& argument : source.macrefs.front().arguments) {
             const bool inverted = argument.token == tree::token::not_op;
             add({.name = tree::signal_name(inverted ? argument.children.at(0) : argument), .inverted = inverted},
-                false);
+                declared_as::not_a_pin);
         }
     }
     last_named_ = highest();
@@ -36,10 +36,10 @@ int signal_table::find(const std::string& name) const {
     return found == numbers_.end() ? 0 : found->second;
 }
 
-void signal_table::add(const tree::declaration& declared, bool is_pin) {
+void signal_table::add(const tree::declaration& declared, declared_as kind) {
     auto& added = entries_.emplace_back(signal{declared});
     added.paired = !declared.pair.empty();
-    added.pin_with_partner = added.paired && is_pin;
+    added.pin_with_partner = added.paired && kind == declared_as::pin;
     numbers_.emplace(declared.name, highest());
 }
 

@@ -48,7 +48,7 @@ struct signal : tree::declaration {
 class signal_table {
 public:
     /// `physical_pins` is 0 when the device does not tell. Numbers up to `highest` exist, but without names.
-    signal_table(const tree::block& design, int physical_pins, int highest);
+    signal_table(const tree::block& source, int physical_pins, int highest);
 
     /// Number 0 is an entry without a name, which stands for no signal.
     signal& operator[](int number) { return entries_[checked(number)]; }
@@ -77,7 +77,9 @@ private:
         assert(number >= 0 && number <= highest());
         return static_cast<std::size_t>(number);
     }
-    void add(const tree::declaration& declared, bool is_pin);
+    /// Only a pin's own declaration can pair it with a partner.
+    enum class declared_as { pin, not_a_pin };
+    void add(const tree::declaration& declared, declared_as kind);
 
     std::vector<signal> entries_;
     std::unordered_map<std::string, int> numbers_;

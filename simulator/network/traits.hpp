@@ -6,6 +6,6 @@
 namespace zolt::simulator {
 
 /// The network must be wired and the directions marked.
-void resolve_traits(circuit& design);
+void resolve_traits(circuit& model);
 
 } // namespace zolt::simulator

@@ -44,7 +44,7 @@ bool is_observation_mux(const node& target) {
 }
 
 /// Connects a stage of an output path to the next. A multiplexer tells its two inputs apart by what drives them.
-void connect_data(const circuit& design, node& source, node& target, support::reporter& log) {
+void connect_data(const circuit& model, node& source, node& target, support::reporter& log) {
     if (!is_observation_mux(target))
         return connect(source, target, port::data);
     switch (source.kind) {
@@ -52,15 +52,15 @@ void connect_data(const circuit& design, node& source, node& target, support::re
     case node_kind::output_enable:
     case node_kind::inverter: return connect(source, target, port::data);
     case node_kind::jk_flipflop:
-    case node_kind::observe_mux_1: log.fatal(message::cannot_wire, design.signals[target.signal].name);
+    case node_kind::observe_mux_1: log.fatal(message::cannot_wire, model.signals[target.signal].name);
     default: return connect(source, target, port::second_data);
     }
 }
 
 class macrocell_builder {
 public:
-    macrocell_builder(circuit& design, int signal, std::vector<node*> equations, support::reporter& log)
-        : design_(design), signal_(signal), name_(design.signals[signal].name), equations_(std::move(equations)),
+    macrocell_builder(circuit& model, int signal, std::vector<node*> equations, support::reporter& log)
+        : model_(model), signal_(signal), name_(model.signals[signal].name), equations_(std::move(equations)),
           log_(log) {}
 
     void build() {
@@ -70,12 +70,12 @@ public:
         for (const node* equation : equations_)
             if (const auto fed = primitive_feeds.find(equation->kind); fed != primitive_feeds.end())
                 if (!find(fed->second.primitive))
-                    design_.nodes.add(fed->second.primitive, signal_);
+                    model_.nodes.add(fed->second.primitive, signal_);
 
-        if (design_.device.polarity_before_register)
+        if (model_.device.polarity_before_register)
             mark_inversions();
         else if (needs_inverter())
-            design_.nodes.add(node_kind::inverter, signal_);
+            model_.nodes.add(node_kind::inverter, signal_);
 
         for (node* equation : equations_)
             connect_equation(*equation);
@@ -83,7 +83,7 @@ public:
     }
 
 private:
-    node* find(node_kind kind) const { return design_.nodes.find(kind, signal_); }
+    node* find(node_kind kind) const { return model_.nodes.find(kind, signal_); }
 
     node* first(node_kind kind) const {
         const auto found = std::ranges::find(equations_, kind, &node::kind);
@@ -106,15 +106,15 @@ private:
                 log_.warning(message::control_of_combinatorial, name_, word, name_);
         };
         if (first(node_kind::clkf) && !first(node_kind::cmbf)) {
-            const int partner = design_.macrocell_of(signal_).node;
-            if (partner != 0 && design_.nodes.has(node_kind::d_input, partner))
+            const int partner = model_.macrocell_of(signal_).node;
+            if (partner != 0 && model_.nodes.has(node_kind::d_input, partner))
                 return;
             drop_with_warning(node_kind::clkf, "CLKF");
         }
         drop_with_warning(node_kind::setf, "SETF");
         drop_with_warning(node_kind::rstf, "RSTF");
         drop_with_warning(node_kind::prld, "PRELOAD");
-        if (!design_.device.register_bypass)
+        if (!model_.device.register_bypass)
             drop_with_warning(node_kind::cmbf, "CMBF");
     }
 
@@ -122,26 +122,26 @@ private:
     bool needs_inverter() const {
         const bool opposite = std::ranges::any_of(equations_, [this](const node* equation) {
             // The JK and RS registers of a sequencer drive their pins directly, however those are declared.
-            const bool counts = design_.device.kvr_part ? gives_polarity(equation->kind) : !is_control(equation->kind);
+            const bool counts = model_.device.kvr_part ? gives_polarity(equation->kind) : !is_control(equation->kind);
             return counts && equation->opposite_polarity;
         });
-        return opposite != design_.inverted_at_pin(signal_);
+        return opposite != model_.inverted_at_pin(signal_);
     }
 
     /// Where polarity is chosen ahead of the register, the register holds the level of its pin. A T flip-flop
     /// toggles the same way in both polarities, and a buried register leaves the inversion to its readers.
     void mark_inversions() {
-        auto& own = design_.signals[signal_];
-        const int input_pin = design_.sites[signal_].input_pair_owner;
-        if (const int pin = design_.polarity_pin(signal_)) {
-            const bool pin_opposite = design_.signals[pin].opposite_polarity();
+        auto& own = model_.signals[signal_];
+        const int input_pin = model_.sites[signal_].input_pair_owner;
+        if (const int pin = model_.polarity_pin(signal_)) {
+            const bool pin_opposite = model_.signals[pin].opposite_polarity();
             own.feedback_inverted = own.opposite_polarity() != pin_opposite;
             own.output_inverted = pin_opposite && !first(node_kind::t_input);
         } else if (input_pin != 0) {
             constexpr std::array data_kinds{node_kind::d_input, node_kind::combinatorial, node_kind::t_input,
                                             node_kind::latch_input};
-            const node* data = design_.nodes.find_first(data_kinds, signal_);
-            own.output_inverted = (data && data->function.is_inversion()) != design_.signals[input_pin].inverted;
+            const node* data = model_.nodes.find_first(data_kinds, signal_);
+            own.output_inverted = (data && data->function.is_inversion()) != model_.signals[input_pin].inverted;
             own.feedback_inverted = own.output_inverted;
         } else {
             own.feedback_inverted = own.opposite_polarity();
@@ -152,11 +152,11 @@ private:
         if (const auto fed = primitive_feeds.find(equation.kind); fed != primitive_feeds.end()) {
             auto [primitive, input] = fed->second;
             const bool has_two_inputs = primitive == node_kind::jk_flipflop || primitive == node_kind::sr_flipflop;
-            if (has_two_inputs && design_.signals[signal_].output_inverted)
+            if (has_two_inputs && model_.signals[signal_].output_inverted)
                 input = input == port::data ? port::second_data : port::data;
             connect(equation, *find(primitive), input);
         }
-        node* storage = design_.nodes.find_first(controlled_storage, signal_);
+        node* storage = model_.nodes.find_first(controlled_storage, signal_);
         if (const auto input = control_inputs.find(equation.kind); input != control_inputs.end() && storage) {
             if (equation.kind == node_kind::cmbf && storage->kind != node_kind::d_register)
                 log_.fatal(message::cannot_wire, name_);
@@ -166,11 +166,11 @@ private:
 
     /// Works back from the pin.
     void connect_output_path() {
-        node* path = &design_.nodes.pin(signal_);
+        node* path = &model_.nodes.pin(signal_);
         for (const auto kind :
              {node_kind::observe_mux_2, node_kind::observe_mux_1, node_kind::output_enable, node_kind::inverter}) {
             if (node* stage = find(kind)) {
-                connect_data(design_, *stage, *path, log_);
+                connect_data(model_, *stage, *path, log_);
                 path = stage;
             }
         }
@@ -178,20 +178,20 @@ private:
         node* combinatorial = first(node_kind::combinatorial);
         node* bypass = first(node_kind::cmbf);
         if (combinatorial && bypass && find(node_kind::d_register)) {
-            auto& choice = design_.nodes.add(node_kind::bypass_mux, signal_);
+            auto& choice = model_.nodes.add(node_kind::bypass_mux, signal_);
             connect(*bypass, choice, port::select);
             connect(*combinatorial, choice, port::data);
             connect(*find(node_kind::d_register), choice, port::second_data);
-            return connect_data(design_, choice, *path, log_);
+            return connect_data(model_, choice, *path, log_);
         }
         if (combinatorial)
-            connect_data(design_, *combinatorial, *path, log_);
+            connect_data(model_, *combinatorial, *path, log_);
         for (const auto kind : storage_kinds)
             if (node* storage = find(kind))
-                connect_data(design_, *storage, *path, log_);
+                connect_data(model_, *storage, *path, log_);
     }
 
-    circuit& design_;
+    circuit& model_;
     int signal_;
     const std::string& name_;
     std::vector<node*> equations_;
@@ -199,57 +199,57 @@ private:
 };
 
 template <typename Predicate>
-const device_rule* find_rule(const circuit& design, Predicate matches) {
-    const auto found = std::ranges::find_if(design.device.rules, matches);
-    return found == design.device.rules.end() ? nullptr : &*found;
+const device_rule* find_rule(const circuit& model, Predicate matches) {
+    const auto found = std::ranges::find_if(model.device.rules, matches);
+    return found == model.device.rules.end() ? nullptr : &*found;
 }
 
 /// The rule's pins are the counter's inputs, in the order of its ports, and its nodes are the outputs.
-void connect_gray_counter(circuit& design, node& counter, support::reporter& log) {
-    const auto* rule = find_rule(design, [](const device_rule& each) { return each.source.gray_counter; });
+void connect_gray_counter(circuit& model, node& counter, support::reporter& log) {
+    const auto* rule = find_rule(model, [](const device_rule& each) { return each.source.gray_counter; });
     if (!rule)
         return;
     auto inputs = rule->pins;
-    std::erase_if(inputs, [&](int signal) { return design.signals[signal].name.empty(); });
+    std::erase_if(inputs, [&](int signal) { return model.signals[signal].name.empty(); });
     for (const int signal : inputs) {
         const auto place = static_cast<std::size_t>(signal - std::ranges::min(inputs));
         if (place >= port_count)
             log.fatal(message::cannot_wire, gray_counter::macro_name);
-        connect(design.nodes.pin(signal), counter, static_cast<port>(place));
+        connect(model.nodes.pin(signal), counter, static_cast<port>(place));
     }
-    design.counter.outputs = rule->nodes;
-    design.counter.outputs.resize(std::min(rule->nodes.size(), gray_counter::bits));
+    model.counter.outputs = rule->nodes;
+    model.counter.outputs.resize(std::min(rule->nodes.size(), gray_counter::bits));
 }
 
 /// The rule's nodes come in pairs: a pin, and the signal that the pin's multiplexer can show.
-void connect_observations(circuit& design, bool rule_words::*word, node_kind mux_kind, support::reporter& log) {
+void connect_observations(circuit& model, bool rule_words::*word, node_kind mux_kind, support::reporter& log) {
     constexpr std::array observable{node_kind::d_register, node_kind::sr_flipflop, node_kind::jk_flipflop,
                                     node_kind::t_flipflop, node_kind::latch,       node_kind::pin};
-    const auto* rule = find_rule(design, [&](const device_rule& each) { return each.target.*word; });
+    const auto* rule = find_rule(model, [&](const device_rule& each) { return each.target.*word; });
     for (std::size_t i = 0; rule && i + 1 < rule->nodes.size(); i += 2)
-        if (node* mux = design.nodes.find(mux_kind, rule->nodes[i]))
-            connect_data(design, *design.nodes.find_first(observable, rule->nodes[i + 1]), *mux, log);
+        if (node* mux = model.nodes.find(mux_kind, rule->nodes[i]))
+            connect_data(model, *model.nodes.find_first(observable, rule->nodes[i + 1]), *mux, log);
 }
 
 } // namespace
 
-void wire_network(circuit& design, support::reporter& log) {
+void wire_network(circuit& model, support::reporter& log) {
     std::map<int, std::vector<node*>> equations_by_signal;
-    for (node* equation : design.nodes.equations()) {
+    for (node* equation : model.nodes.equations()) {
         for (const int operand : equation->function.signals())
-            connect(design.nodes.pin(operand), *equation, port::data);
+            connect(model.nodes.pin(operand), *equation, port::data);
         if (equation->signal != 0)
             equations_by_signal[equation->signal].push_back(equation);
     }
-    if (node* counter = design.nodes.find(node_kind::gray_counter, 0))
-        connect_gray_counter(design, *counter, log);
+    if (node* counter = model.nodes.find(node_kind::gray_counter, 0))
+        connect_gray_counter(model, *counter, log);
 
     for (auto& [signal, equations] : equations_by_signal)
-        macrocell_builder(design, signal, std::move(equations), log).build();
+        macrocell_builder(model, signal, std::move(equations), log).build();
 
-    if (design.device.observation_muxes) {
-        connect_observations(design, &rule_words::observe_1, node_kind::observe_mux_1, log);
-        connect_observations(design, &rule_words::observe_2, node_kind::observe_mux_2, log);
+    if (model.device.observation_muxes) {
+        connect_observations(model, &rule_words::observe_1, node_kind::observe_mux_1, log);
+        connect_observations(model, &rule_words::observe_2, node_kind::observe_mux_2, log);
     }
 }
 

@@ -9,6 +9,6 @@
 
 namespace zolt::simulator {
 
-void wire_network(circuit& design, support::reporter& log);
+void wire_network(circuit& model, support::reporter& log);
 
 } // namespace zolt::simulator

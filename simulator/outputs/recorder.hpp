@@ -11,7 +11,7 @@ namespace zolt::simulator {
 class recorder {
 public:
     /// Without `outputs` nothing is written, and only the steps are counted.
-    explicit recorder(const circuit& design, listing_outputs* outputs = nullptr);
+    explicit recorder(const circuit& model, listing_outputs* outputs = nullptr);
     recorder(const recorder&) = delete; // the listings hold on to its waveforms
     recorder& operator=(const recorder&) = delete;
 
@@ -26,7 +26,8 @@ public:
     void stop_trace() { tracing_ = false; }
     bool tracing() const { return tracing_; }
 
-    /// Writes the pages that the last steps began, so that the listings are complete. Nothing is recorded after it.
+    /// Writes the pages that the last steps began, so that the listings are complete. Called once; nothing is recorded
+    /// after it.
     void finish();
 
     trace_history& traces() { return traces_; }
@@ -34,7 +35,7 @@ public:
 private:
     void finish_trace_page();
 
-    const circuit& design_;
+    const circuit& model_;
     listing_outputs* outputs_;
     waveform history_;
     std::optional<history_listing> history_listing_;

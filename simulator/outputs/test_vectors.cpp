@@ -27,17 +27,17 @@ constexpr std::size_t buried_heading = 2;
 
 } // namespace
 
-test_vectors::test_vectors(const circuit& design, jedec_copy* copy, vector_options options, support::reporter& log)
-    : design_(design), copy_(copy), options_(options), log_(log), width_(design.signals.physical_pins()),
-      driven_(design.signals.highest() + 1), applied_while_disabled_(driven_.size()), current_(width_, 'X'),
+test_vectors::test_vectors(const circuit& model, jedec_copy* copy, vector_options options, support::reporter& log)
+    : model_(model), copy_(copy), options_(options), log_(log), width_(model.signals.physical_pins()),
+      driven_(model.signals.highest() + 1), applied_while_disabled_(driven_.size()), current_(width_, 'X'),
       previous_(current_), last_written_(current_) {
-    for (int signal = 1; signal <= design.signals.last_declared(); ++signal)
-        if (design.signals[signal].direction == direction::three_state)
+    for (int signal = 1; signal <= model.signals.last_declared(); ++signal)
+        if (model.signals[signal].direction == direction::three_state)
             three_state_outputs_.push_back(signal);
 }
 
 char test_vectors::character(int signal, logic value, vector_kind kind) const {
-    if (design_.signals[signal].is_supply())
+    if (model_.signals[signal].is_supply())
         return 'N';
     if (const char applied = applied_while_disabled_[signal])
         return driven_[signal] ? applied : 'X';
@@ -57,21 +57,21 @@ char test_vectors::character(int signal, logic value, vector_kind kind) const {
 }
 
 char test_vectors::level_character(int signal, bool high, vector_kind kind) const {
-    const auto& own = design_.signals[signal];
-    const auto& device = design_.device;
+    const auto& own = model_.signals[signal];
+    const auto& device = model_.device;
     const bool is_output = own.direction == direction::three_state || own.direction == direction::output;
-    const char expected = high != design_.is_complemented(signal) ? 'H' : 'L';
+    const char expected = high != model_.is_complemented(signal) ? 'H' : 'L';
 
     if (kind == vector_kind::buried_test)
         return expected;
-    if (design_.is_disabled(signal))
+    if (model_.is_disabled(signal))
         return driven_[signal] || is_preload(kind) ? digit_for(high) : 'X';
-    if (is_output && !is_open(design_.nodes.pin(signal).value))
+    if (is_output && !is_open(model_.nodes.pin(signal).value))
         return is_preload(kind) ? untouched(kind) : expected;
     if (!is_preload(kind))
         return driven_[signal] ? digit_for(high) : 'X';
 
-    const bool inverting = design_.inverted_at_pin(signal);
+    const bool inverting = model_.inverted_at_pin(signal);
     if (is_output && (device.preload_model_2 || (device.preload_model_3 && inverting)))
         return digit_for(!high);
     return own.is_unused() ? 'X' : digit_for(high != (kind == vector_kind::buried_preload && inverting));
@@ -79,7 +79,7 @@ char test_vectors::level_character(int signal, bool high, vector_kind kind) cons
 
 void test_vectors::build_current(vector_kind kind) {
     for (int pin = 1; pin <= std::ssize(current_); ++pin)
-        current_[pin - 1] = character(pin, design_.nodes.pin(pin).value, kind);
+        current_[pin - 1] = character(pin, model_.nodes.pin(pin).value, kind);
 }
 
 /// A step with a failed check makes no vector: the chip would pass it only by being wrong.
@@ -115,9 +115,9 @@ void test_vectors::compress() {
     const auto any_pin = [&](bool of_inputs, const auto& differs) {
         for (std::size_t i = 0; i < width_; ++i) {
             const int pin = static_cast<int>(i) + 1;
-            const auto way = design_.signals[pin].direction;
+            const auto way = model_.signals[pin].direction;
             const bool is_input =
-                way == direction::input || (way == direction::three_state && is_open(design_.nodes.pin(pin).value));
+                way == direction::input || (way == direction::three_state && is_open(model_.nodes.pin(pin).value));
             if (is_input == of_inputs && differs(i))
                 return true;
         }
@@ -149,8 +149,8 @@ void test_vectors::finish() {
 
 void test_vectors::write_node_notes(vector_kind kind) {
     std::string values;
-    for (int signal = design_.signals.physical_pins() + 1; signal <= design_.signals.last_named(); ++signal)
-        values += character(signal, design_.nodes.pin(signal).value, kind);
+    for (int signal = model_.signals.physical_pins() + 1; signal <= model_.signals.last_named(); ++signal)
+        values += character(signal, model_.nodes.pin(signal).value, kind);
     if (std::exchange(node_values_, values) == values)
         return;
 
@@ -168,8 +168,8 @@ void test_vectors::write_node_notes(vector_kind kind) {
 bool test_vectors::note_disabled_outputs() {
     bool any = false;
     for (const int signal : three_state_outputs_) {
-        const auto level = strong(design_.nodes.pin(signal).value);
-        if (design_.is_disabled(signal) && is_definite(level)) {
+        const auto level = strong(model_.nodes.pin(signal).value);
+        if (model_.is_disabled(signal) && is_definite(level)) {
             applied_while_disabled_[signal] = digit_for(level == logic::high);
             any = true;
         }
@@ -193,9 +193,9 @@ void test_vectors::end_clock_with_disabled_outputs() {
 
 /// The place of a signal's macrocell in the vectors of one statement, taken as one text.
 std::optional<std::size_t> test_vectors::buried_position(int signal) const {
-    const auto& device = design_.device;
-    const int pins = design_.signals.physical_pins();
-    const auto& members = design_.signals[signal].cell_nodes;
+    const auto& device = model_.device;
+    const int pins = model_.signals.physical_pins();
+    const auto& members = model_.signals[signal].cell_nodes;
     int cell = signal > pins ? signal : members.empty() ? 0 : members.front();
 
     if (device.family == series::zolt5) {
@@ -217,17 +217,17 @@ void test_vectors::write_buried(vector_kind kind, operand_list signals) {
     constexpr std::size_t highest_digit = 3;
     if (!writing())
         return;
-    const std::size_t count = design_.device.buried_vector_count;
-    std::string frame(count * (buried_heading + design_.device.io_pins), untouched(kind));
+    const std::size_t count = model_.device.buried_vector_count;
+    std::string frame(count * (buried_heading + model_.device.io_pins), untouched(kind));
     frame.resize(count * width_, 'N');
 
     bool any = false;
     for (const auto& named : signals) {
-        if (named.signal == 0 || named.signal > design_.signals.last_position())
+        if (named.signal == 0 || named.signal > model_.signals.last_position())
             continue;
         any = true;
-        auto value = design_.nodes.pin(named.signal).value;
-        if (const node* storage = design_.storage_of(named.signal); storage && value == logic::floating)
+        auto value = model_.nodes.pin(named.signal).value;
+        if (const node* storage = model_.storage_of(named.signal); storage && value == logic::floating)
             value = storage->held;
         if (const auto position = buried_position(named.signal); position && *position < frame.size())
             frame[*position] = character(named.signal, value, kind);

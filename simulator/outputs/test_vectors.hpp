@@ -24,7 +24,7 @@ struct vector_options {
 class test_vectors {
 public:
     /// Without a copy to write into, nothing is written.
-    test_vectors(const circuit& design, jedec_copy* copy, vector_options options, support::reporter& log);
+    test_vectors(const circuit& model, jedec_copy* copy, vector_options options, support::reporter& log);
 
     bool writing() const { return copy_ != nullptr; }
     /// The number of the next vector; 0 when there will be none.
@@ -57,7 +57,7 @@ private:
     std::optional<std::size_t> buried_position(int signal) const;
     void check_limit();
 
-    const circuit& design_;
+    const circuit& model_;
     jedec_copy* copy_;
     vector_options options_;
     support::reporter& log_;

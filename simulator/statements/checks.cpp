@@ -17,13 +17,13 @@ logic expected_value(const operand& named) {
 /// its declaration, its pin's, and the form that the minimiser chose. A CHECK is about the signal, as its readers see
 /// it; the expected value is turned instead of the actual one, so that a clash report agrees with the listing.
 logic expected_at_pin(const test_bench& bench, const operand& named) {
-    return inverted_if(bench.design.holds_complement(named.signal), expected_value(named));
+    return inverted_if(bench.model.holds_complement(named.signal), expected_value(named));
 }
 
 /// False, and a queued message, for an input, and for a disabled output while SETF drives it.
 bool is_driven_by_design(const test_bench& bench, const operand& named) {
     const auto& own = bench.signal_of(named);
-    const auto value = bench.design.nodes.pin(named.signal).value;
+    const auto value = bench.model.nodes.pin(named.signal).value;
     const bool applied = value == logic::applied_high || value == logic::applied_low;
     if (own.direction == direction::input || (own.direction == direction::three_state && applied)) {
         bench.later.queue(message::check_of_input, "CHECK", named.name, "CHECK");
@@ -35,7 +35,7 @@ bool is_driven_by_design(const test_bench& bench, const operand& named) {
 std::optional<logic> pin_value(const test_bench& bench, const operand& named) {
     if (!is_driven_by_design(bench, named))
         return std::nullopt;
-    return inverted_if(bench.design.is_complemented(named.signal), bench.network.level(named.signal));
+    return inverted_if(bench.model.is_complemented(named.signal), bench.network.level(named.signal));
 }
 
 /// Nothing, and a queued message, for a signal that is no register.
@@ -45,11 +45,11 @@ std::optional<logic> register_value(const test_bench& bench, const operand& name
         return std::nullopt;
     };
     bench.signal_of(named); // a name that is no signal stops the run
-    if (bench.design.is_combinatorial(named.signal))
+    if (bench.model.is_combinatorial(named.signal))
         return refuse();
     if (!is_driven_by_design(bench, named))
         return std::nullopt;
-    const node* storage = bench.design.storage_of(named.signal);
+    const node* storage = bench.model.storage_of(named.signal);
     if (!storage)
         return refuse();
     return strong(storage->held);
@@ -66,7 +66,7 @@ std::vector<const operand*> compare(const test_bench& bench, operand_list signal
             continue;
         mismatches.push_back(&named);
         bench.network.mark(named.signal, logic::clash);
-        bench.steps.add_clash({bench.design.signals[named.signal].written_name(), register_keyword != nullptr, expected,
+        bench.steps.add_clash({bench.model.signals[named.signal].written_name(), register_keyword != nullptr, expected,
                                *actual, bench.steps.step_number()});
         bench.log.warning(message::check_clash, bench.steps.clashes(), bench.steps.step_number());
     }
@@ -82,12 +82,12 @@ void check(const test_bench& bench, operand_list signals, const char* register_k
 }
 
 /// The storage elements that drive a pin, in the order in which their trouble is reported.
-std::vector<const node*> pin_registers(const circuit& design) {
+std::vector<const node*> pin_registers(const circuit& model) {
     std::vector<const node*> found;
     for (const auto kind : {node_kind::d_register, node_kind::jk_flipflop, node_kind::sr_flipflop,
                             node_kind::t_flipflop, node_kind::latch})
-        for (const node* storage : design.nodes.all(kind))
-            if (design.signals.is_pin(storage->signal))
+        for (const node* storage : model.nodes.all(kind))
+            if (model.signals.is_pin(storage->signal))
                 found.push_back(storage);
     return found;
 }
@@ -111,16 +111,16 @@ void run_testf(const test_bench& bench, operand_list signals) {
 }
 
 void warn_of_unknown_controls(const test_bench& bench) {
-    const auto& design = bench.design;
+    const auto& model = bench.model;
     const auto warn_if_unknown = [&](const node& controlled, port input, support::message_taking<"s"> id) {
         if (controlled.level(input) == logic::unknown)
-            bench.log.warning(id, design.signals[controlled.signal].name);
+            bench.log.warning(id, model.signals[controlled.signal].name);
     };
 
-    for (const node* enable : design.nodes.all(node_kind::output_enable))
-        if (!design.enabled_by_pin(*enable))
+    for (const node* enable : model.nodes.all(node_kind::output_enable))
+        if (!model.enabled_by_pin(*enable))
             warn_if_unknown(*enable, port::select, message::enable_unknown);
-    const auto registers = pin_registers(design);
+    const auto registers = pin_registers(model);
     for (const node* storage : registers) {
         warn_if_unknown(*storage, port::set, message::set_unknown);
         warn_if_unknown(*storage, port::reset, message::reset_unknown);
@@ -130,11 +130,11 @@ void warn_of_unknown_controls(const test_bench& bench) {
     const auto clock_seen = [](const node& storage) {
         return storage.kind == node_kind::latch ? storage.level(port::clock) : storage.previous;
     };
-    const int default_clock = design.device.default_clock;
-    if (default_clock != 0 && !design.signals[default_clock].is_unused())
+    const int default_clock = model.device.default_clock;
+    if (default_clock != 0 && !model.signals[default_clock].is_unused())
         for (const node* storage : registers)
             if (clock_seen(*storage) == logic::unknown)
-                bench.log.warning(message::clock_unknown, design.signals[storage->signal].name);
+                bench.log.warning(message::clock_unknown, model.signals[storage->signal].name);
 }
 
 } // namespace zolt::simulator

@@ -5,35 +5,6 @@ namespace {
 
 using tree::token;
 
-struct statement_kind {
-    token keyword;
-    support::message_taking<"dd"> echo;
-    bool follows_its_vector = false; ///< its echo names the last vector, not the next
-    bool is_stimulus = false;
-};
-
-constexpr statement_kind statement_kinds[] = {
-    {token::clockf, message::echo_clockf, true, true},
-    {token::setf, message::echo_setf, false, true},
-    {token::check, message::echo_check, true},
-    {token::checkq, message::echo_checkq, true},
-    {token::testf, message::echo_testf},
-    {token::preload, message::echo_preload, false, true},
-    {token::prldf, message::echo_prldf, false, true},
-    {token::trace_on, message::echo_trace_on},
-    {token::trace_off, message::echo_trace_off},
-    {token::if_statement, message::echo_if},
-    {token::while_statement, message::echo_while},
-    {token::for_statement, message::echo_for},
-};
-
-const statement_kind& kind_of(const statement& next, support::reporter& log) {
-    const auto* kind = std::ranges::find(statement_kinds, next.kind, &statement_kind::keyword);
-    if (kind == std::end(statement_kinds))
-        log.fatal(message::unknown_statement);
-    return *kind;
-}
-
 /// A file name as a shell takes it, so that the user can run a command that names it as it stands.
 std::string shell_word(const std::string& name) {
     constexpr std::string_view plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-+/:,@%=";
@@ -59,10 +30,50 @@ std::string finishing_commands(const std::string& tree, bool post_process, bool 
 
 } // namespace
 
+struct interpreter::statement_kind {
+    token keyword;
+    support::message_taking<"dd"> echo;
+    void (interpreter::*act)(const statement&);
+    bool follows_its_vector; ///< its echo names the last vector, not the next
+    bool is_stimulus;
+    bool refuses_a_repeated_name; ///< TESTF refuses one only where it tests registers, which it decides itself
+};
+
+template <void (*run)(const test_bench&, operand_list)>
+void interpreter::on_operands(const statement& next) {
+    run(bench_, next.operands);
+}
+
+const interpreter::statement_kind& interpreter::kind_of(const statement& next) const {
+    using self = interpreter;
+    // clang-format off
+    static constexpr statement_kind kinds[] = {
+    //                                                                                     follows  is a     refuses
+    //   keyword                 echo                     act                              vector   stimulus a repeat
+        {token::clockf,          message::echo_clockf,    &self::pulse_clocks,             true,    true,    false},
+        {token::setf,            message::echo_setf,      &self::on_operands<run_setf>,    false,   true,    true},
+        {token::check,           message::echo_check,     &self::on_operands<run_check>,   true,    false,   true},
+        {token::checkq,          message::echo_checkq,    &self::on_operands<run_checkq>,  true,    false,   true},
+        {token::testf,           message::echo_testf,     &self::test_registers,           false,   false,   false},
+        {token::preload,         message::echo_preload,   &self::on_operands<run_preload>, false,   true,    true},
+        {token::prldf,           message::echo_prldf,     &self::skip_prldf,               false,   true,    false},
+        {token::trace_on,        message::echo_trace_on,  &self::start_trace,              false,   false,   false},
+        {token::trace_off,       message::echo_trace_off, &self::stop_trace,               false,   false,   false},
+        {token::if_statement,    message::echo_if,        &self::run_if,                   false,   false,   false},
+        {token::while_statement, message::echo_while,     &self::run_while,                false,   false,   false},
+        {token::for_statement,   message::echo_for,       &self::run_for,                  false,   false,   false},
+    };
+    // clang-format on
+    const auto* kind = std::ranges::find(kinds, next.kind, &statement_kind::keyword);
+    if (kind == std::end(kinds))
+        bench_.log.fatal(message::unknown_statement);
+    return *kind;
+}
+
 void interpreter::run(const tree::section& simulation) {
     for (const auto& item : simulation.items) {
         started_ = true;
-        execute(prepare_statement(item, bench_.design.signals));
+        execute(prepare_statement(item, bench_.model.signals));
     }
     end_section();
 }
@@ -72,7 +83,7 @@ void interpreter::run_stimulus(const tree::section& simulation, const std::strin
     std::vector<statement> statements;
     statements.reserve(simulation.items.size());
     for (const auto& item : simulation.items)
-        statements.push_back(prepare_statement(item, bench_.design.signals));
+        statements.push_back(prepare_statement(item, bench_.model.signals));
 
     // What the section names tells which stages it needs. The flags cannot: those of a tree that zoltpar wrote are
     // pending, and its section runs as it stands where it names only signals. They tell only whether zoltbpp must
@@ -102,49 +113,26 @@ void interpreter::execute(const statement& next) {
     if (next.kind == token::statement_group)
         return run_body(next);
 
-    const bool is_stimulus = kind_of(next, bench_.log).is_stimulus;
+    const auto& kind = kind_of(next);
     bench_.network.begin_statement();
     try {
+        // CLOCKF echoes itself once its clocks have acted.
         if (next.kind != token::clockf)
             echo(next);
-        act(next);
+        if (kind.refuses_a_repeated_name)
+            refuse_repeated_name(next);
+        (this->*kind.act)(next);
     } catch (const support::step_abandoned&) {
         return;
     }
     bench_.later.flush(bench_.log);
     // Before the first stimulus, unknown controls are to be expected.
-    if (is_stimulus && !std::exchange(controls_checked_, true))
+    if (kind.is_stimulus && !std::exchange(controls_checked_, true))
         warn_of_unknown_controls(bench_);
 }
 
-void interpreter::act(const statement& next) {
-    if (next.kind == token::setf || next.kind == token::check || next.kind == token::checkq ||
-        next.kind == token::preload)
-        refuse_repeated_name(next);
-
-    switch (next.kind) {
-    case token::setf: return run_setf(bench_, next.operands);
-    case token::clockf: return pulse_clocks(next);
-    case token::check: return run_check(bench_, next.operands);
-    case token::checkq: return run_checkq(bench_, next.operands);
-    case token::testf: return test_registers(next);
-    case token::preload: return run_preload(bench_, next.operands);
-    case token::prldf: return bench_.later.queue(message::prldf_not_simulated, "PRLDF");
-    case token::trace_on: return start_trace(next);
-    case token::trace_off: return stop_trace();
-    case token::for_statement: return run_for(next);
-    case token::while_statement:
-        while (holds(next.condition))
-            run_body(next);
-        return;
-    default:
-        if (const std::size_t branch = holds(next.condition) ? 0 : 1; branch < next.body.size())
-            execute(next.body[branch]);
-    }
-}
-
 void interpreter::echo(const statement& next) {
-    const auto& kind = kind_of(next, bench_.log);
+    const auto& kind = kind_of(next);
     const int vector = std::max(bench_.vectors.next_number() - (kind.follows_its_vector ? 1 : 0), 0);
     bench_.log.note(kind.echo, bench_.steps.step_number(), vector);
     bench_.log.write(next.echo);
@@ -164,7 +152,7 @@ void interpreter::pulse_clocks(const statement& next) {
 }
 
 void interpreter::test_registers(const statement& next) {
-    if (bench_.design.device.test_vectors) {
+    if (bench_.model.device.test_vectors) {
         refuse_repeated_name(next);
         run_testf(bench_, next.operands);
     } else {
@@ -180,7 +168,7 @@ void interpreter::start_trace(const statement& next) {
     }
     for (const auto& name : next.traced)
         for (const auto& element : name.elements)
-            if (bench_.design.signals.find(element) == 0)
+            if (bench_.model.signals.find(element) == 0)
                 bench_.log.fatal(message::unknown_signal, element);
     if (next.traced.empty())
         bench_.later.queue(message::empty_signal_list, "TRACE_ON");
@@ -188,10 +176,24 @@ void interpreter::start_trace(const statement& next) {
         bench_.steps.start_trace(next.traced);
 }
 
-void interpreter::stop_trace() {
+void interpreter::stop_trace(const statement&) {
     if (!bench_.steps.tracing())
         bench_.log.warning(message::trace_not_on);
     bench_.steps.stop_trace();
+}
+
+void interpreter::skip_prldf(const statement&) {
+    bench_.later.queue(message::prldf_not_simulated, "PRLDF");
+}
+
+void interpreter::run_if(const statement& choice) {
+    if (const std::size_t branch = holds(choice.condition) ? 0 : 1; branch < choice.body.size())
+        execute(choice.body[branch]);
+}
+
+void interpreter::run_while(const statement& loop) {
+    while (holds(loop.condition))
+        run_body(loop);
 }
 
 void interpreter::run_body(const statement& loop) {

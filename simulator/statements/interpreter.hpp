@@ -19,16 +19,27 @@ public:
     bool started() const { return started_; }
 
 private:
+    /// What each statement echoes, what runs it, and what it is.
+    struct statement_kind;
+
+    /// Stops the run for a statement that the table does not know.
+    const statement_kind& kind_of(const statement& next) const;
     void execute(const statement& next);
     void end_section();
-    void act(const statement& next);
     void echo(const statement& next);
+
+    // What runs each statement.
+    template <void (*run)(const test_bench&, operand_list)>
+    void on_operands(const statement& next);
     void pulse_clocks(const statement& next);
     void test_registers(const statement& next);
+    void skip_prldf(const statement& next);
     void start_trace(const statement& next);
-    void stop_trace();
-    void run_body(const statement& loop);
+    void stop_trace(const statement& next);
+    void run_if(const statement& choice);
+    void run_while(const statement& loop);
     void run_for(const statement& loop);
+    void run_body(const statement& loop);
     void refuse_repeated_name(const statement& next) const;
     bool holds(const condition& test) const;
     long long value_of(const comparand& side) const;

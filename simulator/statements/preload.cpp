@@ -7,15 +7,15 @@ namespace {
 
 /// A pin and its macrocell are one register, which cannot take two values.
 void check_pairs(const test_bench& bench, operand_list signals) {
-    const auto& design = bench.design;
+    const auto& model = bench.model;
     for (std::size_t i = 0; i < signals.size(); ++i) {
         for (const auto& other : signals.subspan(i + 1)) {
-            const auto [pin, node] = design.macrocell_of(other.signal);
+            const auto [pin, node] = model.macrocell_of(other.signal);
             const int partner = other.signal == pin ? node : pin;
             if (partner == 0 || partner != signals[i].signal)
                 continue;
-            const auto& pin_name = design.signals[pin].name;
-            const auto& node_name = design.signals[node].name;
+            const auto& pin_name = model.signals[pin].name;
+            const auto& node_name = model.signals[node].name;
             if (signals[i].prefix != other.prefix)
                 bench.log.abandon(message::pair_preloaded_differently, pin_name, node_name);
             bench.later.queue(message::pair_preloaded_twice, pin_name, node_name);
@@ -25,12 +25,12 @@ void check_pairs(const test_bench& bench, operand_list signals) {
 
 /// Turns the outputs off, when the device has an enable pin that they obey.
 bool seize_enable_pin(const test_bench& bench) {
-    const auto& design = bench.design;
-    const int pin = design.device.enable_pin;
-    for (const node* equation : design.nodes.all(node_kind::trst)) {
+    const auto& model = bench.model;
+    const int pin = model.device.enable_pin;
+    for (const node* equation : model.nodes.all(node_kind::trst)) {
         const auto operand = equation->function.sole_literal();
         if (pin != 0 && operand && operand->signal == pin) {
-            bench.network.drive(pin, level_of(!(operand->negated && design.signals[pin].inverted)));
+            bench.network.drive(pin, level_of(!(operand->negated && model.signals[pin].inverted)));
             return true;
         }
     }
@@ -39,14 +39,14 @@ bool seize_enable_pin(const test_bench& bench) {
 
 /// Queues the reason when the signal has no register that can be loaded now.
 bool may_preload(const test_bench& bench, const operand& named) {
-    const auto& design = bench.design;
-    const auto cell = design.macrocell_of(named.signal);
+    const auto& model = bench.model;
+    const auto cell = model.macrocell_of(named.signal);
     const int pin = cell.pin != 0 ? cell.pin : cell.node;
-    const node* own_register = design.nodes.find(node_kind::d_register, pin);
-    const node* enable = design.nodes.find(node_kind::trst, pin);
+    const node* own_register = model.nodes.find(node_kind::d_register, pin);
+    const node* enable = model.nodes.find(node_kind::trst, pin);
 
-    const bool has_storage = named.signal != 0 && (design.storage_of(pin) || design.storage_of(cell.node));
-    const bool bypassed = design.device.register_bypass && pin == named.signal &&
+    const bool has_storage = named.signal != 0 && (model.storage_of(pin) || model.storage_of(cell.node));
+    const bool bypassed = model.device.register_bypass && pin == named.signal &&
                           (!own_register || own_register->level(port::select) == logic::high);
     if (!has_storage || bypassed)
         bench.later.queue(message::nothing_to_preload, "PRELOAD", named.name);
@@ -62,7 +62,7 @@ using loading = std::pair<int, logic>;
 
 /// Applies the levels to the pins. The polarity of a declaration plays no part here.
 std::vector<loading> apply_levels(const test_bench& bench, operand_list signals) {
-    const auto& device = bench.design.device;
+    const auto& device = bench.model.device;
     std::vector<loading> loadings;
     for (const auto& named : signals) {
         // A refused signal keeps what its registers hold. Loading them with the level that its pin shows would,
@@ -71,7 +71,7 @@ std::vector<loading> apply_levels(const test_bench& bench, operand_list signals)
             continue;
         const bool high = (named.prefix != prefix::complement) != device.preload_inverted;
         const bool inverts =
-            device.preload_xor || (!device.preload_model_1 && bench.design.inverted_at_pin(named.signal));
+            device.preload_xor || (!device.preload_model_1 && bench.model.inverted_at_pin(named.signal));
         loadings.emplace_back(named.signal, level_of(high != inverts));
         bench.network.drive(named.signal, applied_level_of(high));
     }
@@ -88,7 +88,7 @@ void end_vectors(const test_bench& bench) {
 
 /// Holds the device in its preload condition for one listing step and its vectors.
 std::vector<loading> present_levels(const test_bench& bench, operand_list signals) {
-    const auto& device = bench.design.device;
+    const auto& device = bench.model.device;
     auto& network = bench.network;
     const bool seized_enable = seize_enable_pin(bench);
     const auto preload_pin_level = network.level(device.preload_pin);
@@ -121,22 +121,22 @@ std::vector<loading> present_levels(const test_bench& bench, operand_list signal
 } // namespace
 
 void load_registers(const test_bench& bench, int signal, logic value) {
-    const auto [pin, node] = bench.design.macrocell_of(signal);
+    const auto [pin, node] = bench.model.macrocell_of(signal);
     for (const int member : {signal, signal == pin ? node : pin})
         for (const auto kind : storage_kinds)
-            if (auto* storage = bench.design.nodes.find(kind, member))
+            if (auto* storage = bench.model.nodes.find(kind, member))
                 bench.network.set(*storage, value);
 }
 
 void run_preload(const test_bench& bench, operand_list signals) {
     check_pairs(bench, signals);
     bench.warn_if_empty(signals, "PRELOAD");
-    if (bench.design.device.preload_ends_vectors)
+    if (bench.model.device.preload_ends_vectors)
         end_vectors(bench);
 
     for (const auto& [signal, level] : present_levels(bench, signals)) {
         bench.network.drive(signal, level);
-        load_registers(bench, signal, inverted_if(bench.design.inverted_at_pin(signal), level));
+        load_registers(bench, signal, inverted_if(bench.model.inverted_at_pin(signal), level));
     }
     bench.network.settle();
     bench.network.schedule_registers();

@@ -5,31 +5,31 @@
 namespace zolt::simulator {
 namespace {
 
-bool is_power_pin(const circuit& design, int number) {
-    return design.signals[number].is_supply() || number == design.device.vcc_pin || number == design.device.gnd_pin;
+bool is_power_pin(const circuit& model, int number) {
+    return model.signals[number].is_supply() || number == model.device.vcc_pin || number == model.device.gnd_pin;
 }
 
-bool has_output_enable(const circuit& design, int number) {
-    return design.nodes.has(node_kind::output_enable, number);
+bool has_output_enable(const circuit& model, int number) {
+    return model.nodes.has(node_kind::output_enable, number);
 }
 
 /// Whether setting the signal can have any effect.
-bool is_sensed(const circuit& design, int number) {
-    const node* storage = design.storage_of(number);
-    return !design.nodes.pin(number).fanout.empty() || (storage && storage->level(port::preload) == logic::high) ||
-           design.device.enable_pin != 0 || design.device.switched_enable;
+bool is_sensed(const circuit& model, int number) {
+    const node* storage = model.storage_of(number);
+    return !model.nodes.pin(number).fanout.empty() || (storage && storage->level(port::preload) == logic::high) ||
+           model.device.enable_pin != 0 || model.device.switched_enable;
 }
 
 /// Whether the array sees only the register of this pin, never the pin itself.
-bool lacks_pin_feedback(const circuit& design, int number) {
-    return design.has_buried_nodes() && design.has_register(number) && !design.cell_has_register(number);
+bool lacks_pin_feedback(const circuit& model, int number) {
+    return model.has_buried_nodes() && model.has_register(number) && !model.cell_has_register(number);
 }
 
 /// Queues the reason when SETF may not set the signal, and any doubt when it may.
 bool may_set(const test_bench& bench, const operand& named) {
-    const auto& design = bench.design;
-    const auto& device = design.device;
-    const auto& own = design.signals[named.signal];
+    const auto& model = bench.model;
+    const auto& device = model.device;
+    const auto& own = model.signals[named.signal];
     const auto refuse = [&](const support::held_message& why) {
         bench.later.queue(why);
         return false;
@@ -37,39 +37,39 @@ bool may_set(const test_bench& bench, const operand& named) {
 
     if (named.prefix == prefix::unknown || named.prefix == prefix::floating)
         return refuse({message::setf_without_level, named.name});
-    if (design.signals.is_declared_node(named.signal))
+    if (model.signals.is_declared_node(named.signal))
         return refuse({message::setf_of_node, "SETF", named.name});
     if (own.direction == direction::output)
         return bench.network.level(device.global_pin) == logic::preload ||
-               is_open(design.nodes.pin(named.signal).value) ||
+               is_open(model.nodes.pin(named.signal).value) ||
                refuse({message::setf_of_output, "SETF", "output", named.name});
-    if (is_power_pin(design, named.signal))
+    if (is_power_pin(model, named.signal))
         return refuse({message::setf_of_supply, "SETF", named.name});
 
-    if (!is_sensed(design, named.signal))
+    if (!is_sensed(model, named.signal))
         bench.later.queue(message::nothing_reads_pin, "SETF", named.name);
-    else if (lacks_pin_feedback(design, named.signal) && !own.paired && !device.twin_feedback && !device.dual_feedback)
+    else if (lacks_pin_feedback(model, named.signal) && !own.paired && !device.twin_feedback && !device.dual_feedback)
         bench.later.queue(message::setf_without_pin_feedback, named.name);
     return true;
 }
 
 /// Queues the reason when a three-state output cannot be driven from outside just now.
 bool may_force(const test_bench& bench, const operand& named) {
-    const auto& design = bench.design;
-    const auto& device = design.device;
-    const auto& own = design.signals[named.signal];
-    const bool registered = design.has_register(named.signal) && !design.is_combinatorial(named.signal);
+    const auto& model = bench.model;
+    const auto& device = model.device;
+    const auto& own = model.signals[named.signal];
+    const bool registered = model.has_register(named.signal) && !model.is_combinatorial(named.signal);
 
     if (registered && device.family != series::simple && !own.paired)
         bench.later.queue(message::nothing_reads_pin, "SETF", named.name);
     if (bench.network.global_preload())
         return true;
-    if (registered && lacks_pin_feedback(design, named.signal) && !own.pin_with_partner && !device.registered_io &&
+    if (registered && lacks_pin_feedback(model, named.signal) && !own.pin_with_partner && !device.registered_io &&
         !device.set_and_reset_pass_data) {
         bench.later.queue(message::setf_of_output, "SETF", "output", named.name);
         return false;
     }
-    if (!design.is_disabled(named.signal)) {
+    if (!model.is_disabled(named.signal)) {
         bench.later.queue(message::output_is_enabled, "SETF", named.name);
         return false;
     }
@@ -77,8 +77,8 @@ bool may_force(const test_bench& bench, const operand& named) {
 }
 
 void force_output(const test_bench& bench, int signal, logic value) {
-    if (bench.design.device.set_and_reset_pass_data) {
-        if (node* storage = bench.design.nodes.find(node_kind::d_register, signal))
+    if (bench.model.device.set_and_reset_pass_data) {
+        if (node* storage = bench.model.nodes.find(node_kind::d_register, signal))
             bench.network.set(*storage, inverted(value));
         return;
     }
@@ -97,7 +97,7 @@ struct setting {
 /// The inputs have settled by now, so one SETF can disable an output and drive it.
 void force_outputs(const test_bench& bench, const std::vector<setting>& settings) {
     for (const auto& each : settings) {
-        if (bench.design.signals[each.named->signal].direction == direction::three_state) {
+        if (bench.model.signals[each.named->signal].direction == direction::three_state) {
             if (!may_force(bench, *each.named))
                 continue;
             force_output(bench, each.named->signal, each.value);
@@ -110,9 +110,9 @@ void force_outputs(const test_bench& bench, const std::vector<setting>& settings
 void mark_edges(const test_bench& bench, const std::vector<setting>& settings, bool mixed) {
     for (const auto& each : settings) {
         const int number = each.named->signal;
-        const auto& own = bench.design.signals[number];
+        const auto& own = bench.model.signals[number];
         const bool is_clock = mixed ? own.is_clock : own.clock_only() || own.dedicated_clock;
-        if (is_clock && !has_output_enable(bench.design, number) && each.before == inverted(strong(each.value)))
+        if (is_clock && !has_output_enable(bench.model, number) && each.before == inverted(strong(each.value)))
             bench.network.mark(number, each.before == logic::low ? logic::rising_edge : logic::falling_edge);
     }
 }
@@ -125,15 +125,15 @@ struct pulse {
 };
 
 bool may_pulse(const test_bench& bench, const pulse& clock) {
-    const auto& own = bench.design.signals[clock.signal];
+    const auto& own = bench.model.signals[clock.signal];
     const auto level = bench.network.level(clock.signal);
-    const bool buried_clock = own.is_clock && clock.signal > bench.design.signals.physical_pins();
+    const bool buried_clock = own.is_clock && clock.signal > bench.model.signals.physical_pins();
 
     if (clock.positive && level == logic::high)
         bench.later.queue(message::clock_already_high, own.name, "CLOCKF");
     else if (clock.falls_first && level == logic::low)
         bench.later.queue(message::clock_already_low, own.name, "CLOCKF");
-    else if (!bench.design.device.product_term_clocks && !own.dedicated_clock && !buried_clock)
+    else if (!bench.model.device.product_term_clocks && !own.dedicated_clock && !buried_clock)
         bench.later.queue(message::not_a_clock, own.name);
     else
         return true;
@@ -141,7 +141,7 @@ bool may_pulse(const test_bench& bench, const pulse& clock) {
 }
 
 std::vector<pulse> pulses_of(const test_bench& bench, operand_list clocks) {
-    const auto& device = bench.design.device;
+    const auto& device = bench.model.device;
     std::vector<pulse> pulses;
     for (const auto& named : clocks) {
         bench.signal_of(named);
@@ -155,18 +155,18 @@ std::vector<pulse> pulses_of(const test_bench& bench, operand_list clocks) {
 }
 
 void drive_fixed_pins(const test_bench& bench) {
-    const auto& design = bench.design;
-    const auto& signals = design.signals;
-    if (design.device.default_clock != 0) {
-        bench.network.drive(design.device.default_clock, logic::low);
+    const auto& model = bench.model;
+    const auto& signals = model.signals;
+    if (model.device.default_clock != 0) {
+        bench.network.drive(model.device.default_clock, logic::low);
         for (int number = 1; number <= signals.last_position(); ++number)
-            if (signals[number].is_clock && !has_output_enable(design, number))
+            if (signals[number].is_clock && !has_output_enable(model, number))
                 bench.network.drive(number, logic::low);
     }
     for (int number = 1; number <= signals.last_named(); ++number)
         if (signals[number].is_supply())
             bench.network.drive(number, level_of(signals[number].name == tree::vcc_name));
-    for (const auto& [pin, level] : design.device.jtag_levels) {
+    for (const auto& [pin, level] : model.device.jtag_levels) {
         bench.vectors.mark_driven(pin);
         bench.network.drive(pin, level);
     }
@@ -175,12 +175,12 @@ void drive_fixed_pins(const test_bench& bench) {
 } // namespace
 
 void power_up(const test_bench& bench, logic initial) {
-    const auto& design = bench.design;
+    const auto& model = bench.model;
     drive_fixed_pins(bench);
     std::vector<int> inputs;
-    for (int number = 1; number <= design.signals.last_floating_pin(); ++number)
-        if (design.signals.is_pin(number) && design.signals[number].direction != direction::output &&
-            !is_power_pin(design, number) && is_sensed(design, number))
+    for (int number = 1; number <= model.signals.last_floating_pin(); ++number)
+        if (model.signals.is_pin(number) && model.signals[number].direction != direction::output &&
+            !is_power_pin(model, number) && is_sensed(model, number))
             inputs.push_back(number);
     bench.network.power_up(inputs, initial);
 }
@@ -198,7 +198,7 @@ void run_setf(const test_bench& bench, operand_list signals) {
             continue;
         settings.push_back({&named, bench.network.level(named.signal), applied_level_of(named.means_high)});
         bench.vectors.mark_driven(named.signal);
-        if (bench.design.signals[named.signal].direction == direction::input)
+        if (bench.model.signals[named.signal].direction == direction::input)
             bench.network.drive(named.signal, settings.back().value);
         else
             names_output = true;
@@ -208,7 +208,7 @@ void run_setf(const test_bench& bench, operand_list signals) {
         force_outputs(bench, settings);
 
     bench.steps.add_step(step_marker::setf);
-    if (bench.design.device.edge_vectors)
+    if (bench.model.device.edge_vectors)
         mark_edges(bench, settings, mixed);
     bench.vectors.end_step();
     bench.network.remove_marks();

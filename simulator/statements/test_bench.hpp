@@ -9,7 +9,7 @@
 namespace zolt::simulator {
 
 struct test_bench {
-    circuit& design;
+    circuit& model;
     engine& network;
     recorder& steps;
     test_vectors& vectors;
@@ -20,7 +20,7 @@ struct test_bench {
     const signal& signal_of(const operand& named) const {
         if (named.signal == 0)
             log.fatal(message::unknown_signal, named.name);
-        return design.signals[named.signal];
+        return model.signals[named.signal];
     }
 
     void warn_if_empty(operand_list signals, const char* keyword) const {

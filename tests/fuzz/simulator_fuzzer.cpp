@@ -21,16 +21,16 @@ std::string take_piece(std::string_view& input) {
 }
 
 tree::block small_design() {
-    tree::block design;
-    design.pin_count = 6;
+    tree::block source;
+    source.pin_count = 6;
     for (const auto* name : {"K", "A", "Q", "T", "L", "NC", "G", "N"})
-        design.positions.push_back({.name = name});
-    design.floating_pins = {{.name = "Y", .inverted = true}};
-    auto& equations = design.sections.emplace_back().items;
+        source.positions.push_back({.name = name});
+    source.floating_pins = {{.name = "Y", .inverted = true}};
+    auto& equations = source.sections.emplace_back().items;
     for (const auto* line : {"/Q := A * N", "Q.TRST = A", "T.T := Q", "T.RSTF = L", "L *= A", "N.J := A", "N.K := T",
                              "Y = Q + /L", "G.SETF = A * K"})
         equations.push_back(test::parse_equation(line));
-    return design;
+    return source;
 }
 
 tree::section small_stimulus() {
@@ -45,14 +45,14 @@ void simulate(simulator::device_profile device, bool placed, simulator::jedec_co
     using namespace simulator;
     auto source = small_design();
     auto places = placed ? placement(source, "fuzz.plc", log) : placement(source);
-    circuit design(source, std::move(device), std::move(places), placed);
-    build_network(design, source, log);
+    circuit model(source, std::move(device), std::move(places), placed);
+    build_network(model, source, log);
 
     deferred_messages later;
-    engine network(design, later, log);
-    recorder steps(design);
-    test_vectors vectors(design, copy, {.limit = 20, .compressed = placed, .node_notes = true}, log);
-    const test_bench bench{design, network, steps, vectors, later, log};
+    engine network(model, later, log);
+    recorder steps(model);
+    test_vectors vectors(model, copy, {.limit = 20, .compressed = placed, .node_notes = true}, log);
+    const test_bench bench{model, network, steps, vectors, later, log};
     power_up(bench, logic::applied_low);
     interpreter(bench).run(small_stimulus());
 }

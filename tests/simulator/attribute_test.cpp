@@ -72,7 +72,7 @@ TEST(attribute_file, serves_every_device_that_can_be_simulated) {
         here.write("d.plc", support::format("PIN %d P S6=1\nNODE 9 FLOATING S6=1\nNODE %d LAST S6=1\n", io_pin,
                                             record.node_count));
         here.write("d.jed", "\2*QP" + std::to_string(record.pin_count) + "*C0000*\3");
-        EXPECT_EQ(here.simulate({"-plc"}).status, 0) << here.messages(true);
+        EXPECT_EQ(here.simulate({"-plc"}).status, 0) << here.all_messages();
         const auto copy = here.read("d.JDC");
         EXPECT_NE(copy.find('H', copy.find("V0002 T0")), std::string::npos) << copy;
     }

@@ -82,7 +82,7 @@ TEST(files, that_cannot_be_written_fail_the_run_which_then_keeps_what_it_keeps_a
                 here.write("d." + extension, "of an earlier run");
         const auto result = here.simulate({"-" + support::to_lower(each.unwritable), "no/such/folder"});
         EXPECT_EQ(result.status, each.status);
-        EXPECT_EQ(here.messages(true), each.messages);
+        EXPECT_EQ(here.all_messages(), each.messages);
         std::string kept;
         for (const std::string extension : {"HST", "TRF", "TRV", "JDC"})
             kept += here.has("d." + extension) ? extension + " " : "";
@@ -127,7 +127,7 @@ TEST(files, a_tree_is_found_from_a_folder_and_runs_as_a_stimulus_too) {
         project here;
         here.compile(counter_design + "SETF /RST  CLOCKF", "fo/VORTEN2.TRE");
         here.compile(counter_design + "SETF RST  CLOCKF");
-        EXPECT_EQ(here.simulate(each.arguments).status, 2) << each.arguments.back() << ": " << here.messages(true);
+        EXPECT_EQ(here.simulate(each.arguments).status, 2) << each.arguments.back() << ": " << here.all_messages();
         EXPECT_EQ(here.has("d.HST") ? here.rows()["Q0"] : "", each.q0) << each.arguments.back();
     }
 }

@@ -4,6 +4,8 @@
 #include "lib/support/text.hpp"
 #include "tests/support/tool_chain.hpp"
 
+#include <algorithm>
+
 namespace zolt::test {
 namespace {
 
@@ -44,14 +46,24 @@ const run_result& project::simulate(const std::vector<std::string>& arguments) {
     return last_ = run("zoltsimu", arguments);
 }
 
-std::string project::messages(bool all) const {
+std::string project::messages() const {
+    // The warnings that say why there is no copy of the fuse map.
+    static constexpr std::string_view copy_reasons[] = {"2070", "2200", "2290"};
+    return message_numbers(copy_reasons);
+}
+
+std::string project::all_messages() const {
+    return message_numbers({});
+}
+
+std::string project::message_numbers(std::span<const std::string_view> left_out) const {
     std::string numbers;
     for (const auto line : files::split_lines(last_.out)) {
         const auto words = support::split_words(line);
         if (words.size() < 3 || words[0] != "|>" || words[1] == "NOTE")
             continue;
         const auto number = words[2].substr(1);
-        if (all || (number != "2070" && number != "2200" && number != "2290"))
+        if (std::ranges::find(left_out, number) == left_out.end())
             numbers.append(numbers.empty() ? "" : " ").append(number);
     }
     return numbers;

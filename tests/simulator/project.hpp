@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
+#include <string_view>
 
 namespace zolt::test {
 
@@ -22,14 +24,18 @@ public:
     /// Runs the simulator and keeps the result.
     const run_result& simulate(const std::vector<std::string>& arguments = {});
 
-    /// The numbers of the last run's warnings and errors, such as "2100 3165". Those that only say why there is no
-    /// copy of the fuse map are left out, unless `all` is set.
-    std::string messages(bool all = false) const;
+    /// The numbers of the last run's warnings and errors, such as "2100 3165", but for those that only say why there
+    /// is no copy of the fuse map.
+    std::string messages() const;
+    /// All of them.
+    std::string all_messages() const;
 
     /// The rows of a listing by their names, each joined over all pages.
     std::map<std::string, std::string> rows(const std::string& listing = "d.HST") const;
 
 private:
+    std::string message_numbers(std::span<const std::string_view> left_out) const;
+
     run_result last_;
 };
 

@@ -120,7 +120,7 @@ TEST(jedec_copy, is_withheld_with_its_reason) {
         if (each.messages != "2080")
             here.write("d.JDC", "of an earlier run");
         EXPECT_FALSE(here.simulate(each.arguments).says("test vectors is in"));
-        EXPECT_EQ(here.messages(true), each.messages);
+        EXPECT_EQ(here.all_messages(), each.messages);
         EXPECT_FALSE(here.has("d.JDC")) << each.messages;
     }
 }
@@ -131,7 +131,7 @@ TEST(vectors, end_at_the_limit) {
     here.write("d.jed", "\2QP44*\nC0000*\n\3");
     for (const std::string limit : {"0", "2"}) {
         here.simulate({"-vectors", limit, "-x1"});
-        EXPECT_EQ(here.messages(true), "2050");
+        EXPECT_EQ(here.all_messages(), "2050");
         EXPECT_THAT(here.read("d.JDC"), HasSubstr("\2QV000" + limit + "*\r\nQP44*\r\nX1*\r\n"));
     }
 }
