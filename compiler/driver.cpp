@@ -66,13 +66,6 @@ public:
             if (!command_.source)
                 return show_usage();
             open_files();
-            const files::stop_hook on_stop([tree = tree_] { // a stopped run has failed too
-                if (!tree || !is_a_file_or_nothing(*tree))
-                    return;
-                // On standard error: the console and the listing are the run's, which may be in the middle of a line.
-                if (const auto left = mark_as_failed(*tree))
-                    files::write_all(STDERR_FILENO, "Stopped, and cannot write " + *left + ".\n");
-            });
             return finish(compile());
         } catch (const unusable_texts& failure) {
             if (failure.has_file())
@@ -126,6 +119,7 @@ private:
         taken_ = {source(), files::resolve_input(support::data_file_path(support::device_table_file))};
         std::vector<complaint> about_tree;
         choose_tree(about_tree);
+        arm_stop(); // opening the log or the listing may wait for the reader of a pipe
         auto listing = command_.listing;
         if (listing && is_taken(*listing)) {
             complaints_.push_back({message::listing_name_taken, *listing});
@@ -139,6 +133,23 @@ private:
         if (listing && !out_.open_listing(*listing))
             log_.warning_now(message::cannot_open_listing, *listing);
         write_headings();
+    }
+
+    /// From here on a stopped run has failed too. The action stays armed until the listing is in place, through the
+    /// endings after a failure as well, so that a stop while a last message waits for a full pipe still ends the run.
+    void arm_stop() {
+        on_stop_.emplace([tree = tree_] {
+            if (!tree || !is_a_file_or_nothing(*tree))
+                return;
+            // On standard error: the console and the listing are the run's, which may be in the middle of a line.
+            if (const auto left = mark_as_failed(*tree))
+                files::say_without_waiting("Stopped, and cannot write " + *left + ".\n");
+        });
+    }
+
+    /// Closes the log and puts the listing in place, and a stop no longer finds the run failed.
+    std::optional<std::string> close_files() {
+        return out_.close([this] { on_stop_.reset(); });
     }
 
     /// The tree named, unless it is an input, the listing or the log; or else VORTEN2.TRE unless that is an input.
@@ -234,7 +245,7 @@ private:
 
     /// The listing holds what ended the run, so it is put in place too. What cannot be written is not said: the run
     /// has already said why it failed.
-    void close_after_abort() { static_cast<void>(out_.close()); }
+    void close_after_abort() { static_cast<void>(close_files()); }
 
     int finish(bool succeeded) {
         if (!succeeded && tree_)
@@ -245,7 +256,7 @@ private:
                          : texts_.text(message::summary, log_.errors(), log_.warnings()));
         out_.to_both(texts_.text(support::either<message::processed, message::terminated>(succeeded),
                                  files::file_name(source())));
-        if (const auto damaged = out_.close()) {
+        if (const auto damaged = close_files()) {
             log_.error_now(message::cannot_close, *damaged);
             return finish(false);
         }
@@ -260,6 +271,7 @@ private:
     std::vector<std::string> taken_; ///< the inputs, and the outputs chosen so far
     std::vector<complaint> complaints_;
     std::optional<std::string> tree_; ///< nothing until it is chosen, and when only an input is left to choose
+    std::optional<files::stop_hook> on_stop_;
 };
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "compiler/transcript.hpp"
 
+#include "lib/files/stopped_run.hpp"
+
 #include <ostream>
+#include <sys/stat.h>
 
 namespace zolt::compiler {
 namespace {
@@ -28,7 +31,13 @@ bool transcript::open_log(const std::string& path) {
 
 bool transcript::open_listing(const std::string& path) {
     listing_path_ = path;
-    return open(listing_, refusal_, path, "");
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    listing_is_device_ = exists && !S_ISREG(existing.st_mode);
+    if (open(listing_, refusal_, path, ""))
+        return true;
+    // A folder that cannot be written may still hold a listing that can, as the compiler's listing always was.
+    return !refusal_ && exists && S_ISREG(existing.st_mode) && open(listing_in_place_, refusal_, path);
 }
 
 void transcript::to_log(std::string_view line) {
@@ -41,6 +50,11 @@ void transcript::to_log(std::string_view line) {
 }
 
 void transcript::to_listing(std::string_view line) {
+    if (listing_in_place_) {
+        listing_in_place_->write(line);
+        listing_in_place_->write("\n");
+        return;
+    }
     if (!listing_ || listing_failed_)
         return;
     try {
@@ -56,19 +70,10 @@ void transcript::to_both(std::string_view line) {
     to_listing(line);
 }
 
-std::optional<std::string> transcript::close() {
+std::optional<std::string> transcript::close(const std::function<void()>& with_the_listing) {
     std::optional<std::string> damaged;
-    if (listing_) {
-        try {
-            if (listing_failed_)
-                damaged = listing_path_;
-            else
-                listing_->commit();
-        } catch (const files::write_error&) {
-            damaged = listing_path_;
-        }
-        listing_.reset();
-    }
+    // The log first: it is buffered, so a short run's log is written only now, and that may wait for a pipe while a
+    // stop must still find the old listing.
     if (log_) {
         try {
             log_->close();
@@ -77,6 +82,36 @@ std::optional<std::string> transcript::close() {
         }
         log_.reset();
     }
+    if (listing_in_place_) {
+        try {
+            listing_in_place_->close();
+        } catch (const files::write_error&) {
+            damaged = listing_path_;
+        }
+        listing_in_place_.reset();
+    }
+    if (!listing_ || listing_failed_) {
+        if (listing_)
+            damaged = listing_path_;
+        listing_.reset();
+        with_the_listing();
+        return damaged;
+    }
+    try {
+        if (listing_is_device_) { // written only now, and a stop must not wait for its reader
+            listing_->commit();
+            with_the_listing();
+        } else {
+            listing_->close(); // what may fail, outside the step that a stop waits for
+            const files::stop_shelter held;
+            listing_->commit();
+            with_the_listing();
+        }
+    } catch (const files::write_error&) {
+        damaged = listing_path_;
+        with_the_listing();
+    }
+    listing_.reset();
     return damaged;
 }
 

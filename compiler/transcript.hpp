@@ -2,11 +2,13 @@
 //
 // The log grows in place, since even a cut log tells what happened. The listing is a result, as the tree is: it grows
 // in a staged temporary and replaces the old listing only when the run closes it, so that a stopped run leaves the
-// old listing whole.
+// old listing whole. Where no temporary can be made beside it, but the listing itself can be written, it is written in
+// place, and a stop may then cut it.
 #pragma once
 
 #include "lib/files/output.hpp"
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ public:
     bool open_log(const std::string& path);
     bool open_listing(const std::string& path);
 
-    bool has_listing() const { return listing_.has_value(); }
+    bool has_listing() const { return listing_ || listing_in_place_; }
     /// Why a file was refused that another user had set up (`files::planted_output`), if one was.
     const std::optional<std::string>& refusal() const { return refusal_; }
 
@@ -31,16 +33,19 @@ public:
     void to_listing(std::string_view line);
     void to_both(std::string_view line);
 
-    /// Closes the log and puts the listing in place; later lines go to the console. Gives the name of a file that was
-    /// not written whole, which for the listing means that the old one is left.
-    [[nodiscard]] std::optional<std::string> close();
+    /// Closes the log, then puts the listing in place; later lines go to the console. `with_the_listing` runs in one
+    /// step with the listing's rename, so that a stop comes before both or after both. Gives the name of a file that
+    /// was not written whole, which for the listing means that the old one is left.
+    [[nodiscard]] std::optional<std::string> close(const std::function<void()>& with_the_listing = [] {});
 
 private:
     std::ostream& console_;
     std::optional<files::log_file> log_;
     std::optional<files::staged_file> listing_;
+    std::optional<files::log_file> listing_in_place_; ///< where no temporary can be made beside it
     std::string listing_path_;
-    bool listing_failed_ = false; ///< a piece could not be staged
+    bool listing_is_device_ = false; ///< it has no rename, only its writing
+    bool listing_failed_ = false;    ///< a piece could not be staged
     std::optional<std::string> refusal_;
 };
 

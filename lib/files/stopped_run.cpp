@@ -11,10 +11,13 @@
 // the status instead.
 #include "lib/files/stopped_run.hpp"
 
+#include "lib/files/output.hpp"
+
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <new>
+#include <poll.h>
 #include <pthread.h>
 #include <set>
 #include <thread>
@@ -101,6 +104,12 @@ void take_stop_signals() {
         }
         stop(signal);
     }).detach();
+}
+
+void say_without_waiting(std::string_view line) {
+    pollfd error{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&error, 1, 0) == 1 && (error.revents & POLLOUT) != 0)
+        write_all(STDERR_FILENO, line);
 }
 
 void end_stops(std::function<void()> ending) {

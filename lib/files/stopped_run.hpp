@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace zolt::files {
 
@@ -22,6 +23,10 @@ void take_stop_signals();
 /// and `ending` must end the process, with the run's status. A stop that comes between the end of the run's last
 /// `stop_hook` and this call waits for it, since the run is then over but for its status.
 void end_stops(std::function<void()> ending);
+
+/// Writes `line` to standard error if it can take it now, and else drops it: a stop must not wait for a pipe as full as
+/// standard output may be.
+void say_without_waiting(std::string_view line);
 
 /// What a stop must leave, for as long as the object lives. `leave` runs on another thread than the run's, so it may
 /// use only what it holds itself: copies of the names it works on, not the run's own state. A hook lives until the

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <poll.h>
 #include <unistd.h>
 
 namespace zolt::support {
@@ -32,19 +31,14 @@ int run_reporting_failures(const arguments& words, program run) {
 
 constexpr std::string_view lost_messages = "The messages of this run could not all be written to standard output.\n";
 
-/// Standard error may be a pipe as full as standard output: what cannot be said at once is not said.
-void say_without_waiting(std::string_view line) {
-    pollfd error{STDERR_FILENO, POLLOUT, 0};
-    if (::poll(&error, 1, 0) == 1 && (error.revents & POLLOUT) != 0)
-        files::write_all(STDERR_FILENO, line);
-}
-
 /// From here on a stop ends the run with its own status: its results are in place, and what the stop cuts short is
 /// only the writing of its last messages, which it says were lost.
 void end_stops_with(int status, const std::shared_ptr<std::atomic<bool>>& telling) {
     files::end_stops([status, telling] {
         if (*telling)
-            say_without_waiting(lost_messages);
+            files::say_without_waiting(lost_messages);
+        // Below main, and on the stopping thread: nothing else can end a run whose main thread waits in a write to a
+        // pipe that nobody reads, and returning from here would have the stop die of the signal.
         std::_Exit(status);
     });
 }

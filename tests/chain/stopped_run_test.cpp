@@ -25,8 +25,9 @@ struct start_options {
     std::optional<uid_t> user; ///< the user to run as, which only the superuser can ask
     /// Where the program and VORTEN are taken from, if not from the build: a user other than the build's must have one.
     const shared_installation* installed = nullptr;
-    std::string errors; ///< the file that standard error goes to; by default it is thrown away, as the rest
-    int output = -1;    ///< the descriptor that standard output goes to
+    std::string errors;    ///< the file that standard error goes to; by default it is thrown away, as the rest
+    int output = -1;       ///< the descriptor that standard output goes to
+    int error_output = -1; ///< the descriptor that standard error goes to, in place of `errors`
 };
 
 /// A program, started in the current folder with its output thrown away.
@@ -47,6 +48,8 @@ public:
                 ::dup2(nowhere, stream);
             if (options.output >= 0)
                 ::dup2(options.output, STDOUT_FILENO);
+            if (options.error_output >= 0)
+                ::dup2(options.error_output, STDERR_FILENO);
             if (!options.errors.empty())
                 ::dup2(::open(options.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
             if (options.installed)
@@ -238,17 +241,32 @@ private:
     int ends_[2] = {-1, -1};
 };
 
-/// Until the main thread of the process waits in a write to its standard output.
-void wait_for_a_write_to_standard_output(pid_t process) {
-    const auto writing = std::to_string(SYS_write) + " 0x1 ";
+/// Until a thread of the process sits in the system call whose line in /proc begins with `call`, twice in a row a
+/// little apart, so that it is not only passing through. The run may have a thread of its own for a deep stack.
+void wait_for_a_call(pid_t process, const std::string& call) {
+    const auto in_it = [&] {
+        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(process) + "/task")) {
+            std::ifstream line_of(task.path() / "syscall");
+            std::string line;
+            if (std::getline(line_of, line) && line.starts_with(call))
+                return true;
+        }
+        return false;
+    };
+    bool seen = false;
     for (const auto give_up = std::chrono::steady_clock::now() + patience; std::chrono::steady_clock::now() < give_up;
-         std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
-        std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
-        std::string line;
-        if (std::getline(call, line) && line.starts_with(writing))
+         std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+        const bool now = in_it();
+        if (now && seen)
             return;
+        seen = now;
     }
-    throw std::runtime_error("the program did not come to write its messages");
+    throw std::runtime_error("the program did not come to the call " + call);
+}
+
+/// Until the process waits in a write to its standard output.
+void wait_for_a_write_to_standard_output(pid_t process) {
+    wait_for_a_call(process, std::to_string(SYS_write) + " 0x1 ");
 }
 
 /// What a run of `program` as it stands in the folder leaves in the files `results`, and its status; then the same
@@ -299,6 +317,65 @@ TEST(stopped_run, the_back_annotator_leaves_the_source_and_no_temporary) {
     EXPECT_EQ(annotator.stop_with(SIGHUP), SIGHUP);
     EXPECT_EQ(folder.read("a.zbs"), source);
     EXPECT_THAT(folder.listing(), ElementsAre("a.bak", "a.plc", "a.zbs"));
+}
+
+void copy_example(const std::string& name) {
+    fs::copy_file(source_directory() + "/examples/" + name, name);
+}
+
+TEST(stopped_run, the_compiler_stopped_while_its_log_waits_for_a_pipe_leaves_error_and_the_earlier_listing) {
+    const workspace folder;
+    copy_example("counter.zbs");
+    folder.write("VORTEN2.TRE", "an older design");
+    folder.write("counter.lis", "an earlier listing");
+    ASSERT_EQ(::mkfifo("x.log", 0600), 0);
+    const int log = ::open("x.log", O_RDWR | O_NONBLOCK | O_CLOEXEC); // a reader that never reads: the pipe fills
+    const std::string block(4096, 'x');
+    while (::write(log, block.data(), block.size()) > 0) {
+    }
+    background_run compiler("zoltpar", {"counter", "-log", "x"});
+    wait_for_a_call(compiler.process(), std::to_string(SYS_write) + " "); // standard output cannot hold it up
+    EXPECT_EQ(compiler.stop_with(SIGTERM), SIGTERM);
+    ::close(log);
+    EXPECT_EQ(folder.read("VORTEN2.TRE"), "ERROR\n");
+    EXPECT_EQ(folder.read("counter.lis"), "an earlier listing");
+    EXPECT_THAT(temporaries(folder), IsEmpty());
+}
+
+TEST(stopped_run, the_compiler_stopped_while_it_opens_a_log_that_nobody_reads_marks_the_tree) {
+    const workspace folder;
+    copy_example("counter.zbs");
+    folder.write("VORTEN2.TRE", "an older design");
+    ASSERT_EQ(::mkfifo("p.log", 0600), 0);
+    background_run compiler("zoltpar", {"counter", "-log", "p"});
+    wait_for_a_call(compiler.process(), std::to_string(SYS_openat) + " ");
+    EXPECT_EQ(compiler.stop_with(SIGINT), SIGINT);
+    EXPECT_EQ(folder.read("VORTEN2.TRE"), "ERROR\n");
+    EXPECT_THAT(temporaries(folder), IsEmpty());
+}
+
+TEST(stopped_run, the_compiler_that_cannot_mark_its_tree_stops_at_once_with_standard_error_full) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the superuser writes any file, so the run is made as another user";
+    constexpr uid_t nobody = 65534;
+    const workspace folder;
+    folder.write("VORTEN2.TRE", "an older design");
+    ASSERT_EQ(::mkfifo("t.zbs", 0666), 0);
+    ASSERT_EQ(::chmod("t.zbs", 0666) + ::chmod("VORTEN2.TRE", 0444), 0);
+    ASSERT_EQ(::chown(".", nobody, nobody) + ::chown("VORTEN2.TRE", nobody, nobody), 0);
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    const shared_installation installed({"zoltpar"});
+    const full_pipe errors;
+    background_run compiler("zoltpar", {"t"},
+                            {.user = nobody, .installed = &installed, .error_output = errors.input()});
+    std::optional<int> ended_by;
+    {
+        const held_input source("t.zbs");
+        ended_by = compiler.stop_with(SIGTERM);
+    }
+    ::chmod(".", 0755);
+    EXPECT_EQ(ended_by, SIGTERM); // and not SIGKILL, which ends a run that would not stop
+    EXPECT_EQ(folder.read("VORTEN2.TRE"), "an older design");
 }
 
 } // namespace

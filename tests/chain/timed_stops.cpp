@@ -1,11 +1,18 @@
 // timed_stops [RUNS [SEED [PROGRAM...]]]   stops each program RUNS times (300 by default) at a random moment
 //
 // Each run is stopped by SIGINT, SIGTERM or SIGHUP, chosen at random, at a random moment between its start and a
-// little after the time that an unstopped run takes, on inputs large enough that most signals land mid-run. What it
+// little after the time that an unstopped run takes, on inputs large enough that most signals land mid-run. Since the
+// results are put in place at the end, a third of the moments are drawn around that: from a little before the first
+// change that the unstopped run makes to its folder, which the tool watches for, to a little after its end. A quarter
+// of the runs get a pipe as standard output that is full when they start and is read only from a random moment on,
+// so that some stops come while the last messages wait. What it
 // leaves is then held against the two states that the manual allows: the files as they were, and the files as the
 // unstopped run leaves them. A run that ends by itself must end with the unstopped run's status and leave its files;
 // a run that dies of the signal must leave what its program's page says a stopped run leaves. Anything else, a
 // temporary or a result cut short among them, is printed with the signal and the moment, and the tool ends with 1.
+//
+// zoltpro is left out: its stop is its own, as it must leave the chip and the cable in a known state, and
+// tests/jtag test it.
 //
 // It takes minutes, so it is run by hand, not by ctest: build/tests/chain/timed_stops
 #include "lib/support/program.hpp"
@@ -21,8 +28,10 @@
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <poll.h>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -98,36 +107,98 @@ struct outcome {
     std::optional<int> signal; ///< that ended the run
     int status = 0;            ///< when it ended by itself
     double seconds = 0;
+    double first_change = -1; ///< seconds from the start to the first change seen in the folder, if watched
+    bool hung = false;        ///< still running long after the signal, and killed
 };
 
-/// Runs the program in `folder`, stopped by `signal` after `delay` unless `signal` is 0.
-outcome run(const std::string& folder, const stage& step, int signal, std::chrono::microseconds delay) {
+/// Names and inode numbers of a folder's files but temporaries, with their sizes and times: what tells that a result
+/// was changed.
+std::map<std::string, std::string> identities(const std::string& folder) {
+    std::map<std::string, std::string> found;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(folder, missing)) {
+        struct stat seen {};
+        if (entry.path().extension() != ".tmp" && ::stat(entry.path().c_str(), &seen) == 0)
+            found[entry.path().filename().string()] = std::to_string(seen.st_ino) + ' ' + std::to_string(seen.st_size) +
+                                                      ' ' + std::to_string(seen.st_mtim.tv_nsec);
+    }
+    return found;
+}
+
+/// How standard output is given to a run.
+struct output_pipe {
+    bool used = false;
+    std::chrono::microseconds read_from{}; ///< when the tool begins to read what the pipe holds
+};
+
+/// Runs the program in `folder`, stopped by `signal` after `delay` unless `signal` is 0. An unstopped run is watched
+/// for its first change to the folder.
+outcome run(const std::string& folder, const stage& step, int signal, std::chrono::microseconds delay,
+            const output_pipe& output = {}) {
     const auto executable = test::build_directory() + "/bin/" + step.program;
     std::vector<char*> words{const_cast<char*>(executable.c_str())};
     for (const auto& argument : step.arguments)
         words.push_back(const_cast<char*>(argument.c_str()));
     words.push_back(nullptr);
+    int ends[2] = {-1, -1};
+    if (output.used) {
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+            throw std::runtime_error("no pipe");
+        const std::string block(4096, 'x');
+        while (::write(ends[1], block.data(), block.size()) > 0) {
+        }
+        ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) & ~O_NONBLOCK); // the program's writes must block
+    }
+    const auto watched = signal == 0 ? identities(folder) : std::map<std::string, std::string>{};
     const auto started = steady::now();
     const pid_t child = ::fork();
     if (child == 0) {
         const int nowhere = ::open("/dev/null", O_RDWR);
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             ::dup2(nowhere, stream);
+        if (output.used)
+            ::dup2(ends[1], STDOUT_FILENO);
         if (::chdir(folder.c_str()) != 0)
             ::_exit(127);
         ::execv(executable.c_str(), words.data());
         ::_exit(127);
     }
-    if (signal != 0) {
-        std::this_thread::sleep_until(started + delay);
-        ::kill(child, signal);
-    }
+    if (output.used)
+        ::close(ends[1]);
+    outcome ended;
+    bool signalled = signal == 0;
     int status = 0;
-    ::waitpid(child, &status, 0);
-    const std::chrono::duration<double> took = steady::now() - started;
+    char drained[65536];
+    for (;;) {
+        const auto now = steady::now();
+        if (!signalled && now >= started + delay) {
+            ::kill(child, signal);
+            signalled = true;
+        }
+        if (signalled && signal != 0 && now > started + delay + std::chrono::seconds(20)) {
+            ::kill(child, SIGKILL);
+            ended.hung = true;
+        }
+        if (::waitpid(child, &status, WNOHANG) == child)
+            break;
+        if (output.used && now >= started + output.read_from)
+            while (::read(ends[0], drained, sizeof drained) > 0) {
+            }
+        if (signal == 0 && ended.first_change < 0 && identities(folder) != watched)
+            ended.first_change = std::chrono::duration<double>(steady::now() - started).count();
+        if (signal == 0 || !signalled)
+            std::this_thread::sleep_for(std::chrono::microseconds(signal == 0 ? 200 : 50));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (output.used)
+        ::close(ends[0]);
+    ended.seconds = std::chrono::duration<double>(steady::now() - started).count();
     if (WIFSIGNALED(status))
-        return {WTERMSIG(status), 0, took.count()};
-    return {std::nullopt, WEXITSTATUS(status), took.count()};
+        ended.signal = WTERMSIG(status);
+    else
+        ended.status = WEXITSTATUS(status);
+    return ended;
 }
 
 std::optional<std::string> state(const folder_state& files, const std::string& name) {
@@ -198,9 +269,11 @@ std::optional<std::string> fault(const stage& step, const outcome& ended, const 
 
 struct tally {
     int runs = 0;
-    int killed = 0;    ///< by the signal, leaving what a stopped run leaves
-    int untouched = 0; ///< by the signal before the run had changed a file: as it started, or while it read
-    int ended = 0;     ///< by itself, the signal having come too late or once the run was over
+    int killed = 0;     ///< by the signal after the run had changed a file, leaving what a stopped run leaves
+    int untouched = 0;  ///< by the signal before the run had changed a file: as it started, or while it read
+    int at_renames = 0; ///< of those that died of the signal, stopped between the first change and the end
+    int ended = 0;      ///< by itself, the signal having come too late or once the run was over
+    int piped = 0;      ///< with a full pipe as standard output
     int faults = 0;
 };
 
@@ -215,26 +288,48 @@ tally stop_often(const stage& step, const std::string& prepared, int runs, std::
             << " s and ends with " << unstopped.status << std::endl;
 
     constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP};
-    const auto span = std::chrono::microseconds(static_cast<long>(unstopped.seconds * 1.1e6));
+    const auto microseconds = [](double seconds) { return static_cast<long>(seconds * 1e6); };
+    const long span = microseconds(unstopped.seconds * 1.1);
+    // Around the renames: from a little before the first change seen to a little after the end.
+    const double first_change = unstopped.first_change < 0 ? unstopped.seconds * 0.8 : unstopped.first_change;
+    const long renames_from = std::max(0L, microseconds(first_change - unstopped.seconds * 0.05));
+    const long renames_to = microseconds(unstopped.seconds * 1.05);
+    console << "  its first change to the folder comes after " << first_change << " s" << std::endl;
     tally counted;
     for (int i = 0; i < runs; ++i) {
         restore(work, before);
         const int signal = signals[random() % 3];
-        const auto delay = std::chrono::microseconds(random() % (span.count() + 1));
-        const auto ended = run(work, step, signal, delay);
+        const bool near_renames = random() % 3 == 0;
+        const auto delay = std::chrono::microseconds(
+            near_renames ? renames_from + static_cast<long>(random() % (renames_to - renames_from + 1))
+                         : static_cast<long>(random() % (span + 1)));
+        output_pipe output;
+        output.used = random() % 4 == 0;
+        output.read_from = std::chrono::microseconds(random() % (span * 3 / 2 + 1));
+        const auto ended = run(work, step, signal, delay, output);
         const auto left = state_of(work);
         ++counted.runs;
+        counted.piped += output.used ? 1 : 0;
         ++(!ended.signal ? counted.ended : left == before ? counted.untouched : counted.killed);
-        if (const auto wrong = fault(step, ended, unstopped, before, after, left)) {
+        if (ended.signal && left != before && delay.count() >= microseconds(first_change))
+            ++counted.at_renames;
+        auto wrong = fault(step, ended, unstopped, before, after, left);
+        if (ended.hung)
+            wrong = "it was still running 20 s after the signal";
+        if (wrong) {
             ++counted.faults;
-            console << "  " << step.program << " stopped by signal " << signal << " after " << delay.count()
-                    << " us: " << *wrong << std::endl;
+            console << "  " << step.program << " stopped by signal " << signal << " after " << delay.count() << " us"
+                    << (output.used ? ", its output a full pipe read from " : "")
+                    << (output.used ? std::to_string(output.read_from.count()) + " us" : "") << ": " << *wrong
+                    << std::endl;
         }
     }
     fs::remove_all(work);
-    console << step.program << ": " << counted.runs << " runs: " << counted.killed << " died of the signal, "
-            << counted.untouched << " died of it before they had changed a file, " << counted.ended
-            << " ended by themselves; " << counted.faults << " faults" << std::endl;
+    console << step.program << ": " << counted.runs << " runs (" << counted.piped
+            << " into a full pipe): " << counted.killed << " died of the signal after a file had changed, "
+            << counted.at_renames << " of them stopped at the renames, " << counted.untouched
+            << " died of it before they had changed a file, " << counted.ended << " ended by themselves; "
+            << counted.faults << " faults" << std::endl;
     return counted;
 }
 
@@ -295,7 +390,9 @@ int timed_stops(const support::arguments& words, std::ostream& console) {
     const auto runs = words.empty() ? std::optional(300) : support::parse_number<int>(words[0]);
     const auto seed = words.size() < 2 ? std::optional(1U) : support::parse_number<unsigned>(words[1]);
     if (!runs || !seed) {
-        console << "usage: timed_stops [RUNS [SEED [PROGRAM...]]]\n";
+        console << "usage: timed_stops [RUNS [SEED [PROGRAM...]]]\n"
+                   "zoltpro is left out: its stop is its own, as it must leave the chip and the cable in a known "
+                   "state, and tests/jtag test it.\n";
         return support::exit_failure;
     }
     const std::vector<std::string> chosen(words.begin() + std::min<std::size_t>(words.size(), 2), words.end());

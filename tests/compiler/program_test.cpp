@@ -7,6 +7,7 @@
 #include "tests/support/workspace.hpp"
 
 #include <cerrno>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <random>
 #include <sstream>
@@ -18,6 +19,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 const std::string good = full_header + "CHIP T ZEB20A\nPIN 2 A\nPIN 19 /Y REG\nEQUATIONS\nY = A\n";
@@ -286,6 +288,20 @@ TEST(program, marks_the_tree_as_failed_in_place_when_its_folder_cannot_be_writte
         EXPECT_THAT(result.out, HasSubstr(says));
         EXPECT_EQ(here.read("VORTEN2.TRE"), left);
     }
+}
+
+TEST(program, writes_the_listing_in_place_when_its_folder_cannot_be_written) {
+    const workspace here;
+    here.write("t.zbs", good);
+    here.write("t.lis", "an earlier listing");
+    ::chmod("t.lis", 0666);
+    std::filesystem::create_directory("out");
+    ::chmod("out", 0777);
+    const auto result = run_in_a_locked_folder(here, {"t", "-tre", "out/x.tre"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_THAT(result.out, Not(HasSubstr("cannot create the listing")));
+    EXPECT_THAT(here.read("t.lis"), HasSubstr("File Processed Successfully: t.zbs"));
+    EXPECT_THAT(here.read("out/x.tre"), Not(HasSubstr("ERROR")));
 }
 
 TEST(program, shows_its_usage_without_a_design) {
