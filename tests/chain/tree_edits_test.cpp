@@ -188,6 +188,61 @@ TEST(trees_of_the_chain, are_all_taken_at_every_stage) {
     }
 }
 
+/// A register input over a signal of any declaration: the compiler writes ":=" for it, the post-processor the
+/// signal's declared storage. Every stage's tree must be taken by every reader.
+TEST(trees_of_the_chain, take_register_inputs_over_every_declaration) {
+    test::use_build_as_installation();
+    struct declaration {
+        std::string pin;    ///< the PIN line
+        std::string target; ///< the name that the equation assigns
+        std::string also;   ///< another equation that the signal needs, if any
+    };
+    const declaration declarations[] = {
+        {"PIN ? Y COMB", "Y", ""}, {"PIN ? Y REG", "Y", ""},           {"PIN ? Y LAT", "Y", "Y = A"},
+        {"PIN ? Y", "Y", ""},      {"PIN ? Y[0..1] COMB", "Y[0]", ""}, {"PIN ? Y[0..1] LAT", "Y[1]", "Y[1] = A"},
+    };
+    std::size_t compiled = 0;
+    for (const auto* device : {"ZOLT610", "ZOLT845", "ZEB24L"})
+        for (const auto& declared : declarations)
+            for (const auto* suffix : {".J", ".K", ".R", ".S", ".T1", ".T2"})
+                for (const auto* written : {"=", ":=", "*="}) {
+                    const auto source = "CHIP j " + std::string(device) + "\nPIN ? A\n" + declared.pin +
+                                        "\nEQUATIONS\n" + declared.target + suffix + " " + written + " A\n" +
+                                        declared.also + "\n";
+                    const auto where = source + "(" + device + ")";
+                    std::vector<staged_tree> trees;
+                    {
+                        const test::workspace folder;
+                        folder.write("j.zbs", source);
+                        trees = staged_trees("j.zbs");
+                    }
+                    if (trees.empty())
+                        continue; // zoltpar refuses the source
+                    ++compiled;
+                    std::string stages;
+                    for (const auto& staged : trees)
+                        stages += staged.stage + ", ";
+                    // The minimiser is for the ZOLT devices only
+                    EXPECT_THAT(stages,
+                                HasSubstr(device[0] == 'Z' && device[1] == 'O' ? "zoltmin -tre2tre" : "zoltexp"))
+                        << where << "stages: " << stages;
+                    const test::workspace folder;
+                    for (const auto& staged : trees) {
+                        try {
+                            tree::parse_design(staged.tree);
+                        } catch (const tree::read_error& refused) {
+                            ADD_FAILURE() << where << " after " << staged.stage << ": " << refused.what();
+                        }
+                        if (staged.stage == "zoltmin -pla2tre")
+                            continue; // its PLA has no .T1 or .T2 of a device without them, so zolttpl2 writes none
+                        const auto outcome = try_tree(staged.tree);
+                        EXPECT_FALSE(outcome.failing) << where << " after " << staged.stage << ": " << outcome.why;
+                        EXPECT_THAT(outcome.readers, HasSubstr("zolttpl2")) << where << " after " << staged.stage;
+                    }
+                }
+    EXPECT_GE(compiled, 100u);
+}
+
 /// A fixed sample; build/tests/chain/sweep makes every edit.
 TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
     test::use_build_as_installation();
