@@ -3,6 +3,7 @@
 #include "lib/files/input.hpp"
 #include "lib/tree/reader.hpp"
 #include "tests/chain/tree_edits.hpp"
+#include "tests/support/tool_chain.hpp"
 #include "tests/support/workspace.hpp"
 
 #include <gmock/gmock.h>
@@ -144,6 +145,46 @@ TEST_P(tree_from_the_compiler, is_refused_by_every_reader_with_the_line) {
     const test::workspace folder;
     const auto outcome = try_tree(edited);
     EXPECT_FALSE(outcome.taken) << "taken by " << outcome.readers;
+}
+
+/// Each reader says where the tree is wrong and why, on its terminal and in its log.
+TEST(tree_from_the_compiler, is_refused_with_the_line_and_the_reason_by_every_reader) {
+    test::use_build_as_installation();
+    std::string tree;
+    {
+        const test::workspace folder;
+        folder.write("counter.zbs", files::read_file(test::source_directory() + "/examples/counter.zbs").value_or(""));
+        for (const auto& staged : staged_trees("counter.zbs"))
+            if (staged.stage.find("zoltmin -tre2tre") != std::string::npos)
+                tree = staged.tree;
+    }
+    auto lines = lines_of(tree);
+    const auto line = change("5 1 Q[0]", "4 1 CLK", "4  1  CLKX")(lines);
+    ASSERT_NE(line, 0u);
+    const auto said = "line " + std::to_string(line) + ": the name \"CLKX\" is not declared";
+    const struct {
+        const char* program;
+        support::arguments words;
+        const char* log;
+    } readers[] = {
+        {"zoltbpp", {"-log", "r"}, "r.LOG"},
+        {"zoltexp", {"-log", "r"}, "r.log"},
+        {"zoltmin", {"-tre2tre", "-log", "r"}, "r.log"},
+        {"zolttpl2", {std::string(tree::default_tree_name), "-zbs", "back.zbs", "-log", "r.log"}, "r.log"},
+        {"zoltsimu", {"-log", "r"}, "r.log"},
+    };
+    for (const auto& reader : readers) {
+        const test::workspace folder;
+        folder.write(std::string(tree::default_tree_name), joined(lines));
+        auto words = reader.words;
+        words.resize(words.size() - 2); // without -log
+        const auto run = test::run_in_process(reader.program, words);
+        EXPECT_NE(run.status, 0) << reader.program;
+        EXPECT_THAT(run.output(), HasSubstr(said)) << reader.program;
+        const auto logged = test::run_in_process(reader.program, reader.words);
+        EXPECT_NE(logged.status, 0) << reader.program;
+        EXPECT_THAT(files::read_file(reader.log).value_or(""), HasSubstr(said)) << reader.program;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(hand_edits, tree_from_the_compiler, testing::ValuesIn(hand_edits), [](const auto& row) {
