@@ -292,9 +292,14 @@ TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
     const auto figures = sweep(trees, 199, 7);
     EXPECT_GE(figures.made, 100u);
     EXPECT_GT(figures.taken, 0u);
-    // What the device table alone can tell: docs/design-tree.md
+    // Which pins are VCC and GND only the device table can tell: docs/design-tree.md. Nothing else is excused.
+    const auto excused = [&](const std::string& failure) {
+        const bool supply = failure.ends_with("zoltpar: VCC can only be declared on a VCC pin of the device.") ||
+                            failure.ends_with("zoltpar: GND can only be declared on a GND pin of the device.");
+        return supply && std::ranges::find(figures.pin_list_failures, failure) != figures.pin_list_failures.end();
+    };
     for (const auto& failure : figures.failures)
-        if (std::ranges::find(figures.pin_list_failures, failure) == figures.pin_list_failures.end())
+        if (!excused(failure))
             ADD_FAILURE() << failure;
 }
 
