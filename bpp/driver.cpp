@@ -27,7 +27,9 @@ tree::design read_input(const std::string& path, support::reporter& log) {
     } catch (const tree::read_error& error) {
         if (error.code() == tree::result::cannot_open)
             log.fatal(message::cannot_open_tree, path);
-        log.fatal(support::either<message::unusable_tree, message::bad_header>(error.code() == tree::result::unusable));
+        if (error.code() == tree::result::unusable)
+            log.fatal(message::unusable_tree, std::string(error.what()));
+        log.fatal(message::bad_header);
     }
 }
 
@@ -88,7 +90,7 @@ private:
             return std::nullopt;
         const auto* record = devices_ ? devices_->find_by_code(block.device_code) : nullptr;
         if (!record)
-            log_.fatal(message::unusable_tree);
+            log_.fatal(message::unusable_tree, "no device has the code " + std::to_string(block.device_code));
         return std::optional<device::database>(std::in_place, *record, model_messages_);
     }
 

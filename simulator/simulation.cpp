@@ -45,7 +45,9 @@ std::unique_ptr<circuit> build_circuit(tree::block& source, const support::devic
 } // namespace
 
 void refuse_tree(const tree::read_error& failure, const std::string& path, support::reporter& log) {
-    static_assert(support::all_have_places<"s">(message{tree_message_base}, tree::read_results));
+    if (failure.code() == tree::result::unusable) // the reader says where, and why
+        log.fatal(message::tree_unusable, path, std::string(failure.what()));
+    static_assert(support::all_have_places<"s">(message{tree_message_base}, tree::read_results_before_the_body));
     log.fatal(support::chosen(message{tree_message_base}, failure.code()), path);
 }
 

@@ -385,25 +385,27 @@ private:
         check_storage(*subject, suffix, assignment, statement_line);
     }
 
-    /// As the compiler writes it: a register's input is assigned with ":=", a control of a cell with "=", and a name
-    /// as its declaration stores it. An element that stands over its index keeps what the source wrote until the
-    /// post-processor gives it its declared storage, as it does for every equation that it writes.
+    /// As the stages write it. The compiler assigns a register's input with ":=" whatever the declaration says, a
+    /// control of a cell with "=", and a name as its declaration stores it. The post-processor then gives every
+    /// equation but a control's and a .T's the storage that its signal is declared with, register inputs included:
+    /// so a register input takes ":=" or its signal's declared storage. An element that stands over its index keeps
+    /// what the source wrote until the post-processor flattens it.
     void check_storage(const node& name, token suffix, token assignment, int line) const {
-        const auto wanted = [&]() -> token {
-            if (suffix == token::prld || suffix == token::t_input)
-                return token::none;
-            if (is_control_suffix(suffix))
-                return token::equals;
-            const auto declared = known_.signals.find(name.text);
-            const token storage =
-                name.children.empty() && declared != known_.signals.end() ? declared->second : token::none;
-            if (is_register_input(suffix) && storage != token::equals)
-                return token::registered;
-            return storage;
-        }();
+        if (suffix == token::prld || suffix == token::t_input)
+            return;
+        const auto declared = known_.signals.find(name.text);
+        const token storage =
+            name.children.empty() && declared != known_.signals.end() ? declared->second : token::none;
+        token wanted = storage;
+        if (is_control_suffix(suffix))
+            wanted = token::equals;
+        else if (is_register_input(suffix) && assignment == token::registered)
+            return;
+        else if (is_register_input(suffix) && storage == token::none)
+            wanted = token::registered;
         if (wanted != token::none && wanted != assignment)
-            refuse(line, "\"" + std::string(keyword_of(assignment)) + "\" cannot assign " + quoted(name) +
-                             (suffix == token::none ? "" : std::string(keyword_of(suffix))) + ", which takes \"" +
+            refuse(line, "\"" + std::string(keyword_of(assignment)) + "\" cannot assign \"" + signal_name(name) +
+                             (suffix == token::none ? "" : std::string(keyword_of(suffix))) + "\", which takes \"" +
                              std::string(keyword_of(wanted)) + "\"");
     }
 

@@ -20,10 +20,11 @@ enum class result {
     minimize_pending = 10003,
 };
 
-/// What reading a tree can give, and what the check of the stage flags can.
-inline constexpr result read_results[] = {result::cannot_open, result::no_title,  result::no_pattern,
-                                          result::no_revision, result::no_author, result::no_company,
-                                          result::no_date,     result::unusable};
+/// What reading a tree can give but a refusal of its body, whose message needs no more than the tree's name; and
+/// what the check of the stage flags can.
+inline constexpr result read_results_before_the_body[] = {result::cannot_open, result::no_title,  result::no_pattern,
+                                                          result::no_revision, result::no_author, result::no_company,
+                                                          result::no_date};
 inline constexpr result stage_results[] = {result::bpp_pending, result::expand_pending, result::minimize_pending};
 
 class read_error : public std::runtime_error {

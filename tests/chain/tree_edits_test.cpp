@@ -3,6 +3,7 @@
 #include "lib/files/input.hpp"
 #include "lib/tree/reader.hpp"
 #include "tests/chain/tree_edits.hpp"
+#include "tests/support/tool_chain.hpp"
 #include "tests/support/workspace.hpp"
 
 #include <gmock/gmock.h>
@@ -146,6 +147,46 @@ TEST_P(tree_from_the_compiler, is_refused_by_every_reader_with_the_line) {
     EXPECT_FALSE(outcome.taken) << "taken by " << outcome.readers;
 }
 
+/// Each reader says where the tree is wrong and why, on its terminal and in its log.
+TEST(tree_from_the_compiler, is_refused_with_the_line_and_the_reason_by_every_reader) {
+    test::use_build_as_installation();
+    std::string tree;
+    {
+        const test::workspace folder;
+        folder.write("counter.zbs", files::read_file(test::source_directory() + "/examples/counter.zbs").value_or(""));
+        for (const auto& staged : staged_trees("counter.zbs"))
+            if (staged.stage.find("zoltmin -tre2tre") != std::string::npos)
+                tree = staged.tree;
+    }
+    auto lines = lines_of(tree);
+    const auto line = change("5 1 Q[0]", "4 1 CLK", "4  1  CLKX")(lines);
+    ASSERT_NE(line, 0u);
+    const auto said = "line " + std::to_string(line) + ": the name \"CLKX\" is not declared";
+    const struct {
+        const char* program;
+        support::arguments words;
+        const char* log;
+    } readers[] = {
+        {"zoltbpp", {"-log", "r"}, "r.LOG"},
+        {"zoltexp", {"-log", "r"}, "r.log"},
+        {"zoltmin", {"-tre2tre", "-log", "r"}, "r.log"},
+        {"zolttpl2", {std::string(tree::default_tree_name), "-zbs", "back.zbs", "-log", "r.log"}, "r.log"},
+        {"zoltsimu", {"-log", "r"}, "r.log"},
+    };
+    for (const auto& reader : readers) {
+        const test::workspace folder;
+        folder.write(std::string(tree::default_tree_name), joined(lines));
+        auto words = reader.words;
+        words.resize(words.size() - 2); // without -log
+        const auto run = test::run_in_process(reader.program, words);
+        EXPECT_NE(run.status, 0) << reader.program;
+        EXPECT_THAT(run.output(), HasSubstr(said)) << reader.program;
+        const auto logged = test::run_in_process(reader.program, reader.words);
+        EXPECT_NE(logged.status, 0) << reader.program;
+        EXPECT_THAT(files::read_file(reader.log).value_or(""), HasSubstr(said)) << reader.program;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(hand_edits, tree_from_the_compiler, testing::ValuesIn(hand_edits), [](const auto& row) {
     auto name = row.param.name;
     std::ranges::replace_if(
@@ -188,6 +229,61 @@ TEST(trees_of_the_chain, are_all_taken_at_every_stage) {
     }
 }
 
+/// A register input over a signal of any declaration: the compiler writes ":=" for it, the post-processor the
+/// signal's declared storage. Every stage's tree must be taken by every reader.
+TEST(trees_of_the_chain, take_register_inputs_over_every_declaration) {
+    test::use_build_as_installation();
+    struct declaration {
+        std::string pin;    ///< the PIN line
+        std::string target; ///< the name that the equation assigns
+        std::string also;   ///< another equation that the signal needs, if any
+    };
+    const declaration declarations[] = {
+        {"PIN ? Y COMB", "Y", ""}, {"PIN ? Y REG", "Y", ""},           {"PIN ? Y LAT", "Y", "Y = A"},
+        {"PIN ? Y", "Y", ""},      {"PIN ? Y[0..1] COMB", "Y[0]", ""}, {"PIN ? Y[0..1] LAT", "Y[1]", "Y[1] = A"},
+    };
+    std::size_t compiled = 0;
+    for (const auto* device : {"ZOLT610", "ZOLT845", "ZEB24L"})
+        for (const auto& declared : declarations)
+            for (const auto* suffix : {".J", ".K", ".R", ".S", ".T1", ".T2"})
+                for (const auto* written : {"=", ":=", "*="}) {
+                    const auto source = "CHIP j " + std::string(device) + "\nPIN ? A\n" + declared.pin +
+                                        "\nEQUATIONS\n" + declared.target + suffix + " " + written + " A\n" +
+                                        declared.also + "\n";
+                    const auto where = source + "(" + device + ")";
+                    std::vector<staged_tree> trees;
+                    {
+                        const test::workspace folder;
+                        folder.write("j.zbs", source);
+                        trees = staged_trees("j.zbs");
+                    }
+                    if (trees.empty())
+                        continue; // zoltpar refuses the source
+                    ++compiled;
+                    std::string stages;
+                    for (const auto& staged : trees)
+                        stages += staged.stage + ", ";
+                    // The minimiser is for the ZOLT devices only
+                    EXPECT_THAT(stages,
+                                HasSubstr(device[0] == 'Z' && device[1] == 'O' ? "zoltmin -tre2tre" : "zoltexp"))
+                        << where << "stages: " << stages;
+                    const test::workspace folder;
+                    for (const auto& staged : trees) {
+                        try {
+                            tree::parse_design(staged.tree);
+                        } catch (const tree::read_error& refused) {
+                            ADD_FAILURE() << where << " after " << staged.stage << ": " << refused.what();
+                        }
+                        if (staged.stage == "zoltmin -pla2tre")
+                            continue; // its PLA has no .T1 or .T2 of a device without them, so zolttpl2 writes none
+                        const auto outcome = try_tree(staged.tree);
+                        EXPECT_FALSE(outcome.failing) << where << " after " << staged.stage << ": " << outcome.why;
+                        EXPECT_THAT(outcome.readers, HasSubstr("zolttpl2")) << where << " after " << staged.stage;
+                    }
+                }
+    EXPECT_GE(compiled, 100u);
+}
+
 /// A fixed sample; build/tests/chain/sweep makes every edit.
 TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
     test::use_build_as_installation();
@@ -196,9 +292,14 @@ TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
     const auto figures = sweep(trees, 199, 7);
     EXPECT_GE(figures.made, 100u);
     EXPECT_GT(figures.taken, 0u);
-    // What the device table alone can tell: docs/design-tree.md
+    // Which pins are VCC and GND only the device table can tell: docs/design-tree.md. Nothing else is excused.
+    const auto excused = [&](const std::string& failure) {
+        const bool supply = failure.ends_with("zoltpar: VCC can only be declared on a VCC pin of the device.") ||
+                            failure.ends_with("zoltpar: GND can only be declared on a GND pin of the device.");
+        return supply && std::ranges::find(figures.pin_list_failures, failure) != figures.pin_list_failures.end();
+    };
     for (const auto& failure : figures.failures)
-        if (std::ranges::find(figures.pin_list_failures, failure) == figures.pin_list_failures.end())
+        if (!excused(failure))
             ADD_FAILURE() << failure;
 }
 
