@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <ranges>
 
 namespace zolt::backannot {
 namespace {
@@ -90,9 +89,12 @@ bool placed_signals::is_past(const placement::entry& line, const support::device
 void placed_signals::check_bounds(const placement::placement_file& placement, const support::device_table& devices) {
     using support::device_record;
     assert(can_check_placements(devices));
-    auto chip_devices = devices.records() | std::views::filter(is_chip_device);
     const auto largest = [&](int device_record::*count) -> const device_record& {
-        return *std::ranges::max_element(chip_devices, {}, count);
+        const device_record* most = nullptr; // the first of the largest, as max_element gives it
+        for (const auto& record : devices.records())
+            if (is_chip_device(record) && (most == nullptr || record.*count > most->*count))
+                most = &record;
+        return *most;
     };
     const auto& most_pins = largest(&device_record::pin_count);
     const auto& most_nodes = largest(&device_record::node_count);
