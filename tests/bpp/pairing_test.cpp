@@ -182,7 +182,8 @@ TEST(pairing, a_found_pair_powers_up_resets_and_sets_as_its_partners_do_alone) {
     const std::pair<const char*, bool> devices[] = {{"ZOLT755", true}, {"ZOLT845", true}, {"ZOLT610", false}};
     const register_form forms[] = {{false, false}, {false, true}, {true, false}, {true, true}};
     const test::workspace folder;
-    for (const auto& [device, holds_pin_level] : devices) {
+    for (const auto& [device, holds] : devices) {
+        const bool holds_pin_level = holds; // a lambda takes a copy, not the binding
         for (const auto& pin : forms) {
             for (const auto& node : forms) {
                 const auto checks = [&](auto level) {
