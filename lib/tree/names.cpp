@@ -664,19 +664,22 @@ private:
                 refuse(line, "the condition " + quoted(tree) + " is not defined");
             return;
         case token::identifier: return signal_names(tree, line, false);
-        case token::not_op: {
-            const auto& name = operand_of(tree, line);
-            const int name_line = enter(name);
-            if (name.token != token::identifier)
-                refuse(name_line, "only a signal can be inverted here" + spelled(name));
-            return signal_names(name, name_line, false);
-        }
+        case token::not_op: return inverted_signal(tree, line);
         case token::vcc:
         case token::gnd:
         case token::power_up: return leaf(tree, line);
         default: break;
         }
         refuse(line, "a transition or an output is taken on something that is no condition" + spelled(tree));
+    }
+
+    /// `/name`, where only a signal may stand under the `/`.
+    void inverted_signal(const node& tree, int line) {
+        const auto& name = operand_of(tree, line);
+        const int name_line = enter(name);
+        if (name.token != token::identifier)
+            refuse(name_line, "only a signal can be inverted here" + spelled(name));
+        signal_names(name, name_line, false);
     }
 
     /// A product of signals, each perhaps inverted, and VCC or GND.
@@ -687,13 +690,7 @@ private:
             for (const auto& each : tree.children)
                 pattern(each);
             return;
-        case token::not_op: {
-            const auto& name = operand_of(tree, line);
-            const int name_line = enter(name);
-            if (name.token != token::identifier)
-                refuse(name_line, "only a signal can be inverted here" + spelled(name));
-            return signal_names(name, name_line, false);
-        }
+        case token::not_op: return inverted_signal(tree, line);
         case token::identifier: return signal_names(tree, line, false);
         case token::vcc:
         case token::gnd: return leaf(tree, line);
