@@ -9,6 +9,7 @@
 #include "lib/support/text.hpp"
 #include "lib/tree/indices.hpp"
 #include "lib/tree/reader.hpp"
+#include "lib/tree/supply_pins.hpp"
 #include "lib/tree/writer.hpp"
 
 namespace zolt::bpp {
@@ -21,7 +22,10 @@ constexpr support::program_profile profile{
 
 tree::design read_input(const std::string& path, support::reporter& log) {
     try {
-        return tree::read_design(path);
+        auto design = tree::read_design(path);
+        if (const auto devices = support::device_table::load())
+            tree::check_supply_pins(design, *devices);
+        return design;
     } catch (const tree::failed_compilation&) {
         log.fatal(message::failed_compilation, path);
     } catch (const tree::read_error& error) {

@@ -6,6 +6,7 @@
 #include "lib/files/path.hpp"
 #include "lib/tree/file_names.hpp"
 #include "lib/tree/reader.hpp"
+#include "lib/tree/supply_pins.hpp"
 #include "lib/tree/writer.hpp"
 
 #include <algorithm>
@@ -43,7 +44,10 @@ void start(const command_line& command, support::reporter& log) {
 
 tree::design read_tree(const std::string& path, support::reporter& log) {
     try {
-        return tree::read_design(path);
+        auto design = tree::read_design(path);
+        if (const auto devices = support::device_table::load())
+            tree::check_supply_pins(design, *devices);
+        return design;
     } catch (const tree::read_error& error) {
         log.fatal(message::cannot_read_tree, path, error.what());
     }

@@ -7,6 +7,7 @@
 #include "lib/files/path.hpp"
 #include "lib/files/stopped_run.hpp"
 #include "lib/tree/reader.hpp"
+#include "lib/tree/supply_pins.hpp"
 #include "simulator/outputs/listings.hpp"
 #include "simulator/simulation.hpp"
 
@@ -59,6 +60,8 @@ private:
         std::optional<tree::read_error> failure;
         try {
             design_ = tree::read_design(tree_file);
+            if (const auto devices = support::device_table::load())
+                tree::check_supply_pins(design_, *devices);
         } catch (const tree::read_error& caught) {
             failure = caught;
         }

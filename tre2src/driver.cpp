@@ -4,6 +4,7 @@
 #include "lib/support/reporter.hpp"
 #include "lib/tree/file_names.hpp"
 #include "lib/tree/reader.hpp"
+#include "lib/tree/supply_pins.hpp"
 #include "tre2src/layout.hpp"
 #include "tre2src/messages.hpp"
 #include "tre2src/source_text.hpp"
@@ -63,7 +64,10 @@ void open_log(const file_names& names, reporter& log) {
 
 tree::design read_tree(const std::string& path, reporter& log) {
     try {
-        return tree::read_design(path);
+        auto design = tree::read_design(path);
+        if (const auto devices = support::device_table::load())
+            tree::check_supply_pins(design, *devices);
+        return design;
     } catch (const tree::read_error& failure) {
         const auto detail = path + ": " + failure.what();
         switch (failure.code()) {

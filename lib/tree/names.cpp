@@ -367,6 +367,8 @@ private:
             enter(*subject);
         }
         const token suffix = is_target_suffix(subject->token) ? subject->token : token::none;
+        if (suffix == token::d_input) // the language has none: a register's D input is its own assignment
+            refuse(line, "\".D\" is no suffix that the compiler writes");
         if (suffix != token::none) {
             subject = &operand_of(*subject, line);
             enter(*subject);
@@ -450,7 +452,6 @@ private:
         case token::s_input:
         case token::t1_input:
         case token::t2_input:
-        case token::d_input:
         case token::t_input: { // what braces held, once the post-processor has taken them away
             const auto& name = operand_of(tree, line);
             const int name_line = enter(name);

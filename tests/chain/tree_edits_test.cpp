@@ -114,6 +114,8 @@ const hand_edit hand_edits[] = {
     {"a register assignment to a combinatorial pin", "bus_port.zbs", "zoltmin -tre2tre",
      change("6 1 WRITE", "3 24", "3  10")},
     {"a pin kind among the signals of a CHECK", "counter.zbs", "zoltexp", gnd_in_a_check},
+    // The language has no .D: a register's D input is its own assignment
+    {"a .D, which no stage writes", "bus_port.zbs", "zoltmin -tre2tre", change("3 24", "4 53", "4  611")},
 };
 
 class tree_from_the_compiler : public testing::TestWithParam<hand_edit> {};
@@ -284,6 +286,57 @@ TEST(trees_of_the_chain, take_register_inputs_over_every_declaration) {
     EXPECT_GE(compiled, 100u);
 }
 
+/// The place of each line of the counter's first list: the line of pin 1 is the one after the chip's pin count.
+std::size_t first_list_line(const std::vector<std::string>& lines) {
+    const auto chip = find_line(lines, "", "2 1 COUNTER");
+    return chip == 0 ? 0 : chip + 2;
+}
+
+/// Only the readers that load the device table can tell which places of the device are VCC and GND. On the ZOLT845,
+/// pins 1 and 2 are GND and pins 14 and 15 VCC.
+TEST(tree_from_the_compiler, has_its_supply_pins_where_the_device_has_them) {
+    test::use_build_as_installation();
+    std::string tree;
+    {
+        const test::workspace folder;
+        folder.write("counter.zbs", files::read_file(test::source_directory() + "/examples/counter.zbs").value_or(""));
+        for (const auto& staged : staged_trees("counter.zbs"))
+            if (staged.stage.find("zoltmin -tre2tre") != std::string::npos)
+                tree = staged.tree;
+    }
+    const auto original = lines_of(tree);
+    const auto pin_1 = first_list_line(original);
+    ASSERT_NE(pin_1, 0u);
+    ASSERT_EQ(words_of(original[pin_1]), words_of("2 75"));
+    ASSERT_EQ(words_of(original[pin_1 + 13]), words_of("2 74"));
+    const struct {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> edit;
+        const char* said;
+    } edits[] = {
+        {"a line of the list deleted", [&](auto& lines) { lines.erase(lines.begin() + pin_1 + 2); },
+         "pin 13 holds VCC, which is no VCC pin of the ZOLT845"},
+        {"a line of the list duplicated", [&](auto& lines) { lines.insert(lines.begin() + pin_1, "2  73"); },
+         "pin 3 holds GND, which is no GND pin of the ZOLT845"},
+        {"a signal on a VCC pin", [&](auto& lines) { lines[pin_1 + 13] = "2  1  SPARE"; },
+         "pin 14 holds the signal \"SPARE\", but it is a VCC pin of the ZOLT845"},
+    };
+    for (const auto& row : edits) {
+        auto lines = original;
+        row.edit(lines);
+        tree::parse_design(joined(lines)); // in the shape of a tree
+        const test::workspace folder;
+        for (const auto& program : {"zoltbpp", "zoltexp", "zoltmin", "zolttpl2", "zoltsimu"}) {
+            folder.write(std::string(tree::default_tree_name), joined(lines));
+            const auto run = test::run_in_process(
+                program, std::string(program) == "zoltmin" ? support::arguments{"-tre2tre"} : support::arguments{});
+            EXPECT_NE(run.status, 0) << row.name << ": " << program;
+            EXPECT_THAT(run.output(), HasSubstr(row.said)) << row.name << ": " << program;
+        }
+        EXPECT_FALSE(try_tree(joined(lines)).taken) << row.name;
+    }
+}
+
 /// A fixed sample; build/tests/chain/sweep makes every edit.
 TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
     test::use_build_as_installation();
@@ -292,15 +345,8 @@ TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
     const auto figures = sweep(trees, 199, 7);
     EXPECT_GE(figures.made, 100u);
     EXPECT_GT(figures.taken, 0u);
-    // Which pins are VCC and GND only the device table can tell: docs/design-tree.md. Nothing else is excused.
-    const auto excused = [&](const std::string& failure) {
-        const bool supply = failure.ends_with("zoltpar: VCC can only be declared on a VCC pin of the device.") ||
-                            failure.ends_with("zoltpar: GND can only be declared on a GND pin of the device.");
-        return supply && std::ranges::find(figures.pin_list_failures, failure) != figures.pin_list_failures.end();
-    };
     for (const auto& failure : figures.failures)
-        if (!excused(failure))
-            ADD_FAILURE() << failure;
+        ADD_FAILURE() << failure;
 }
 
 } // namespace

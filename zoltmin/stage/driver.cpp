@@ -4,6 +4,7 @@
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
 #include "lib/tree/reader.hpp"
+#include "lib/tree/supply_pins.hpp"
 #include "lib/tree/writer.hpp"
 #include "zoltmin/c/errors.hpp"
 #include "zoltmin/stage/command_line.hpp"
@@ -127,7 +128,10 @@ private:
             log_.fatal(message::cannot_read, options_.input);
         input_text_ = std::move(*text);
         try {
-            return tree::parse_design(input_text_);
+            auto design = tree::parse_design(input_text_);
+            if (const auto devices = support::device_table::load(support::data_search::everywhere))
+                tree::check_supply_pins(design, *devices);
+            return design;
         } catch (const tree::failed_compilation&) {
             log_.fatal(message::did_not_compile);
         } catch (const tree::read_error& failure) {

@@ -88,7 +88,7 @@ TEST_F(equations, the_exclusive_or_gate_is_used_where_it_saves_terms) {
         {"ZOLT835", "", {"X = A :*: VCC"}, {"X = VCC :+: /A"}},
         {"ZOLT835", "", {"X = VCC :+: GND"}, {"X = VCC"}},
         {"ZOLT835", "", {"X = A :+: B"}, {"X = A * /B + /A * B"}},
-        {"ZOLT835", "", {"Q.D := A * B :+: C * D"}, {"Q.D := A * B * /C + A * B * /D + /A * C * D + /B * C * D"}},
+        {"ZOLT835", "", {"Q := A * B :+: C * D"}, {"Q := A * B :+: C * D"}},
         {"ZOLT510", "", {"X = VCC :+: A * B"}, {"X = /A + /B"}},
     });
 }
