@@ -2,6 +2,7 @@
 // can share a macrocell, and a register that only copies a pin can be that pin's input register.
 #include "bpp/messages.hpp"
 #include "bpp/pairing.hpp"
+#include "lib/tree/indices.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -73,6 +74,11 @@ private:
                 context_.log.warning(message::pin_holds_other_level, node, pin);
             return false;
         }
+        if (is_read_while_off(pin)) {
+            if (refused_.emplace(node, pin).second)
+                context_.log.warning(message::pin_read_while_off, node, pin);
+            return false;
+        }
         if (!placed->signal.empty())
             pins_.move(placed->signal, placed->position);
         set_pair(node, pin);
@@ -130,6 +136,27 @@ private:
             return false;
         const bool written_low = (*first)->target.inverted && gives_polarity((*first)->target.suffix);
         return written_low != pins_[pin].inverted;
+    }
+
+    /// A pin with a partner is read from the pin itself, as its node holds the register. Where the pin's .TRST can
+    /// turn it off, an equation that reads it, or one that a state machine or a macro is yet to give, would then see
+    /// the pin float where it saw the register.
+    bool is_read_while_off(const std::string& pin) const {
+        const auto* enable = context_.equations.find(pin, token::trst);
+        if (!enable || enable->expression.token == token::vcc)
+            return false;
+        if (context_.named_elsewhere.contains(pin))
+            return true;
+        return std::ranges::any_of(context_.equations.all(),
+                                   [&](const equation& each) { return names(each.expression, pin); });
+    }
+
+    static bool names(const tree::node& root, const std::string& signal) {
+        if (root.token == token::identifier) {
+            const auto elements = tree::element_names(root);
+            return elements && std::ranges::find(*elements, signal) != elements->end();
+        }
+        return std::ranges::any_of(root.children, [&](const tree::node& child) { return names(child, signal); });
     }
 
     bool controls_agree(const std::string& node, const std::string& pin) const {

@@ -80,6 +80,7 @@ enum class message {
     not_a_macrocell = 630,
     not_a_buried_node = 631,
     pin_holds_other_level = 632,
+    pin_read_while_off = 633,
     cannot_write_result = 1001,
     cannot_open_tree = 1002,
     unknown_statement = 1019,

@@ -35,6 +35,25 @@ std::set<std::string> signals_driven_by_states(const tree::block& block) {
     return signals;
 }
 
+std::set<std::string> signals_named_elsewhere(const tree::block& block) {
+    std::set<std::string> signals;
+    const auto collect = [&](const auto& self, const node& root) -> void {
+        if (root.token == token::identifier)
+            for (auto& name : tree::element_names(root).value_or(std::vector<std::string>()))
+                signals.insert(std::move(name));
+        for (const auto& child : root.children)
+            self(self, child);
+    };
+    for (const auto& section : block.sections)
+        if (section.kind == token::state)
+            for (const auto& item : section.items)
+                collect(collect, item);
+    for (const auto& use : block.macrefs) // what a macro is given it may read
+        for (const auto& argument : use.arguments)
+            collect(collect, argument);
+    return signals;
+}
+
 std::map<std::string, std::set<char>> block_letters_of(const tree::block& block) {
     std::map<std::string, std::set<char>> letters;
     for (const auto& group : block.groups)
@@ -144,7 +163,13 @@ bool pairing::is_possible(const device::database& device) {
 
 pairing::pairing(const tree::block& block, const device::database& device, pin_table& pins, const options& chosen,
                  support::reporter& log)
-    : context_{device, pins, log, signals_driven_by_states(block), block_letters_of(block)}, options_(chosen) {}
+    : context_{device,
+               pins,
+               log,
+               signals_driven_by_states(block),
+               signals_named_elsewhere(block),
+               block_letters_of(block)},
+      options_(chosen) {}
 
 void pairing::check_declarations() const {
     if (!context_.pairs_freely())

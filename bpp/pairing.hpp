@@ -20,7 +20,8 @@ struct pairing_context {
     const device::database& device;
     pin_table& pins;
     support::reporter& log;
-    std::set<std::string> driven_by_states;              ///< their equations are yet to come from the expander
+    std::set<std::string> driven_by_states; ///< their equations are yet to come from the expander
+    std::set<std::string> named_elsewhere;  ///< by state machines and MACREFs, whose equations may read them
     std::map<std::string, std::set<char>> block_letters; ///< of the ZOLT_SEG_ groups that a signal is in
 
     /// The device that has no pinout, on which any pin pairs with any node.

@@ -156,7 +156,8 @@ std::string setting(const std::string& name, const register_form& form, bool hol
 struct paired_run {
     std::string clashes;
     bool paired = false;
-    bool refusal_said = false;
+    bool refusal_said = false; ///< of the pin's polarity
+    std::string transcript;
 };
 
 paired_run run_levels(const std::string& source, const support::arguments& options) {
@@ -164,7 +165,8 @@ paired_run run_levels(const std::string& source, const support::arguments& optio
     if (!chain.build("t.zbs"))
         throw std::runtime_error(source + chain.transcript());
     chain.simulate();
-    paired_run result{.refusal_said = chain.transcript().find(" P632 ") != std::string::npos};
+    paired_run result{.refusal_said = chain.transcript().find(" P632 ") != std::string::npos,
+                      .transcript = chain.transcript()};
     std::istringstream said(chain.last_run().out);
     for (std::string line; std::getline(said, line);)
         if (line.find("Check clash") != std::string::npos)
@@ -207,6 +209,38 @@ TEST(pairing, a_found_pair_powers_up_resets_and_sets_as_its_partners_do_alone) {
                 EXPECT_EQ(found.paired, !refused);
                 EXPECT_EQ(found.refusal_said, refused);
             }
+        }
+    }
+}
+
+// Once a pin has a partner, the array reads the node, and the pin's name means the pin itself. Where its .TRST can
+// turn it off, an equation that reads it would see the pin float where, unpaired, it saw the register.
+TEST(pairing, a_found_pair_leaves_alone_a_three_state_pin_that_an_equation_reads) {
+    const struct {
+        const char* equations;
+        bool paired;
+    } rows[] = {
+        {"P.TRST = E  Y = P", false},  {"P.TRST = E  Y = A  Y.TRST = P", false},
+        {"P.TRST = E  Y = A", true}, // nothing reads it
+        {"P.TRST = VCC  Y = P", true}, {"Y = P", true},
+    };
+    const test::workspace folder;
+    for (const auto* device : {"ZOLT510", "ZOLT610", "ZOLT755", "ZOLT845"}) {
+        for (const auto& row : rows) {
+            const auto source = "CHIP T " + std::string(device) +
+                                "\nPIN ? CLK PIN ? A PIN ? E PIN ? P REG NODE ? N REG PIN ? Y COMB\n"
+                                "EQUATIONS\nN.CLKF = CLK P.CLKF = CLK N := A P := A " +
+                                row.equations +
+                                "\nSIMULATION\nSETF /CLK /A /E SETF A CLOCKF CLK CHECK N Y SETF E CHECK N P Y\n";
+            folder.write("t.zbs", source);
+            SCOPED_TRACE(source);
+            const auto alone = run_levels(source, {});
+            const auto found = run_levels(source, {"-PAIR"});
+            EXPECT_EQ(alone.clashes, "");
+            EXPECT_EQ(found.clashes, alone.clashes);
+            EXPECT_EQ(found.paired, row.paired);
+            EXPECT_EQ(found.transcript.find("P633  N is not paired with P") != std::string::npos, !row.paired)
+                << found.transcript;
         }
     }
 }
