@@ -121,16 +121,14 @@ public:
     }
 
 private:
-    int enter(const node& line) {
-        assert(!is_minimize_mark(line.token));
-        (void)line;
+    /// Only an EQUATIONS section moves its MINIMIZE marks to the places of statements, where they have no line and
+    /// `equation` passes them over. In any other section a mark is a line like any other, and refused by its kind.
+    int enter(const node&) {
         assert(next_ < lines_.size());
         return next_ < lines_.size() ? lines_[next_++] : 0;
     }
 
     void skip(const node& tree) {
-        if (is_minimize_mark(tree.token))
-            return;
         enter(tree);
         for (const auto& child : tree.children)
             skip(child);

@@ -116,6 +116,8 @@ const hand_edit hand_edits[] = {
     {"a pin kind among the signals of a CHECK", "counter.zbs", "zoltexp", gnd_in_a_check},
     // The language has no .D: a register's D input is its own assignment
     {"a .D, which no stage writes", "bus_port.zbs", "zoltmin -tre2tre", change("3 24", "4 53", "4  611")},
+    // Only an EQUATIONS section moves a MINIMIZE mark to a statement's place; elsewhere it is a line like any other
+    {"a MINIMIZE mark as a vector's range", "bus_port.zbs", "zoltmin -tre2tre", change("5 1 BUS", "6 302", "6  301")},
 };
 
 class tree_from_the_compiler : public testing::TestWithParam<hand_edit> {};
