@@ -6,6 +6,7 @@
 #include "lib/tree/file_names.hpp"
 #include "simulator/network/attribute_file.hpp"
 #include "simulator/network/messages.hpp"
+#include "simulator/output_files.hpp"
 
 namespace zolt::simulator {
 namespace {
@@ -73,12 +74,13 @@ file_names command_line::files(const std::string& design_name) {
         .placement = input("-plc", ".plc"),
         .signal_list = files::resolve_input(base + ".M2S"),
         .fuse_map = input("-jed", ".jed"),
-        .history = options_.output_value("-hst", base, ".HST"),
-        .trace = options_.output_value("-trf", base, ".TRF"),
-        .vector_trace = options_.output_value("-trv", base, ".TRV"),
-        .jedec_copy = options_.output_value("-jdc", base, ".JDC"),
         .log = options_.given("-log") ? options_.output_value("-log", base, ".log") : "",
     };
+    std::vector<std::string> outputs;
+    outputs.reserve(output_files.size() + 1);
+    for (const auto& output : output_files)
+        outputs.push_back(names.*output.name = options_.output_value(output.option, base, output.extension));
+    outputs.push_back(names.log);
 
     std::vector<std::string> inputs{files::resolve_input(design_name),
                                     tree_file(),
@@ -90,7 +92,7 @@ file_names command_line::files(const std::string& design_name) {
         inputs.push_back(std::move(source));
     for (const auto name : {message_file_name, attribute_file_name, support::device_table_file})
         inputs.push_back(support::data_file_path(name));
-    if (any_overwritten(inputs, {names.history, names.trace, names.vector_trace, names.jedec_copy, names.log}))
+    if (any_overwritten(inputs, outputs))
         log_.fatal(message::file_named_twice);
 
     if (!options_.given("-plc"))

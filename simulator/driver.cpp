@@ -8,6 +8,7 @@
 #include "lib/files/stopped_run.hpp"
 #include "lib/tree/reader.hpp"
 #include "lib/tree/supply_pins.hpp"
+#include "simulator/output_files.hpp"
 #include "simulator/outputs/listings.hpp"
 #include "simulator/simulation.hpp"
 
@@ -79,8 +80,8 @@ private:
             log_.fatal(message::tree_not_for_simulation);
         names_ = std::move(names);
         on_stop_.emplace([names = names_] { // a stopped run vouches for no output, nor for an earlier run's
-            for (const auto* name : {&names.history, &names.trace, &names.vector_trace, &names.jedec_copy})
-                files::remove_file(*name);
+            for (const auto& output : output_files)
+                files::remove_file(names.*output.name);
         });
     }
 
@@ -113,128 +114,110 @@ private:
     /// How a run ended, which decides what it leaves. A stopped run is one that a fatal message ended.
     enum class outcome { clean, failed, stopped };
 
-    struct kept_outputs {
-        bool history;
-        bool traces; ///< the trace, and the trace with vectors
-        bool copy;
-    };
-
-    /// After an error the history is kept, since it shows what led there; so are all listings after an oscillation.
-    kept_outputs kept_after(outcome how) const {
-        const bool clean = how == outcome::clean;
-        const bool oscillated = simulation_->oscillated();
-        return {clean || oscillated || (how == outcome::failed && simulation_->started()), clean || oscillated,
-                clean && simulation_->copy()};
-    }
-
     outcome ending() const {
         if (log_.status() == support::run_status::stopped)
             return outcome::stopped;
         return log_.failed() ? outcome::failed : outcome::clean;
     }
 
-    enum class role { history, trace, copy, vector_trace };
-
-    bool keeps(const kept_outputs& kept, role kind) const {
-        return kind == role::history ? kept.history : kind == role::copy ? kept.copy : kept.traces;
+    /// As the run stands now: an output that cannot be written turns a clean run into a failed one.
+    bool kept(const output_file& output) const {
+        const auto how = ending();
+        const bool clean = how == outcome::clean;
+        switch (output.kept) {
+        case kept_after::error:
+            return clean || simulation_->oscillated() || (how == outcome::failed && simulation_->started());
+        case kept_after::oscillation: return clean || simulation_->oscillated();
+        case kept_after::clean_run: return clean && simulation_->copy();
+        }
+        return false;
     }
 
-    struct output {
-        role kind;
-        const std::string& path;
-        support::message_taking<"s"> written;
-        std::function<files::staged_file&()> stage; ///< throws when it cannot be written
+    /// An output at the end of a run.
+    struct delivery {
+        const output_file* row = nullptr;
+        bool present = false; ///< false for those that need a trace, after a run that traced nothing
+        std::optional<files::staged_file> made;
         files::staged_file* staged = nullptr;
     };
+    using deliveries = std::array<delivery, output_files.size()>;
+
+    static delivery& delivery_of(deliveries& outputs, output_role role) {
+        return *std::ranges::find(outputs, role, [](const delivery& each) { return each.row->role; });
+    }
 
     void finish_outputs() {
         if (ending() != outcome::stopped)
             log_.print(message::simulation_ended);
-        if (!simulation_) {
-            files::remove_file(names_.history);
-            files::remove_file(names_.jedec_copy);
+        if (!simulation_) { // stopped before it simulated, so nothing was traced
+            for (const auto& output : output_files)
+                if (!output.needs_trace)
+                    files::remove_file(names_.*output.name);
             return;
         }
 
         auto& recorded = simulation_->recorded();
         recorded.finish();
-        const auto& traced = recorded.traces();
-        std::optional<files::staged_file> copy;
-        std::optional<files::staged_file> vector_trace;
-        std::vector<output> outputs;
-        outputs.push_back({role::history, names_.history, message::history_written,
-                           [&]() -> files::staged_file& { return listings_->history.finished(); }});
-        if (!traced.empty())
-            outputs.push_back({role::trace, names_.trace, message::trace_written,
-                               [&]() -> files::staged_file& { return listings_->trace_if_used()->finished(); }});
-        outputs.push_back({role::copy, names_.jedec_copy, message::jedec_copy_written, [&]() -> files::staged_file& {
-                               return copy.emplace(names_.jedec_copy, simulation_->copy()->text(),
-                                                   files::durability::cached, files::copy_of{names_.fuse_map});
-                           }});
-        if (!traced.empty() && traced.widest_name() > 1)
-            outputs.push_back({role::vector_trace, names_.vector_trace, message::vector_trace_written,
-                               [&]() -> files::staged_file& { return stage_vector_trace(vector_trace); }});
-        else if (!traced.empty())
-            files::remove_file(names_.vector_trace);
-
-        deliver(outputs);
-        for (const auto& each : outputs) {
-            if (each.staged)
-                log_.print(each.written, each.path);
-            if (each.kind == role::copy && recorded.clashes() != 0)
-                log_.print(message::clash_total, recorded.clashes());
+        deliveries outputs;
+        for (std::size_t at = 0; at < outputs.size(); ++at) {
+            outputs[at].row = &output_files[at];
+            outputs[at].present = !output_files[at].needs_trace || !recorded.traces().empty();
         }
-    }
-
-    /// Made from the finished trace, which is staged before it.
-    files::staged_file& stage_vector_trace(std::optional<files::staged_file>& file) {
-        auto& trace = listings_->trace_if_used()->finished();
-        file.emplace(names_.vector_trace, "");
-        write_vector_trace(simulation_->recorded().traces(), *heading_, trace,
-                           [&](std::string_view piece) { file->append(piece); });
-        file->close();
-        return *file;
+        deliver(outputs);
+        report(outputs);
     }
 
     /// Stages what the run keeps, then commits it, and deletes the rest, also what an earlier run left. An output
     /// that cannot be written is an error of the run, and what the run keeps then is what it keeps after an error.
     /// Leaves `staged` set for the outputs that were committed.
-    void deliver(std::vector<output>& outputs) {
-        auto kept = kept_after(ending());
-        const auto fail = [&](output& each, const files::write_error& failure) {
+    void deliver(deliveries& outputs) {
+        const auto& copy = delivery_of(outputs, output_role::jedec_copy);
+        const auto fail = [&](delivery& each, const files::write_error& failure) {
+            const bool had_copy = kept(*copy.row);
             each.staged = nullptr;
             log_.count(support::severity::error);
             log_.print(message::cannot_write, failure.what());
-            const bool had_copy = kept.copy;
-            kept = kept_after(ending());
-            if (had_copy && !kept.copy && each.kind != role::copy)
-                log_.print(message::copy_not_kept, names_.jedec_copy);
+            if (had_copy && !kept(*copy.row) && &each != &copy)
+                log_.print(message::copy_not_kept, names_.*copy.row->name);
         };
-        bool trace_staged = false;
+        finished_run run{*listings_, *heading_, *simulation_, names_};
         for (auto& each : outputs) {
-            if (!keeps(kept, each.kind) || (each.kind == role::vector_trace && !trace_staged))
+            const auto& made_from = each.row->made_from;
+            if (!each.present || !kept(*each.row) || (made_from && !delivery_of(outputs, *made_from).staged))
                 continue;
             try {
-                each.staged = &each.stage();
-                trace_staged = trace_staged || each.kind == role::trace;
+                each.staged = each.row->stage(run, each.made);
             } catch (const files::write_error& failure) {
                 fail(each, failure);
             }
         }
         for (auto& each : outputs) {
             try {
-                if (each.staged && keeps(kept, each.kind))
+                if (each.staged && kept(*each.row))
                     each.staged->commit();
             } catch (const files::write_error& failure) {
                 fail(each, failure);
             }
         }
         for (auto& each : outputs) {
-            if (!each.staged || !keeps(kept, each.kind)) {
+            if (each.present && (!each.staged || !kept(*each.row))) {
                 each.staged = nullptr;
-                files::remove_file(each.path);
+                files::remove_file(names_.*each.row->name);
             }
         }
+    }
+
+    /// What the simulation wrote, the number of failed checks, then what was made from the others.
+    void report(const deliveries& outputs) {
+        const auto tell = [&](bool made_from_another) {
+            for (const auto& each : outputs)
+                if (each.staged && each.row->made_from.has_value() == made_from_another)
+                    log_.print(each.row->written, names_.*each.row->name);
+        };
+        tell(false);
+        if (const auto clashes = simulation_->recorded().clashes(); clashes != 0)
+            log_.print(message::clash_total, clashes);
+        tell(true);
     }
 
     std::optional<files::stop_hook> on_stop_; // first, so that it goes last

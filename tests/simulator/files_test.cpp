@@ -60,6 +60,21 @@ TEST(files, are_kept_by_the_outcome) {
     }
 }
 
+TEST(files, are_told_in_the_order_the_listings_the_copy_the_failed_checks_and_the_trace_with_vectors) {
+    project here;
+    here.compile("CHIP C ZOLT510  PIN 2 D[0]  PIN 3 D[1]  PIN 14 Y  EQUATIONS  Y = D[0] * D[1]"
+                 "  SIMULATION  TRACE_ON D[1..0] Y  SETF D[0] D[1]  CHECK /Y  TRACE_OFF");
+    here.write("d.jed", "\2*QP44*C0000*\3");
+    const auto result = here.simulate();
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.out, HasSubstr("\nEnd of the simulation.\n"
+                                      "The history listing is in d.HST.\n"
+                                      "The trace listing is in d.TRF.\n"
+                                      "The fuse map with test vectors is in d.JDC.\n"
+                                      "|> NOTE S1310  Failed checks: 1.\n"
+                                      "The trace listing with vectors is in d.TRV.\n\n"));
+}
+
 TEST(files, that_cannot_be_written_fail_the_run_which_then_keeps_what_it_keeps_after_an_error) {
     const struct {
         std::string unwritable;
