@@ -29,9 +29,18 @@ std::string place_name(std::size_t place, const block_head& chip) {
 
 void check_supply_pins(const design& whole, const support::device_table& devices) {
     const block& chip = whole.top();
-    const auto* device = chip.has_device() ? devices.find_by_code(chip.device_code) : nullptr;
-    if (!device || chip.pin_count != device->pin_count)
-        return; // the places are not the device's pins
+    if (!chip.has_device())
+        refuse("the chip names no device");
+    const auto* device = devices.find_by_code(chip.device_code);
+    if (!device)
+        return;
+    if (chip.pin_count != device->pin_count)
+        refuse("the chip has " + std::to_string(chip.pin_count) + " pins, but the " + device->name + " has " +
+               std::to_string(device->pin_count));
+    if (const auto places = static_cast<int>(chip.positions.size()); places != device->pin_count + device->node_count)
+        refuse("the chip's list of pins and nodes has " + std::to_string(places) + " places, but the " + device->name +
+               " has " + std::to_string(device->pin_count + device->node_count) +
+               ": a line of it is missing or doubled");
     const supply supplies[] = {{vcc_name, device->vcc_pins}, {gnd_name, device->gnd_pins}};
     for (std::size_t place = 0; place < chip.positions.size(); ++place) {
         const auto& declared = chip.positions[place];

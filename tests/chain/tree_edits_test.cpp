@@ -317,8 +317,21 @@ TEST(tree_from_the_compiler, has_its_supply_pins_where_the_device_has_them) {
         const char* said;
     } edits[] = {
         {"a line of the list deleted", [&](auto& lines) { lines.erase(lines.begin() + pin_1 + 2); },
-         "pin 13 holds VCC, which is no VCC pin of the ZOLT845"},
+         "the chip's list of pins and nodes has 292 places, but the ZOLT845 has 293: a line of it is missing or "
+         "doubled"},
         {"a line of the list duplicated", [&](auto& lines) { lines.insert(lines.begin() + pin_1, "2  73"); },
+         "has 294 places, but the ZOLT845 has 293"},
+        {"the pin count changed to go with a deleted line",
+         [&](auto& lines) {
+             lines[pin_1 - 1] = "2  234  99";
+             lines.erase(lines.begin() + pin_1 + 2);
+         },
+         "the chip has 99 pins, but the ZOLT845 has 100"},
+        {"an unused pin and a GND pin changed round",
+         [&](auto& lines) {
+             lines[pin_1] = "2  73";
+             lines[pin_1 + 2] = "2  75";
+         },
          "pin 3 holds GND, which is no GND pin of the ZOLT845"},
         {"a signal on a VCC pin", [&](auto& lines) { lines[pin_1 + 13] = "2  1  SPARE"; },
          "pin 14 holds the signal \"SPARE\", but it is a VCC pin of the ZOLT845"},

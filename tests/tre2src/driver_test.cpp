@@ -12,7 +12,7 @@ namespace {
 
 using words = std::vector<std::string>;
 
-const std::string small_tree = tree::tree_with("");
+const std::string small_tree = tree::chip_tree_with("");
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     return text.replace(text.find(from), from.size(), to);

@@ -19,6 +19,22 @@ inline std::string tree_with(const std::string& parts) {
                       "-9 -9|");
 }
 
+/// The same on a whole ZOLT610, as the compiler lists it: A and B on pins 2 and 3, GND on pins 1, 12, 23 and 34, VCC
+/// on pins 22 and 44, and each of its 65 nodes unused.
+inline std::string chip_tree_with(const std::string& parts) {
+    std::string places;
+    for (int place = 1; place <= 44 + 65; ++place) {
+        if (place == 1 || place == 12 || place == 23 || place == 34)
+            places += "2 75|";
+        else if (place == 22 || place == 44)
+            places += "2 74|";
+        else
+            places += place == 2 ? "2 1 A|" : place == 3 ? "2 1 B|" : "2 73|";
+    }
+    return tree_lines(std::string("t.zbs NNNNNN|") + sample_header + "1 60|2 1 T|2 222 44|" + places + "-3 -3|" +
+                      parts + "-9 -9|");
+}
+
 /// A tree with every kind of block, spaced as the plainest style writes it.
 inline std::string full_tree() {
     return tree_lines(std::string("my_design.zbs NNNXXX|") + sample_header +
