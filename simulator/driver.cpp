@@ -61,8 +61,6 @@ private:
         std::optional<tree::read_error> failure;
         try {
             design_ = tree::read_design(tree_file);
-            if (const auto devices = support::device_table::load())
-                tree::check_supply_pins(design_, *devices);
         } catch (const tree::read_error& caught) {
             failure = caught;
         }
@@ -75,7 +73,7 @@ private:
             refuse_tree(*failure, tree_file, log_);
         if (const auto pending = design_.header.flags.check_finished())
             log_.fatal(support::chosen(message{0}, *pending)); // the messages have the numbers of the results
-        find_device();
+        find_device(tree_file);
         if (design_.header.flags.third_flag())
             log_.fatal(message::tree_not_for_simulation);
         names_ = std::move(names);
@@ -85,10 +83,15 @@ private:
         });
     }
 
-    void find_device() {
+    void find_device(const std::string& tree_file) {
         const auto table = support::device_table::load();
         if (!table)
             log_.fatal(message::no_device_table);
+        try {
+            tree::check_supply_pins(design_, *table);
+        } catch (const tree::read_error& refused) {
+            refuse_tree(refused, tree_file, log_);
+        }
         const auto* record = table->find_by_code(design_.top().device_code);
         if (!record)
             log_.fatal(message::unknown_device);
