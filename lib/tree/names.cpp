@@ -834,11 +834,18 @@ private:
         named_once(left, line);
         if (is_literal(left.token))
             number(left);
-        else if (is_loop_variable(left))
-            enter(left);
+        else if (is_compared_variable(left))
+            skip(left);
         else
             stimulus(left, {});
         quantity(condition.children[1]);
+    }
+
+    /// A FOR variable on the left of a test, perhaps under a '/', which the compiler takes and the simulator passes
+    /// over: "/I = 2" is "I = 2".
+    bool is_compared_variable(const node& side) const {
+        return is_loop_variable(side) ||
+               (side.token == token::not_op && side.children.size() == 1 && is_loop_variable(side.children.front()));
     }
 
     void quantity(const node& operand) {

@@ -352,6 +352,68 @@ TEST(tree_from_the_compiler, has_its_supply_pins_where_the_device_has_them) {
     }
 }
 
+/// A design in a corner of the language that the examples do not reach, and what the chain makes of it.
+struct corner {
+    std::string name;
+    std::string source;
+    test::chain_options options;
+    /// What the simulator says of a design that it cannot run for a reason of its own; empty when its checks pass.
+    std::string refusal;
+};
+
+void PrintTo(const corner& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const corner corners[] = {
+    {"an inverted FOR variable tested in a simulation",
+     "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? Y COMB\n"
+     "STATE\nCLKF = CLK\nIDLE := A -> RUN\nRUN := VCC -> IDLE\n"
+     "EQUATIONS\nY = A\n"
+     "SIMULATION\nSETF /CLK /A\nFOR I := 0 TO 3 DO BEGIN\n"
+     "  IF /I = 2 THEN BEGIN SETF A END ELSE BEGIN SETF /A END\n  CLOCKF CLK\n"
+     "  IF I = 2 THEN BEGIN CHECK Y END ELSE BEGIN CHECK /Y END\nEND\n"},
+};
+
+class design_in_a_corner : public testing::TestWithParam<corner> {};
+
+/// Each tree that a stage writes from a source that compiles is taken by every stage after it, by the simulator and
+/// by zolttpl2, whose source compiles again.
+TEST_P(design_in_a_corner, has_every_tree_of_the_chain_taken) {
+    const auto& row = GetParam();
+    test::use_build_as_installation();
+    const test::workspace folder;
+    folder.write("t.zbs", row.source);
+    test::tool_chain chain(row.options);
+    ASSERT_TRUE(chain.compile("t.zbs")) << chain.transcript();
+    for (bool going = true; going;) {
+        try {
+            tree::read_design(std::string(tree::default_tree_name));
+        } catch (const tree::read_error& refused) {
+            FAIL() << refused.what() << "\n" << chain.transcript();
+        }
+        going = chain.run_next_stage();
+    }
+    ASSERT_NE(chain.last_run().status, support::exit_failure) << chain.transcript();
+
+    const bool simulated = chain.simulate();
+    EXPECT_FALSE(chain.last_run().says("not a usable design tree")) << chain.transcript();
+    ASSERT_TRUE(chain.convert("back.zbs")) << chain.transcript();
+    if (!row.refusal.empty()) {
+        EXPECT_THAT(chain.transcript(), HasSubstr(row.refusal));
+        return;
+    }
+    EXPECT_TRUE(simulated) << chain.transcript();
+    EXPECT_TRUE(chain.compile("back.zbs")) << files::read_file("back.zbs").value_or("") << chain.transcript();
+}
+
+INSTANTIATE_TEST_SUITE_P(corners, design_in_a_corner, testing::ValuesIn(corners), [](const auto& row) {
+    auto name = row.param.name;
+    std::ranges::replace_if(
+        name, [](char c) { return !std::isalnum(c); }, '_');
+    return name;
+});
+
 /// A fixed sample; build/tests/chain/sweep makes every edit.
 TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
     test::use_build_as_installation();
