@@ -1,5 +1,6 @@
 #include "lib/tree/names.hpp"
 
+#include "lib/support/text.hpp"
 #include "lib/tree/indices.hpp"
 #include "lib/tree/result.hpp"
 
@@ -83,6 +84,7 @@ public:
 
     void section_items(const section& part) {
         ++next_; // the section's own line
+        copied_as_written_ = part.kind == token::state;
         for (const auto& name : part.heading)
             machine_name(name);
         bool defining = false;
@@ -189,7 +191,8 @@ private:
     void signal_names(const node& name, int line, bool group_allowed) {
         for (const auto& index : name.children)
             literal_index(index);
-        if (group_allowed && name.children.empty() && known_.groups.contains(name.text))
+        if (group_allowed && name.children.empty() &&
+            (known_.groups.contains(name.text) || (copied_as_written_ && is_group_left_behind(name.text))))
             return;
         const auto names = element_names(name);
         if (!names)
@@ -197,6 +200,13 @@ private:
         for (const auto& each : *names)
             if (!known_.is_signal(each))
                 refuse(line, "the name \"" + each + "\" is not declared");
+    }
+
+    /// The post-processor passes on no group whose name is one letter, but leaves its name where it names it: in a
+    /// STATE section, which it copies as it stands, and in the condition of a SIMULATION IF or WHILE, which it spells
+    /// out only for vectors and numbers.
+    static bool is_group_left_behind(const std::string& name) {
+        return name.size() == 1 && support::is_letter(name[0]);
     }
 
     /// A name over an index that may hold FOR variables, as the equations' may: the vector must be declared.
@@ -722,7 +732,9 @@ private:
             return;
         case token::if_statement:
         case token::while_statement:
+            copied_as_written_ = true;
             inquiry(parts[0]);
+            copied_as_written_ = false;
             for (std::size_t i = 1; i < parts.size(); ++i)
                 simulation_statement(parts[i]);
             return;
@@ -858,6 +870,7 @@ private:
     const std::vector<int>& lines_;
     std::size_t next_ = 0;
     std::vector<std::string> loops_; ///< the variables of the FOR statements around what is walked
+    bool copied_as_written_ = false; ///< in what the post-processor copies: a STATE section, a SIMULATION condition
 };
 
 } // namespace

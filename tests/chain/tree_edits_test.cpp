@@ -373,6 +373,17 @@ const corner corners[] = {
      "SIMULATION\nSETF /CLK /A\nFOR I := 0 TO 3 DO BEGIN\n"
      "  IF /I = 2 THEN BEGIN SETF A END ELSE BEGIN SETF /A END\n  CLOCKF CLK\n"
      "  IF I = 2 THEN BEGIN CHECK Y END ELSE BEGIN CHECK /Y END\nEND\n"},
+    // zoltbpp passes no group of one letter on; the source written back names it, undeclared, as the tree does
+    {"a group of one letter in the condition of a simulation",
+     "CHIP t ZOLT610\nPIN ? A\nPIN ? Q COMB\nPIN ? Y COMB\nGROUP G Q Y\n"
+     "EQUATIONS\nG = A\n"
+     "SIMULATION\nSETF A\nIF G THEN BEGIN CHECK Q END\nWHILE G = 0 DO BEGIN SETF A END\n",
+     {},
+     "S3130  An expression holds an item that cannot be evaluated: G is no pin or node"},
+    {"a group of one letter among the signals of a machine",
+     "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? X COMB\nPIN ? Y COMB\nGROUP G X Y\n"
+     "STATE\nMOORE_MACHINE : M G\nCLKF = CLK\nIDLE := A -> RUN\nRUN := VCC -> IDLE\nRUN.OUTF = X * Y\n"
+     "SIMULATION\nSETF /CLK A\nPRELOAD IDLE\nCLOCKF CLK\nCHECK RUN X Y\n"},
 };
 
 class design_in_a_corner : public testing::TestWithParam<corner> {};
