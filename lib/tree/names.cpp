@@ -723,7 +723,7 @@ private:
     // SIMULATION
 
     void simulation_statement(const node& statement) {
-        const int line = enter(statement);
+        enter(statement);
         const auto& parts = statement.children;
         switch (statement.token) {
         case token::statement_group:
@@ -745,9 +745,8 @@ private:
             return;
         default: break;
         }
+        // A PRELOAD may have no signal: the expander writes a state of a machine that has no state bits so.
         const auto takes = operand_kinds_of(statement.token);
-        if (statement.token == token::preload && parts.empty())
-            refuse(line, "PRELOAD needs a signal");
         for (const auto& each : parts)
             stimulus(each, takes);
     }

@@ -384,6 +384,9 @@ const corner corners[] = {
      "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? X COMB\nPIN ? Y COMB\nGROUP G X Y\n"
      "STATE\nMOORE_MACHINE : M G\nCLKF = CLK\nIDLE := A -> RUN\nRUN := VCC -> IDLE\nRUN.OUTF = X * Y\n"
      "SIMULATION\nSETF /CLK A\nPRELOAD IDLE\nCLOCKF CLK\nCHECK RUN X Y\n"},
+    {"a machine of one state, preloaded", "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? Y COMB\n"
+                                          "STATE\nCLKF = CLK\nIDLE := VCC -> IDLE\nIDLE.OUTF = Y\n"
+                                          "SIMULATION\nSETF /CLK A\nPRELOAD IDLE\nCHECK IDLE Y\n"},
 };
 
 class design_in_a_corner : public testing::TestWithParam<corner> {};
