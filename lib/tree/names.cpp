@@ -383,11 +383,10 @@ private:
         }
         if (subject->token != token::identifier)
             refuse(line, "an equation assigns something that is no signal" + spelled(*subject));
-        if (suffix == token::setup) { // the name of one of the device's own macros, which no signal has
-            if (known_.is_signal(subject->text) || known_.vectors.contains(subject->text) ||
-                known_.groups.contains(subject->text))
-                refuse(line, quoted(*subject) + " is a signal, not one of the device's macros");
-            return skip_all(subject->children);
+        if (suffix == token::setup) { // one of the device's own macros, whose names only the device table knows
+            if (!subject->children.empty() || split_element_name(subject->text))
+                refuse(line, quoted(*subject) + " has an index, which no macro of a device has");
+            return;
         }
         if (subject->children.empty() && known_.groups.contains(subject->text))
             return;

@@ -387,6 +387,9 @@ const corner corners[] = {
     {"a machine of one state, preloaded", "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? Y COMB\n"
                                           "STATE\nCLKF = CLK\nIDLE := VCC -> IDLE\nIDLE.OUTF = Y\n"
                                           "SIMULATION\nSETF /CLK A\nPRELOAD IDLE\nCHECK IDLE Y\n"},
+    {"the setup of a hard macro whose name a signal has", "CHIP t ZOLT610\nPIN ? A\nPIN ? GRAYCTR_8 COMB\n"
+                                                          "EQUATIONS\nGRAYCTR_8 = A\nGRAYCTR_8.SETUP = 5\n"
+                                                          "SIMULATION\nSETF A\nCHECK GRAYCTR_8\n"},
 };
 
 class design_in_a_corner : public testing::TestWithParam<corner> {};
