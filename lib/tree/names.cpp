@@ -158,12 +158,12 @@ private:
             refuse(line, "a number holds digits that its radix does not have");
     }
 
-    /// The signals of a test or a CASE are each named once: a second would be given two bits of one number.
+    /// The signals of a test or a CASE are each named once: a second would be given two bits of one number. As the
+    /// compiler does, this passes over a signal under '%' or '^', which takes no level from the number.
     static void named_once(const node& list, int line) {
         std::unordered_set<std::string> seen;
         for (const auto* operand : tree::operands_of(list, token::comma)) {
-            while (!operand->children.empty() && (operand->token == token::not_op || operand->token == token::percent ||
-                                                  operand->token == token::caret))
+            while (!operand->children.empty() && operand->token == token::not_op)
                 operand = &operand->children.front();
             if (operand->token != token::identifier)
                 continue;

@@ -384,6 +384,12 @@ const corner corners[] = {
      "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? X COMB\nPIN ? Y COMB\nGROUP G X Y\n"
      "STATE\nMOORE_MACHINE : M G\nCLKF = CLK\nIDLE := A -> RUN\nRUN := VCC -> IDLE\nRUN.OUTF = X * Y\n"
      "SIMULATION\nSETF /CLK A\nPRELOAD IDLE\nCLOCKF CLK\nCHECK RUN X Y\n"},
+    {"a signal that a test also leaves unspecified",
+     "CHIP t ZOLT610\nPIN ? A\nPIN ? B\nPIN ? Y COMB\n"
+     "EQUATIONS\nY = A * B\n"
+     "SIMULATION\nSETF A, B, %A = 6\nCHECK Y, %Y = 2\n",
+     {},
+     "S3360  The statement names A twice"},
     {"a machine of one state, preloaded", "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? Y COMB\n"
                                           "STATE\nCLKF = CLK\nIDLE := VCC -> IDLE\nIDLE.OUTF = Y\n"
                                           "SIMULATION\nSETF /CLK A\nPRELOAD IDLE\nCHECK IDLE Y\n"},
