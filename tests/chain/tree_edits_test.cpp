@@ -390,6 +390,10 @@ const corner corners[] = {
      "SIMULATION\nSETF A, B, %A = 6\nCHECK Y, %Y = 2\n",
      {},
      "S3360  The statement names A twice"},
+    {"a signature and a collector with control characters",
+     "CHIP t ZOLT610\nPIN ? A\nPIN ? Y COMB\nSIGNATURE = #h1F\x01\x7f\nCOLLECTOR to\x1b[1mfit\n"
+     "EQUATIONS\nY = /(A * /A) * A\n"
+     "SIMULATION\nSETF A\nCHECK Y\n"},
     {"a machine of one state, preloaded", "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? Y COMB\n"
                                           "STATE\nCLKF = CLK\nIDLE := VCC -> IDLE\nIDLE.OUTF = Y\n"
                                           "SIMULATION\nSETF /CLK A\nPRELOAD IDLE\nCHECK IDLE Y\n"},
