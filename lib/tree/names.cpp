@@ -21,6 +21,8 @@ struct known_names {
     std::unordered_set<std::string> groups;
     std::unordered_set<std::string> states;     ///< every name that a STATE section gives a state
     std::unordered_set<std::string> conditions; ///< the elements that CONDITIONS define
+    /// Each signal of a pair, with the storage that its partner's declaration gives, or none.
+    std::unordered_map<std::string, token> partner_storage;
 
     void add_signal(const std::string& name, token storage = token::none) {
         signals.emplace(name, storage);
@@ -28,6 +30,16 @@ struct known_names {
             vectors.emplace(element->vector);
     }
     bool is_signal(const std::string& name) const { return signals.contains(name); }
+
+    /// The two halves of a pair are one macrocell, and the minimiser gives each the equations of the other.
+    void add_pair(const std::string& name, const std::string& partner) {
+        const auto storage_of = [&](const std::string& signal) {
+            const auto found = signals.find(signal);
+            return found == signals.end() ? token::none : found->second;
+        };
+        partner_storage.emplace(name, storage_of(partner));
+        partner_storage.emplace(partner, storage_of(name));
+    }
 };
 
 void add_states_of(const node& tree, known_names& known) {
@@ -55,6 +67,10 @@ known_names names_of(const block& owner) {
         for (const auto& declared : *list)
             if (declared.is_signal())
                 known.add_signal(declared.name, declared.storage);
+    for (const auto* list : {&owner.positions, &owner.floating_pins, &owner.floating_nodes})
+        for (const auto& declared : *list)
+            if (declared.is_signal() && !declared.pair.empty())
+                known.add_pair(declared.name, declared.pair);
     // A MACREF's instance is a signal, and so is each argument, which the MACREF may be the first to name.
     for (const auto& use : owner.macrefs) {
         known.add_signal(use.instance);
@@ -398,17 +414,24 @@ private:
     /// control of a cell with "=", and a name as its declaration stores it. The post-processor then gives every
     /// equation but a control's and a .T's the storage that its signal is declared with, register inputs included:
     /// so a register input takes ":=" or its signal's declared storage. An element that stands over its index keeps
-    /// what the source wrote until the post-processor flattens it.
+    /// what the source wrote until the post-processor flattens it. The minimiser writes the equations of a pair for
+    /// both of its signals, so a signal of a pair also takes what its partner's declaration, or its partner's
+    /// equation where that declares nothing, gives.
     void check_storage(const node& name, token suffix, token assignment, int line) const {
         if (suffix == token::prld || suffix == token::t_input)
             return;
         const auto declared = known_.signals.find(name.text);
         const token storage =
             name.children.empty() && declared != known_.signals.end() ? declared->second : token::none;
+        const auto partner =
+            name.children.empty() ? known_.partner_storage.find(name.text) : known_.partner_storage.end();
+        const bool partner_gives =
+            partner != known_.partner_storage.end() && !is_control_suffix(suffix) &&
+            (partner->second == assignment || (partner->second == token::none && suffix == token::none));
         token wanted = storage;
         if (is_control_suffix(suffix))
             wanted = token::equals;
-        else if (is_register_input(suffix) && assignment == token::registered)
+        else if ((is_register_input(suffix) && assignment == token::registered) || partner_gives)
             return;
         else if (is_register_input(suffix) && storage == token::none)
             wanted = token::registered;

@@ -400,6 +400,10 @@ const corner corners[] = {
     {"the setup of a hard macro whose name a signal has", "CHIP t ZOLT610\nPIN ? A\nPIN ? GRAYCTR_8 COMB\n"
                                                           "EQUATIONS\nGRAYCTR_8 = A\nGRAYCTR_8.SETUP = 5\n"
                                                           "SIMULATION\nSETF A\nCHECK GRAYCTR_8\n"},
+    {"a latched node paired with a combinatorial pin",
+     "CHIP t ZOLT610\nPIN ? A\nPIN ? B\nPIN ? P COMB\nNODE ? N LAT PAIR P\n"
+     "EQUATIONS\nN *= A * B * (A + B)\nN.CLKF = B\n"
+     "SIMULATION\nSETF A B\nCHECK P N\nSETF /A\nCHECK /P /N\n"},
 };
 
 class design_in_a_corner : public testing::TestWithParam<corner> {};
