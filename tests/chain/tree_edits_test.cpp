@@ -404,6 +404,12 @@ const corner corners[] = {
      "CHIP t ZOLT610\nPIN ? A\nPIN ? B\nPIN ? P COMB\nNODE ? N LAT PAIR P\n"
      "EQUATIONS\nN *= A * B * (A + B)\nN.CLKF = B\n"
      "SIMULATION\nSETF A B\nCHECK P N\nSETF /A\nCHECK /P /N\n"},
+    {"a JK register on a combinatorial pin, built as D",
+     "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? B\nPIN ? Y COMB\n"
+     "EQUATIONS\nY.J := A\nY.K := B * (A + /A)\nY.CLKF = CLK\n"
+     "SIMULATION\nSETF /CLK A /B\nPRELOAD /Y\nCLOCKF CLK\nCHECK Y\n"
+     "SETF /A B\nCLOCKF CLK\nCHECK /Y\nSETF A\nCLOCKF CLK\nCHECK Y\nCLOCKF CLK\nCHECK /Y\n",
+     {.minimiser = {"-d"}}},
 };
 
 class design_in_a_corner : public testing::TestWithParam<corner> {};
