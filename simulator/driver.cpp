@@ -6,6 +6,7 @@
 
 #include "lib/files/path.hpp"
 #include "lib/files/stopped_run.hpp"
+#include "lib/tree/hard_macros.hpp"
 #include "lib/tree/reader.hpp"
 #include "lib/tree/supply_pins.hpp"
 #include "simulator/output_files.hpp"
@@ -61,8 +62,10 @@ private:
         std::optional<tree::read_error> failure;
         try {
             design_ = tree::read_design(tree_file);
-            if (const auto devices = support::device_table::load())
+            if (const auto devices = support::device_table::load()) {
                 tree::check_supply_pins(design_, *devices);
+                tree::check_hard_macros(design_, *devices);
+            }
         } catch (const tree::read_error& caught) {
             failure = caught;
         }

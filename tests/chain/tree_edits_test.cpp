@@ -352,6 +352,36 @@ TEST(tree_from_the_compiler, has_its_supply_pins_where_the_device_has_them) {
     }
 }
 
+/// Which names are hard macros only the device table knows, and a signal may have the name of one; so the readers that
+/// load the table refuse a .SETUP of any other name, as the compiler does.
+TEST(tree_from_the_compiler, sets_up_only_a_hard_macro_of_the_device_table) {
+    test::use_build_as_installation();
+    std::string tree;
+    {
+        const test::workspace folder;
+        folder.write("vending_machine.zbs",
+                     files::read_file(test::source_directory() + "/examples/vending_machine.zbs").value_or(""));
+        for (const auto& staged : staged_trees("vending_machine.zbs"))
+            if (staged.stage.find("zoltmin -tre2tre") != std::string::npos)
+                tree = staged.tree;
+    }
+    auto lines = lines_of(tree);
+    const auto clock = find_line(lines, "", "5 1 _ST0") - 1; // the .CLKF above the state bit
+    ASSERT_EQ(words_of(lines.at(clock)), words_of("4 50"));
+    lines[clock] = "4  52";
+    tree::parse_design(joined(lines)); // the reader cannot tell
+    const test::workspace folder;
+    for (const auto& program : {"zoltbpp", "zoltexp", "zoltmin", "zolttpl2", "zoltsimu"}) {
+        folder.write(std::string(tree::default_tree_name), joined(lines));
+        const auto run = test::run_in_process(
+            program, std::string(program) == "zoltmin" ? support::arguments{"-tre2tre"} : support::arguments{});
+        EXPECT_NE(run.status, 0) << program;
+        EXPECT_THAT(run.output(), HasSubstr(".SETUP names \"_ST0\", which is no hard macro of the device table"))
+            << program;
+    }
+    EXPECT_FALSE(try_tree(joined(lines)).taken);
+}
+
 /// A design in a corner of the language that the examples do not reach, and what the chain makes of it.
 struct corner {
     std::string name;
