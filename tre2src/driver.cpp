@@ -3,6 +3,7 @@
 #include "lib/files/path.hpp"
 #include "lib/support/reporter.hpp"
 #include "lib/tree/file_names.hpp"
+#include "lib/tree/hard_macros.hpp"
 #include "lib/tree/reader.hpp"
 #include "lib/tree/supply_pins.hpp"
 #include "tre2src/layout.hpp"
@@ -65,8 +66,10 @@ void open_log(const file_names& names, reporter& log) {
 tree::design read_tree(const std::string& path, reporter& log) {
     try {
         auto design = tree::read_design(path);
-        if (const auto devices = support::device_table::load())
+        if (const auto devices = support::device_table::load()) {
             tree::check_supply_pins(design, *devices);
+            tree::check_hard_macros(design, *devices);
+        }
         return design;
     } catch (const tree::read_error& failure) {
         const auto detail = path + ": " + failure.what();

@@ -67,6 +67,10 @@ void write_block(line& out, const node& block, int margin) {
 }
 
 void write_statement(line& out, const node& statement, int margin) {
+    // The expander leaves a PRELOAD of a machine that has no state bits without a signal, which the language cannot
+    // say; it loads nothing.
+    if (statement.token == token::preload && statement.children.empty())
+        return;
     out.indent = margin;
     if (std::ranges::find(simple_statements, statement.token) != std::end(simple_statements))
         return write_simple(out, statement, margin);

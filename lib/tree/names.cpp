@@ -1,5 +1,6 @@
 #include "lib/tree/names.hpp"
 
+#include "lib/support/text.hpp"
 #include "lib/tree/indices.hpp"
 #include "lib/tree/result.hpp"
 
@@ -20,6 +21,8 @@ struct known_names {
     std::unordered_set<std::string> groups;
     std::unordered_set<std::string> states;     ///< every name that a STATE section gives a state
     std::unordered_set<std::string> conditions; ///< the elements that CONDITIONS define
+    /// Each signal of a pair, with the storage that its partner's declaration gives, or none.
+    std::unordered_map<std::string, token> partner_storage;
 
     void add_signal(const std::string& name, token storage = token::none) {
         signals.emplace(name, storage);
@@ -27,6 +30,16 @@ struct known_names {
             vectors.emplace(element->vector);
     }
     bool is_signal(const std::string& name) const { return signals.contains(name); }
+
+    /// The two halves of a pair are one macrocell, and the minimiser gives each the equations of the other.
+    void add_pair(const std::string& name, const std::string& partner) {
+        const auto storage_of = [&](const std::string& signal) {
+            const auto found = signals.find(signal);
+            return found == signals.end() ? token::none : found->second;
+        };
+        partner_storage.emplace(name, storage_of(partner));
+        partner_storage.emplace(partner, storage_of(name));
+    }
 };
 
 void add_states_of(const node& tree, known_names& known) {
@@ -54,6 +67,10 @@ known_names names_of(const block& owner) {
         for (const auto& declared : *list)
             if (declared.is_signal())
                 known.add_signal(declared.name, declared.storage);
+    for (const auto* list : {&owner.positions, &owner.floating_pins, &owner.floating_nodes})
+        for (const auto& declared : *list)
+            if (declared.is_signal() && !declared.pair.empty())
+                known.add_pair(declared.name, declared.pair);
     // A MACREF's instance is a signal, and so is each argument, which the MACREF may be the first to name.
     for (const auto& use : owner.macrefs) {
         known.add_signal(use.instance);
@@ -83,6 +100,7 @@ public:
 
     void section_items(const section& part) {
         ++next_; // the section's own line
+        copied_as_written_ = part.kind == token::state;
         for (const auto& name : part.heading)
             machine_name(name);
         bool defining = false;
@@ -156,12 +174,12 @@ private:
             refuse(line, "a number holds digits that its radix does not have");
     }
 
-    /// The signals of a test or a CASE are each named once: a second would be given two bits of one number.
+    /// The signals of a test or a CASE are each named once: a second would be given two bits of one number. As the
+    /// compiler does, this passes over a signal under '%' or '^', which takes no level from the number.
     static void named_once(const node& list, int line) {
         std::unordered_set<std::string> seen;
         for (const auto* operand : tree::operands_of(list, token::comma)) {
-            while (!operand->children.empty() && (operand->token == token::not_op || operand->token == token::percent ||
-                                                  operand->token == token::caret))
+            while (!operand->children.empty() && operand->token == token::not_op)
                 operand = &operand->children.front();
             if (operand->token != token::identifier)
                 continue;
@@ -189,7 +207,8 @@ private:
     void signal_names(const node& name, int line, bool group_allowed) {
         for (const auto& index : name.children)
             literal_index(index);
-        if (group_allowed && name.children.empty() && known_.groups.contains(name.text))
+        if (group_allowed && name.children.empty() &&
+            (known_.groups.contains(name.text) || (copied_as_written_ && is_group_left_behind(name.text))))
             return;
         const auto names = element_names(name);
         if (!names)
@@ -197,6 +216,13 @@ private:
         for (const auto& each : *names)
             if (!known_.is_signal(each))
                 refuse(line, "the name \"" + each + "\" is not declared");
+    }
+
+    /// The post-processor passes on no group whose name is one letter, but leaves its name where it names it: in a
+    /// STATE section, which it copies as it stands, and in the condition of a SIMULATION IF or WHILE, which it spells
+    /// out only for vectors and numbers.
+    static bool is_group_left_behind(const std::string& name) {
+        return name.size() == 1 && support::is_letter(name[0]);
     }
 
     /// A name over an index that may hold FOR variables, as the equations' may: the vector must be declared.
@@ -373,11 +399,10 @@ private:
         }
         if (subject->token != token::identifier)
             refuse(line, "an equation assigns something that is no signal" + spelled(*subject));
-        if (suffix == token::setup) { // the name of one of the device's own macros, which no signal has
-            if (known_.is_signal(subject->text) || known_.vectors.contains(subject->text) ||
-                known_.groups.contains(subject->text))
-                refuse(line, quoted(*subject) + " is a signal, not one of the device's macros");
-            return skip_all(subject->children);
+        if (suffix == token::setup) { // one of the device's own macros, whose names only the device table knows
+            if (!subject->children.empty() || split_element_name(subject->text))
+                refuse(line, quoted(*subject) + " has an index, which no macro of a device has");
+            return;
         }
         if (subject->children.empty() && known_.groups.contains(subject->text))
             return;
@@ -389,17 +414,24 @@ private:
     /// control of a cell with "=", and a name as its declaration stores it. The post-processor then gives every
     /// equation but a control's and a .T's the storage that its signal is declared with, register inputs included:
     /// so a register input takes ":=" or its signal's declared storage. An element that stands over its index keeps
-    /// what the source wrote until the post-processor flattens it.
+    /// what the source wrote until the post-processor flattens it. The minimiser writes the equations of a pair for
+    /// both of its signals, so a signal of a pair also takes what its partner's declaration, or its partner's
+    /// equation where that declares nothing, gives.
     void check_storage(const node& name, token suffix, token assignment, int line) const {
         if (suffix == token::prld || suffix == token::t_input)
             return;
         const auto declared = known_.signals.find(name.text);
         const token storage =
             name.children.empty() && declared != known_.signals.end() ? declared->second : token::none;
+        const auto partner =
+            name.children.empty() ? known_.partner_storage.find(name.text) : known_.partner_storage.end();
+        const bool partner_gives =
+            partner != known_.partner_storage.end() && !is_control_suffix(suffix) &&
+            (partner->second == assignment || (partner->second == token::none && suffix == token::none));
         token wanted = storage;
         if (is_control_suffix(suffix))
             wanted = token::equals;
-        else if (is_register_input(suffix) && assignment == token::registered)
+        else if ((is_register_input(suffix) && assignment == token::registered) || partner_gives)
             return;
         else if (is_register_input(suffix) && storage == token::none)
             wanted = token::registered;
@@ -713,7 +745,7 @@ private:
     // SIMULATION
 
     void simulation_statement(const node& statement) {
-        const int line = enter(statement);
+        enter(statement);
         const auto& parts = statement.children;
         switch (statement.token) {
         case token::statement_group:
@@ -722,7 +754,9 @@ private:
             return;
         case token::if_statement:
         case token::while_statement:
+            copied_as_written_ = true;
             inquiry(parts[0]);
+            copied_as_written_ = false;
             for (std::size_t i = 1; i < parts.size(); ++i)
                 simulation_statement(parts[i]);
             return;
@@ -733,9 +767,8 @@ private:
             return;
         default: break;
         }
+        // A PRELOAD may have no signal: the expander writes a state of a machine that has no state bits so.
         const auto takes = operand_kinds_of(statement.token);
-        if (statement.token == token::preload && parts.empty())
-            refuse(line, "PRELOAD needs a signal");
         for (const auto& each : parts)
             stimulus(each, takes);
     }
@@ -834,11 +867,18 @@ private:
         named_once(left, line);
         if (is_literal(left.token))
             number(left);
-        else if (is_loop_variable(left))
-            enter(left);
+        else if (is_compared_variable(left))
+            skip(left);
         else
             stimulus(left, {});
         quantity(condition.children[1]);
+    }
+
+    /// A FOR variable on the left of a test, perhaps under a '/', which the compiler takes and the simulator passes
+    /// over: "/I = 2" is "I = 2".
+    bool is_compared_variable(const node& side) const {
+        return is_loop_variable(side) ||
+               (side.token == token::not_op && side.children.size() == 1 && is_loop_variable(side.children.front()));
     }
 
     void quantity(const node& operand) {
@@ -851,6 +891,7 @@ private:
     const std::vector<int>& lines_;
     std::size_t next_ = 0;
     std::vector<std::string> loops_; ///< the variables of the FOR statements around what is walked
+    bool copied_as_written_ = false; ///< in what the post-processor copies: a STATE section, a SIMULATION condition
 };
 
 } // namespace

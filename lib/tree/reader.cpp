@@ -169,10 +169,19 @@ macref read_macref(line_source& lines) {
     return {std::move(contents[0].text), std::move(contents[1].text), all_after(std::move(contents), 2)};
 }
 
+/// A SIGNATURE or COLLECTOR is text that the fitter gets as the designer wrote it, and may hold any character, as a
+/// header text may. The compiler cuts it to the length of a name.
 std::optional<std::string> read_value(line_source& lines, token keyword, end_marker marker) {
     if (!lines.at(keyword))
         return std::nullopt;
-    return read_part(lines, keyword, marker, 1).front().text;
+    lines.take(keyword);
+    if (lines.at_any_marker() || lines.current_token() != token::identifier)
+        lines.refuse("a SIGNATURE or COLLECTOR has no text here");
+    if (lines.current_text().size() > longest_text)
+        lines.refuse("a text holds more than " + std::to_string(longest_text) + " characters");
+    auto value = lines.take_free_text_line().text;
+    lines.take(marker);
+    return value;
 }
 
 section read_section(line_source& lines, const section_form& form, part_lines& line_numbers) {

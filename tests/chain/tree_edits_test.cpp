@@ -352,6 +352,135 @@ TEST(tree_from_the_compiler, has_its_supply_pins_where_the_device_has_them) {
     }
 }
 
+/// Which names are hard macros only the device table knows, and a signal may have the name of one; so the readers that
+/// load the table refuse a .SETUP of any other name, as the compiler does.
+TEST(tree_from_the_compiler, sets_up_only_a_hard_macro_of_the_device_table) {
+    test::use_build_as_installation();
+    std::string tree;
+    {
+        const test::workspace folder;
+        folder.write("vending_machine.zbs",
+                     files::read_file(test::source_directory() + "/examples/vending_machine.zbs").value_or(""));
+        for (const auto& staged : staged_trees("vending_machine.zbs"))
+            if (staged.stage.find("zoltmin -tre2tre") != std::string::npos)
+                tree = staged.tree;
+    }
+    auto lines = lines_of(tree);
+    const auto clock = find_line(lines, "", "5 1 _ST0") - 1; // the .CLKF above the state bit
+    ASSERT_EQ(words_of(lines.at(clock)), words_of("4 50"));
+    lines[clock] = "4  52";
+    tree::parse_design(joined(lines)); // the reader cannot tell
+    const test::workspace folder;
+    for (const auto& program : {"zoltbpp", "zoltexp", "zoltmin", "zolttpl2", "zoltsimu"}) {
+        folder.write(std::string(tree::default_tree_name), joined(lines));
+        const auto run = test::run_in_process(
+            program, std::string(program) == "zoltmin" ? support::arguments{"-tre2tre"} : support::arguments{});
+        EXPECT_NE(run.status, 0) << program;
+        EXPECT_THAT(run.output(), HasSubstr(".SETUP names \"_ST0\", which is no hard macro of the device table"))
+            << program;
+    }
+    EXPECT_FALSE(try_tree(joined(lines)).taken);
+}
+
+/// A design in a corner of the language that the examples do not reach, and what the chain makes of it.
+struct corner {
+    std::string name;
+    std::string source;
+    test::chain_options options;
+    /// What the simulator says of a design that it cannot run for a reason of its own; empty when its checks pass.
+    std::string refusal;
+};
+
+void PrintTo(const corner& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const corner corners[] = {
+    {"an inverted FOR variable tested in a simulation",
+     "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? Y COMB\n"
+     "STATE\nCLKF = CLK\nIDLE := A -> RUN\nRUN := VCC -> IDLE\n"
+     "EQUATIONS\nY = A\n"
+     "SIMULATION\nSETF /CLK /A\nFOR I := 0 TO 3 DO BEGIN\n"
+     "  IF /I = 2 THEN BEGIN SETF A END ELSE BEGIN SETF /A END\n  CLOCKF CLK\n"
+     "  IF I = 2 THEN BEGIN CHECK Y END ELSE BEGIN CHECK /Y END\nEND\n"},
+    // zoltbpp passes no group of one letter on; the source written back names it, undeclared, as the tree does
+    {"a group of one letter in the condition of a simulation",
+     "CHIP t ZOLT610\nPIN ? A\nPIN ? Q COMB\nPIN ? Y COMB\nGROUP G Q Y\n"
+     "EQUATIONS\nG = A\n"
+     "SIMULATION\nSETF A\nIF G THEN BEGIN CHECK Q END\nWHILE G = 0 DO BEGIN SETF A END\n",
+     {},
+     "S3130  An expression holds an item that cannot be evaluated: G is no pin or node"},
+    {"a group of one letter among the signals of a machine",
+     "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? X COMB\nPIN ? Y COMB\nGROUP G X Y\n"
+     "STATE\nMOORE_MACHINE : M G\nCLKF = CLK\nIDLE := A -> RUN\nRUN := VCC -> IDLE\nRUN.OUTF = X * Y\n"
+     "SIMULATION\nSETF /CLK A\nPRELOAD IDLE\nCLOCKF CLK\nCHECK RUN X Y\n"},
+    {"a signal that a test also leaves unspecified",
+     "CHIP t ZOLT610\nPIN ? A\nPIN ? B\nPIN ? Y COMB\n"
+     "EQUATIONS\nY = A * B\n"
+     "SIMULATION\nSETF A, B, %A = 6\nCHECK Y, %Y = 2\n",
+     {},
+     "S3360  The statement names A twice"},
+    {"a signature and a collector with control characters",
+     "CHIP t ZOLT610\nPIN ? A\nPIN ? Y COMB\nSIGNATURE = #h1F\x01\x7f\nCOLLECTOR to\x1b[1mfit\n"
+     "EQUATIONS\nY = /(A * /A) * A\n"
+     "SIMULATION\nSETF A\nCHECK Y\n"},
+    {"a machine of one state, preloaded", "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? Y COMB\n"
+                                          "STATE\nCLKF = CLK\nIDLE := VCC -> IDLE\nIDLE.OUTF = Y\n"
+                                          "SIMULATION\nSETF /CLK A\nPRELOAD IDLE\nCHECK IDLE Y\n"},
+    {"the setup of a hard macro whose name a signal has", "CHIP t ZOLT610\nPIN ? A\nPIN ? GRAYCTR_8 COMB\n"
+                                                          "EQUATIONS\nGRAYCTR_8 = A\nGRAYCTR_8.SETUP = 5\n"
+                                                          "SIMULATION\nSETF A\nCHECK GRAYCTR_8\n"},
+    {"a latched node paired with a combinatorial pin",
+     "CHIP t ZOLT610\nPIN ? A\nPIN ? B\nPIN ? P COMB\nNODE ? N LAT PAIR P\n"
+     "EQUATIONS\nN *= A * B * (A + B)\nN.CLKF = B\n"
+     "SIMULATION\nSETF A B\nCHECK P N\nSETF /A\nCHECK /P /N\n"},
+    {"a JK register on a combinatorial pin, built as D",
+     "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? B\nPIN ? Y COMB\n"
+     "EQUATIONS\nY.J := A\nY.K := B * (A + /A)\nY.CLKF = CLK\n"
+     "SIMULATION\nSETF /CLK A /B\nPRELOAD /Y\nCLOCKF CLK\nCHECK Y\n"
+     "SETF /A B\nCLOCKF CLK\nCHECK /Y\nSETF A\nCLOCKF CLK\nCHECK Y\nCLOCKF CLK\nCHECK /Y\n",
+     {.minimiser = {"-d"}}},
+};
+
+class design_in_a_corner : public testing::TestWithParam<corner> {};
+
+/// Each tree that a stage writes from a source that compiles is taken by every stage after it, by the simulator and
+/// by zolttpl2, whose source compiles again.
+TEST_P(design_in_a_corner, has_every_tree_of_the_chain_taken) {
+    const auto& row = GetParam();
+    test::use_build_as_installation();
+    const test::workspace folder;
+    folder.write("t.zbs", row.source);
+    test::tool_chain chain(row.options);
+    ASSERT_TRUE(chain.compile("t.zbs")) << chain.transcript();
+    for (bool going = true; going;) {
+        try {
+            tree::read_design(std::string(tree::default_tree_name));
+        } catch (const tree::read_error& refused) {
+            FAIL() << refused.what() << "\n" << chain.transcript();
+        }
+        going = chain.run_next_stage();
+    }
+    ASSERT_NE(chain.last_run().status, support::exit_failure) << chain.transcript();
+
+    const bool simulated = chain.simulate();
+    EXPECT_FALSE(chain.last_run().says("not a usable design tree")) << chain.transcript();
+    ASSERT_TRUE(chain.convert("back.zbs")) << chain.transcript();
+    if (!row.refusal.empty()) {
+        EXPECT_THAT(chain.transcript(), HasSubstr(row.refusal));
+        return;
+    }
+    EXPECT_TRUE(simulated) << chain.transcript();
+    EXPECT_TRUE(chain.compile("back.zbs")) << files::read_file("back.zbs").value_or("") << chain.transcript();
+}
+
+INSTANTIATE_TEST_SUITE_P(corners, design_in_a_corner, testing::ValuesIn(corners), [](const auto& row) {
+    auto name = row.param.name;
+    std::ranges::replace_if(
+        name, [](char c) { return !std::isalnum(c); }, '_');
+    return name;
+});
+
 /// A fixed sample; build/tests/chain/sweep makes every edit.
 TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
     test::use_build_as_installation();

@@ -3,6 +3,7 @@
 #include "lib/files/input.hpp"
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
+#include "lib/tree/hard_macros.hpp"
 #include "lib/tree/reader.hpp"
 #include "lib/tree/supply_pins.hpp"
 #include "lib/tree/writer.hpp"
@@ -129,8 +130,10 @@ private:
         input_text_ = std::move(*text);
         try {
             auto design = tree::parse_design(input_text_);
-            if (const auto devices = support::device_table::load(support::data_search::everywhere))
+            if (const auto devices = support::device_table::load(support::data_search::everywhere)) {
                 tree::check_supply_pins(design, *devices);
+                tree::check_hard_macros(design, *devices);
+            }
             return design;
         } catch (const tree::failed_compilation&) {
             log_.fatal(message::did_not_compile);

@@ -99,6 +99,24 @@ std::vector<cell> process(macrocell place, const equation_loader& loader, equati
     return cells;
 }
 
+/// A register that the design gives by its inputs (.J and .K, .R and .S, or .T) may leave as a D register, with ":=".
+/// Where its signal is declared COMB or LAT, that declaration now says REG: a tree whose declaration and equation
+/// disagree is refused, and the source written back from it would build no register.
+void declare_made_registers(const std::vector<cell>& cells, const design_signals& signals, tree::block& top) {
+    for (const auto& made : cells) {
+        const auto& d_form = made[slot::plain];
+        const auto given = d_form ? d_form->given_form.kind : storage::none;
+        if (!d_form || d_form->form().kind != storage::d ||
+            (given != storage::t && given != storage::jk && given != storage::sr))
+            continue;
+        for (auto* list : {&top.positions, &top.floating_pins, &top.floating_nodes})
+            for (auto& declared : *list)
+                if (declared.name == signals.name(made.signal()) &&
+                    (declared.storage == tree::token::equals || declared.storage == tree::token::latched))
+                    declared.storage = tree::token::registered;
+    }
+}
+
 } // namespace
 
 void minimise_design(tree::design& design, const run_options& options, support::reporter& log, std::ostream& console) {
@@ -110,10 +128,12 @@ void minimise_design(tree::design& design, const run_options& options, support::
     for (const auto place : macrocells_of(loader.signals(), context)) {
         log.note(message::working_on, description_of(place, context.signals));
         within_limits(place.main_signal(), context.signals, log, [&] {
-            for (const auto& finished : process(place, loader, splitter, context)) {
+            const auto finished_cells = process(place, loader, splitter, context);
+            for (const auto& finished : finished_cells) {
                 report_cell(finished, context);
                 write_cell(finished, context.signals, statements);
             }
+            declare_made_registers(finished_cells, context.signals, design.top());
         });
     }
     statements.insert(statements.end(), loader.others().begin(), loader.others().end());
