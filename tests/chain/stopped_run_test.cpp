@@ -150,16 +150,22 @@ TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error_and_the_earlier_lis
     }
 }
 
+/// A source that is a pipe, beside an older tree that `user` may not write, in a folder that `user` owns but cannot
+/// write either: the compiler run as `user` waits for its source, and cannot mark the tree when it is stopped.
+void leave_a_tree_that_nobody_may_mark(const workspace& folder, uid_t user) {
+    folder.write("VORTEN2.TRE", "an older design");
+    ASSERT_EQ(::mkfifo("t.zbs", 0666), 0);
+    ASSERT_EQ(::chmod("t.zbs", 0666) + ::chmod("VORTEN2.TRE", 0444), 0);
+    ASSERT_EQ(::chown(".", user, user) + ::chown("VORTEN2.TRE", user, user), 0);
+    ASSERT_EQ(::chmod(".", 0555), 0);
+}
+
 TEST(stopped_run, the_compiler_says_so_when_it_cannot_mark_the_tree) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the superuser writes any file, so the run is made as another user";
     constexpr uid_t nobody = 65534;
     const workspace folder;
-    folder.write("VORTEN2.TRE", "an older design");
-    ASSERT_EQ(::mkfifo("t.zbs", 0666), 0);
-    ASSERT_EQ(::chmod("t.zbs", 0666) + ::chmod("VORTEN2.TRE", 0444), 0);
-    ASSERT_EQ(::chown(".", nobody, nobody) + ::chown("VORTEN2.TRE", nobody, nobody), 0);
-    ASSERT_EQ(::chmod(".", 0555), 0);
+    ASSERT_NO_FATAL_FAILURE(leave_a_tree_that_nobody_may_mark(folder, nobody));
     const auto errors = "../" + fs::current_path().filename().string() + ".err"; // where the run cannot write
     const shared_installation installed({"zoltpar"});
     background_run compiler("zoltpar", {"t"}, {.user = nobody, .installed = &installed, .errors = folder.path(errors)});
@@ -359,11 +365,7 @@ TEST(stopped_run, the_compiler_that_cannot_mark_its_tree_stops_at_once_with_stan
         GTEST_SKIP() << "the superuser writes any file, so the run is made as another user";
     constexpr uid_t nobody = 65534;
     const workspace folder;
-    folder.write("VORTEN2.TRE", "an older design");
-    ASSERT_EQ(::mkfifo("t.zbs", 0666), 0);
-    ASSERT_EQ(::chmod("t.zbs", 0666) + ::chmod("VORTEN2.TRE", 0444), 0);
-    ASSERT_EQ(::chown(".", nobody, nobody) + ::chown("VORTEN2.TRE", nobody, nobody), 0);
-    ASSERT_EQ(::chmod(".", 0555), 0);
+    ASSERT_NO_FATAL_FAILURE(leave_a_tree_that_nobody_may_mark(folder, nobody));
     const shared_installation installed({"zoltpar"});
     const full_pipe errors;
     background_run compiler("zoltpar", {"t"},

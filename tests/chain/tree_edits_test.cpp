@@ -54,6 +54,17 @@ std::size_t find_line(const std::vector<std::string>& lines, const std::string& 
     return 0;
 }
 
+/// The tree of one of the examples after a stage of the chain (one of those of `staged_trees`); empty if it has none.
+std::string example_tree_after(const std::string& example, const std::string& stage) {
+    const test::workspace folder;
+    folder.write(example, files::read_file(test::source_directory() + "/examples/" + example).value_or(""));
+    std::string tree;
+    for (const auto& staged : staged_trees(example))
+        if (staged.stage.find(stage) != std::string::npos)
+            tree = staged.tree;
+    return tree;
+}
+
 struct hand_edit {
     std::string name;
     std::string example;
@@ -125,14 +136,7 @@ class tree_from_the_compiler : public testing::TestWithParam<hand_edit> {};
 TEST_P(tree_from_the_compiler, is_refused_by_every_reader_with_the_line) {
     const auto& row = GetParam();
     test::use_build_as_installation();
-    std::string tree;
-    {
-        const test::workspace folder;
-        folder.write(row.example, files::read_file(test::source_directory() + "/examples/" + row.example).value_or(""));
-        for (const auto& staged : staged_trees(row.example))
-            if (staged.stage.find(row.stage) != std::string::npos)
-                tree = staged.tree;
-    }
+    const auto tree = example_tree_after(row.example, row.stage);
     ASSERT_FALSE(tree.empty()) << row.example << " has no tree after " << row.stage;
     auto lines = lines_of(tree);
     const auto line = row.edit(lines);
@@ -154,14 +158,7 @@ TEST_P(tree_from_the_compiler, is_refused_by_every_reader_with_the_line) {
 /// Each reader says where the tree is wrong and why, on its terminal and in its log.
 TEST(tree_from_the_compiler, is_refused_with_the_line_and_the_reason_by_every_reader) {
     test::use_build_as_installation();
-    std::string tree;
-    {
-        const test::workspace folder;
-        folder.write("counter.zbs", files::read_file(test::source_directory() + "/examples/counter.zbs").value_or(""));
-        for (const auto& staged : staged_trees("counter.zbs"))
-            if (staged.stage.find("zoltmin -tre2tre") != std::string::npos)
-                tree = staged.tree;
-    }
+    const auto tree = example_tree_after("counter.zbs", "zoltmin -tre2tre");
     auto lines = lines_of(tree);
     const auto line = change("5 1 Q[0]", "4 1 CLK", "4  1  CLKX")(lines);
     ASSERT_NE(line, 0u);
@@ -298,14 +295,7 @@ std::size_t first_list_line(const std::vector<std::string>& lines) {
 /// pins 1 and 2 are GND and pins 14 and 15 VCC.
 TEST(tree_from_the_compiler, has_its_supply_pins_where_the_device_has_them) {
     test::use_build_as_installation();
-    std::string tree;
-    {
-        const test::workspace folder;
-        folder.write("counter.zbs", files::read_file(test::source_directory() + "/examples/counter.zbs").value_or(""));
-        for (const auto& staged : staged_trees("counter.zbs"))
-            if (staged.stage.find("zoltmin -tre2tre") != std::string::npos)
-                tree = staged.tree;
-    }
+    const auto tree = example_tree_after("counter.zbs", "zoltmin -tre2tre");
     const auto original = lines_of(tree);
     const auto pin_1 = first_list_line(original);
     ASSERT_NE(pin_1, 0u);
@@ -356,15 +346,7 @@ TEST(tree_from_the_compiler, has_its_supply_pins_where_the_device_has_them) {
 /// load the table refuse a .SETUP of any other name, as the compiler does.
 TEST(tree_from_the_compiler, sets_up_only_a_hard_macro_of_the_device_table) {
     test::use_build_as_installation();
-    std::string tree;
-    {
-        const test::workspace folder;
-        folder.write("vending_machine.zbs",
-                     files::read_file(test::source_directory() + "/examples/vending_machine.zbs").value_or(""));
-        for (const auto& staged : staged_trees("vending_machine.zbs"))
-            if (staged.stage.find("zoltmin -tre2tre") != std::string::npos)
-                tree = staged.tree;
-    }
+    const auto tree = example_tree_after("vending_machine.zbs", "zoltmin -tre2tre");
     auto lines = lines_of(tree);
     const auto clock = find_line(lines, "", "5 1 _ST0") - 1; // the .CLKF above the state bit
     ASSERT_EQ(words_of(lines.at(clock)), words_of("4 50"));
