@@ -7,10 +7,9 @@
 #include "bpp/pairing.hpp"
 #include "bpp/simulation.hpp"
 #include "lib/support/text.hpp"
-#include "lib/tree/hard_macros.hpp"
+#include "lib/tree/device_checks.hpp"
 #include "lib/tree/indices.hpp"
 #include "lib/tree/reader.hpp"
-#include "lib/tree/supply_pins.hpp"
 #include "lib/tree/writer.hpp"
 
 namespace zolt::bpp {
@@ -24,10 +23,8 @@ constexpr support::program_profile profile{
 tree::design read_input(const std::string& path, support::reporter& log) {
     try {
         auto design = tree::read_design(path);
-        if (const auto devices = support::device_table::load()) {
-            tree::check_supply_pins(design, *devices);
-            tree::check_hard_macros(design, *devices);
-        }
+        if (const auto devices = support::device_table::load())
+            tree::check_against_device_table(design, *devices);
         return design;
     } catch (const tree::failed_compilation&) {
         log.fatal(message::failed_compilation, path);

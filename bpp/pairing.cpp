@@ -12,15 +12,18 @@ namespace {
 using tree::node;
 using tree::token;
 
-void collect_signals(const node& root, std::set<std::string>& signals) {
+/// The first child of a branch is its condition, which is read, not driven.
+enum class conditions { passed_over, collected };
+
+void collect_signals(const node& root, std::set<std::string>& signals, conditions of_branches) {
     if (root.token == token::identifier) {
         for (auto& name : tree::element_names(root).value_or(std::vector<std::string>()))
             signals.insert(std::move(name));
         return;
     }
-    // The first child of a branch is its condition, which is read, not driven.
-    for (std::size_t i = root.token == token::branch ? 1 : 0; i < root.children.size(); ++i)
-        collect_signals(root.children[i], signals);
+    const bool skips_condition = root.token == token::branch && of_branches == conditions::passed_over;
+    for (std::size_t i = skips_condition ? 1 : 0; i < root.children.size(); ++i)
+        collect_signals(root.children[i], signals, of_branches);
 }
 
 std::set<std::string> signals_driven_by_states(const tree::block& block) {
@@ -30,27 +33,20 @@ std::set<std::string> signals_driven_by_states(const tree::block& block) {
             continue;
         for (const auto& item : tree::state_machine_of(section).items)
             if (item.tree.token != token::clkf && item.tree.token != token::nclkf)
-                collect_signals(item.tree, signals);
+                collect_signals(item.tree, signals, conditions::passed_over);
     }
     return signals;
 }
 
 std::set<std::string> signals_named_elsewhere(const tree::block& block) {
     std::set<std::string> signals;
-    const auto collect = [&](const auto& self, const node& root) -> void {
-        if (root.token == token::identifier)
-            for (auto& name : tree::element_names(root).value_or(std::vector<std::string>()))
-                signals.insert(std::move(name));
-        for (const auto& child : root.children)
-            self(self, child);
-    };
     for (const auto& section : block.sections)
         if (section.kind == token::state)
             for (const auto& item : section.items)
-                collect(collect, item);
+                collect_signals(item, signals, conditions::collected);
     for (const auto& use : block.macrefs) // what a macro is given it may read
         for (const auto& argument : use.arguments)
-            collect(collect, argument);
+            collect_signals(argument, signals, conditions::collected);
     return signals;
 }
 

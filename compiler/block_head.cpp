@@ -47,7 +47,7 @@ const support::device_record& device_of_head(const syntax_node& head, context& s
 
     const bool is_chip = head.code == token::chip;
     const auto find = [&](std::string_view name) {
-        return is_chip ? shared.devices.find_chip(name) : find_macro_type(shared.devices, name);
+        return is_chip ? shared.devices.find_chip(name) : shared.devices.find_macro_type(name);
     };
     if (const auto* device = word.shape == form::name ? find(word.text) : nullptr)
         return *device;

@@ -1,10 +1,8 @@
-// What the compiler asks of the device table, and the few devices that it treats apart.
+// The few devices that the compiler treats apart.
 #pragma once
 
 #include "lib/support/device_table.hpp"
 #include "lib/tree/token.hpp"
-
-#include <string_view>
 
 namespace zolt::compiler {
 
@@ -14,9 +12,5 @@ constexpr int with_free_start_up = 205; ///< its START_UP need not begin with PO
 constexpr int with_open_pin_list = support::unplaced_device_code; ///< a short pin list is nothing to warn of
 constexpr int logic = static_cast<int>(tree::token::logic);       ///< a MACRO that is bound to no device
 } // namespace device_code
-
-// Each gives null when the table has no such entry. A CHIP statement's device is `device_table::find_chip`.
-const support::device_record* find_macro_type(const support::device_table& devices, std::string_view name);
-const support::device_record* find_hard_macro(const support::device_table& devices, std::string_view name);
 
 } // namespace zolt::compiler

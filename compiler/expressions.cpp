@@ -138,7 +138,7 @@ tree::node expressions::signal(const syntax_node& node, access use) {
 
 tree::node expressions::hard_macro(const reference& macro) {
     sets_up_macro_ = true;
-    if (macro.is_indexed() || macro.inverted() || !find_hard_macro(shared_.devices, macro.name()))
+    if (macro.is_indexed() || macro.inverted() || !shared_.devices.find_hard_macro(macro.name()))
         shared_.log.error(message::unknown_macro, macro.at(), macro.name());
     return macro.to_node();
 }

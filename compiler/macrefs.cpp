@@ -73,7 +73,7 @@ tree::macref declare_macref(const syntax_node& statement, std::span<const tree::
     const auto& instance = statement[1];
     tree::macref use{shared.names.macro_name(macro), shared.names.legal_name(instance)};
 
-    const auto* hard = find_hard_macro(shared.devices, macro.text);
+    const auto* hard = shared.devices.find_hard_macro(macro.text);
     const auto defined = std::ranges::find(macros, use.macro, &tree::block::name);
     const auto* formals = !hard && defined != macros.end() ? &defined->positions : nullptr;
     if (!hard && !formals) {

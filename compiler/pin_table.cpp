@@ -43,8 +43,7 @@ std::size_t pin_table::room(site kind) const {
 }
 
 bool pin_table::has_pins_for(token supply) const {
-    const auto& pins = supply == token::vcc ? device_.vcc_pins : device_.gnd_pins;
-    return !pins.empty() && pins.front() != 0;
+    return support::has_fixed_pins(supply == token::vcc ? device_.vcc_pins : device_.gnd_pins);
 }
 
 pin_table::slot* pin_table::numbered(site kind, std::uint64_t number) {

@@ -3,12 +3,9 @@
 #include "lib/language/lexicon.hpp"
 
 namespace zolt::compiler {
-namespace {
 
-constexpr std::size_t longest_name = 14;
-constexpr std::size_t longest_vector_name = 9;
-
-} // namespace
+using language::longest_name;
+using language::longest_vector_name;
 
 std::string short_names::legal_name(const syntax_node& name, bool is_vector) {
     for (const char c : name.text)

@@ -4,10 +4,9 @@
 #include "expander/design.hpp"
 #include "expander/messages.hpp"
 #include "lib/files/path.hpp"
+#include "lib/tree/device_checks.hpp"
 #include "lib/tree/file_names.hpp"
-#include "lib/tree/hard_macros.hpp"
 #include "lib/tree/reader.hpp"
-#include "lib/tree/supply_pins.hpp"
 #include "lib/tree/writer.hpp"
 
 #include <algorithm>
@@ -46,10 +45,8 @@ void start(const command_line& command, support::reporter& log) {
 tree::design read_tree(const std::string& path, support::reporter& log) {
     try {
         auto design = tree::read_design(path);
-        if (const auto devices = support::device_table::load()) {
-            tree::check_supply_pins(design, *devices);
-            tree::check_hard_macros(design, *devices);
-        }
+        if (const auto devices = support::device_table::load())
+            tree::check_against_device_table(design, *devices);
         return design;
     } catch (const tree::read_error& error) {
         log.fatal(message::cannot_read_tree, path, error.what());

@@ -6,9 +6,8 @@
 
 #include "lib/files/path.hpp"
 #include "lib/files/stopped_run.hpp"
-#include "lib/tree/hard_macros.hpp"
+#include "lib/tree/device_checks.hpp"
 #include "lib/tree/reader.hpp"
-#include "lib/tree/supply_pins.hpp"
 #include "simulator/output_files.hpp"
 #include "simulator/outputs/listings.hpp"
 #include "simulator/simulation.hpp"
@@ -89,8 +88,7 @@ private:
         if (!table)
             log_.fatal(message::no_device_table);
         try {
-            tree::check_supply_pins(design_, *table);
-            tree::check_hard_macros(design_, *table);
+            tree::check_against_device_table(design_, *table);
         } catch (const tree::read_error& refused) {
             refuse_tree(refused, tree_file, log_);
         }

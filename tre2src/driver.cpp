@@ -2,10 +2,9 @@
 
 #include "lib/files/path.hpp"
 #include "lib/support/reporter.hpp"
+#include "lib/tree/device_checks.hpp"
 #include "lib/tree/file_names.hpp"
-#include "lib/tree/hard_macros.hpp"
 #include "lib/tree/reader.hpp"
-#include "lib/tree/supply_pins.hpp"
 #include "tre2src/layout.hpp"
 #include "tre2src/messages.hpp"
 #include "tre2src/source_text.hpp"
@@ -66,10 +65,8 @@ void open_log(const file_names& names, reporter& log) {
 tree::design read_tree(const std::string& path, reporter& log) {
     try {
         auto design = tree::read_design(path);
-        if (const auto devices = support::device_table::load()) {
-            tree::check_supply_pins(design, *devices);
-            tree::check_hard_macros(design, *devices);
-        }
+        if (const auto devices = support::device_table::load())
+            tree::check_against_device_table(design, *devices);
         return design;
     } catch (const tree::read_error& failure) {
         const auto detail = path + ": " + failure.what();

@@ -206,8 +206,9 @@ void check(const description& device, const std::vector<description>& others) {
     require(std::ranges::none_of(others, [&](const description& other) { return other.record.code == record.code; }),
             "another device has this code");
     require(device.architecture || !device::member_with_code(record.code), "the code belongs to the ZOLT family");
-    require(std::ranges::count(table_sections, record.section) == 1, "the section must be ZEBS, MACROS or HARD");
-    require(record.section != chip_section || support::chip_device_name(record.name) == record.name,
+    require(std::ranges::count(support::table_section::all, record.section) == 1,
+            "the section must be ZEBS, MACROS or HARD");
+    require(record.section != support::table_section::chips || support::chip_device_name(record.name) == record.name,
             "a CHIP statement would shorten this name, and then not find it");
     require(record.name == support::to_upper(record.name), "the name must be in upper case");
     require(device.architecture || !record.name.starts_with(device::family_name),
@@ -228,7 +229,7 @@ void check(const description& device, const std::vector<description>& others) {
 std::vector<description> read_descriptions(const std::map<std::string, std::string>& texts) {
     std::vector<description> devices;
     for (const auto& entry : texts) {
-        description device{.record = {.section = std::string(chip_section), .name = entry.first}};
+        description device{.record = {.section = std::string(support::table_section::chips), .name = entry.first}};
         if (const auto* member = device::member_named(entry.first)) {
             device.record.code = member->code;
             device.architecture = device::find_architecture(member->id);

@@ -18,10 +18,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// The sections of the device table: what a CHIP, a MACRO and a MACREF statement can name.
-constexpr std::string_view chip_section = "ZEBS";
-constexpr std::string_view table_sections[] = {chip_section, "MACROS", "HARD"};
-
 enum class register_kind { d, t, rs, jk };
 
 struct test_port {
@@ -71,7 +67,7 @@ struct description {
     device::model_tables tables;
     std::vector<int> routing_offsets; ///< for each routing choice: from a pin's own macrocell to the one that drives it
 
-    bool is_simulated() const { return record.can_simulate && record.section == chip_section; }
+    bool is_simulated() const { return record.can_simulate && record.section == support::table_section::chips; }
 };
 
 /// Parses and checks the descriptions, given as texts by device name. The result is ordered by name.

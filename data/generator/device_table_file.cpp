@@ -64,7 +64,7 @@ std::string section_lines(std::string_view section, const std::vector<descriptio
 
 data_files device_table_file(std::string_view compiler_messages, const std::vector<description>& devices) {
     auto text = message_lines(compiler_messages);
-    for (const auto section : table_sections)
+    for (const auto section : support::table_section::all)
         text += section_lines(section, devices);
     return {{std::string(support::device_table_file), text + section_lines("END", {})}};
 }

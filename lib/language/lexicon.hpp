@@ -5,11 +5,16 @@
 #include "lib/support/text.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 namespace zolt::language {
 
 constexpr char comment_mark = ';';
+
+/// A longer name is given a short form of its own in the tree; a vector's name has less room, for its index.
+constexpr std::size_t longest_name = 14;
+constexpr std::size_t longest_vector_name = 9;
 constexpr char quote = '\'';
 
 /// Keywords and operators, in upper case and sorted.

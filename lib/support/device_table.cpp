@@ -162,7 +162,15 @@ const device_record* device_table::find_in_section(std::string_view section, std
 }
 
 const device_record* device_table::find_chip(std::string_view word) const {
-    return find_in_section("ZEBS", chip_device_name(word));
+    return find_in_section(table_section::chips, chip_device_name(word));
+}
+
+const device_record* device_table::find_macro_type(std::string_view name) const {
+    return find_in_section(table_section::macro_types, name);
+}
+
+const device_record* device_table::find_hard_macro(std::string_view name) const {
+    return find_in_section(table_section::hard_macros, name);
 }
 
 } // namespace zolt::support

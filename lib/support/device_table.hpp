@@ -27,8 +27,22 @@ constexpr char speed_grade = '-';                  ///< with all that follows it
 /// The name of the device that the device word of a CHIP statement names: the word without its marks.
 std::string chip_device_name(std::string_view word);
 
+/// The sections of the table, in the order of the file: the devices that a CHIP statement names, those that a MACRO
+/// statement may be bound to, and the hard macros that a .SETUP names.
+namespace table_section {
+constexpr std::string_view chips = "ZEBS";
+constexpr std::string_view macro_types = "MACROS";
+constexpr std::string_view hard_macros = "HARD";
+constexpr std::string_view all[] = {chips, macro_types, hard_macros};
+} // namespace table_section
+
 /// The code of the device that stands in for one not chosen yet. It has no pinout, so any pin pairs with any node.
 constexpr int unplaced_device_code = 225;
+
+/// Whether a supply has pins of its own. Where its list is the one pin 0, it may stand on any pin.
+inline bool has_fixed_pins(const std::vector<int>& supply_pins) {
+    return !supply_pins.empty() && supply_pins.front() != 0;
+}
 
 /// The nodes that belong to one I/O pin; 0 where there is none.
 struct pin_map_entry {
@@ -74,6 +88,8 @@ public:
     const device_record* find_in_section(std::string_view section, std::string_view name) const; ///< exactly
     /// The device of a CHIP statement, whose word may carry `chip_marks`.
     const device_record* find_chip(std::string_view word) const;
+    const device_record* find_macro_type(std::string_view name) const; ///< exactly
+    const device_record* find_hard_macro(std::string_view name) const; ///< exactly
 
     const std::vector<device_record>& records() const { return records_; }
 

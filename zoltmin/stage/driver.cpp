@@ -3,9 +3,8 @@
 #include "lib/files/input.hpp"
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
-#include "lib/tree/hard_macros.hpp"
+#include "lib/tree/device_checks.hpp"
 #include "lib/tree/reader.hpp"
-#include "lib/tree/supply_pins.hpp"
 #include "lib/tree/writer.hpp"
 #include "zoltmin/c/errors.hpp"
 #include "zoltmin/stage/command_line.hpp"
@@ -130,10 +129,8 @@ private:
         input_text_ = std::move(*text);
         try {
             auto design = tree::parse_design(input_text_);
-            if (const auto devices = support::device_table::load(support::data_search::everywhere)) {
-                tree::check_supply_pins(design, *devices);
-                tree::check_hard_macros(design, *devices);
-            }
+            if (const auto devices = support::device_table::load(support::data_search::everywhere))
+                tree::check_against_device_table(design, *devices);
             return design;
         } catch (const tree::failed_compilation&) {
             log_.fatal(message::did_not_compile);
