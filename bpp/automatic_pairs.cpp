@@ -1,7 +1,7 @@
 // Pairs that the design does not declare but its equations suggest: a node and a pin that compute the same thing
 // can share a macrocell, and a register that only copies a pin can be that pin's input register.
+#include "bpp/automatic_pairs.hpp"
 #include "bpp/messages.hpp"
-#include "bpp/pairing.hpp"
 #include "lib/tree/indices.hpp"
 
 #include <algorithm>

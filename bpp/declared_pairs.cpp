@@ -1,7 +1,7 @@
 // The design's own pairs, held against the device. When one partner has a number and the other floats, and the device
 // leaves only one place for the other, it is put there.
+#include "bpp/declared_pairs.hpp"
 #include "bpp/messages.hpp"
-#include "bpp/pairing.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The design's own pairs, held against its equations. The partners of an output pair must compute the same thing. The
 // node of an input pair must be a register or latch that copies its pin, and is given that equation when it has none.
+#include "bpp/pair_equations.hpp"
 #include "bpp/expressions.hpp"
 #include "bpp/messages.hpp"
-#include "bpp/pairing.hpp"
 
 #include <algorithm>
 
@@ -12,6 +12,8 @@ namespace {
 using tree::token;
 /// Why a pair is dropped; it names the two partners.
 using reason = support::message_taking<"ss">;
+/// Whether the user is told that the node of an input pair was given an equation.
+enum class notice { given, none };
 
 bool mentions(const tree::node& expression, const std::string& signal) {
     return expression.text == signal ||
@@ -75,7 +77,7 @@ private:
             log_.warning(message::pin_shares_feedback, self_.name);
 
         if (context_.copies_of(self_.name).empty())
-            give_node_its_equation(true);
+            give_node_its_equation(notice::given);
         const auto copies = context_.copies_of(self_.name); // a generated one is held to the same rules
         if (copies.empty())
             return;
@@ -88,7 +90,7 @@ private:
             if (!partner_.is_stored() && (*into_partner)->op == token::equals)
                 log_.abandon(message::input_node_not_stored, partner_.name, self_.name);
         } else if (copies.front()->target.suffix != token::t_input) {
-            give_node_its_equation(false);
+            give_node_its_equation(notice::none);
         }
     }
 
@@ -103,7 +105,7 @@ private:
         return std::nullopt;
     }
 
-    void give_node_its_equation(bool announce) const {
+    void give_node_its_equation(notice told) const {
         if (const auto* own = context_.value_equation(partner_.name)) {
             if (context_.copied_signal(*own) || mentions(own->expression, self_.name))
                 log_.abandon(message::input_node_misused, self_.name, partner_.name);
@@ -111,7 +113,7 @@ private:
         }
         if (context_.driven_by_states.contains(partner_.name))
             return;
-        if (announce) {
+        if (told == notice::given) {
             log_.note(message::adding_pair_equation, partner_.name, self_.name);
             log_.warning(message::pair_equation_added, partner_.name, self_.name);
         }

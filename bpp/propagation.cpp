@@ -1,6 +1,6 @@
 // The partners of a pair are one register, so a clock, set or reset that is given for one of them holds for both.
+#include "bpp/propagation.hpp"
 #include "bpp/messages.hpp"
-#include "bpp/pairing.hpp"
 
 #include <algorithm>
 
