@@ -49,7 +49,7 @@ void tap::reset() {
     if (debug_.has(debug::trst_on_reset))
         trst_pulse();
     for (int i = 0; i < clocks_to_reset; ++i)
-        clock(true, false);
+        clock({.tms = true, .tdi = false});
 }
 
 void tap::trst_pulse() {
@@ -93,12 +93,12 @@ void tap::pulse(std::chrono::milliseconds width) {
 }
 
 void tap::step(bool tms, bool tdi) {
-    clock(tms, tdi);
+    clock({.tms = tms, .tdi = tdi});
     state_ = tms ? entry_of(state_).tms_high : entry_of(state_).tms_low;
 }
 
-void tap::clock(bool tms, bool tdi) {
-    const unsigned levels = (tms ? wire::tms : 0U) | (tdi ? wire::tdi : 0U);
+void tap::clock(inputs at) {
+    const unsigned levels = (at.tms ? wire::tms : 0U) | (at.tdi ? wire::tdi : 0U);
     write_data(levels);
     if (!debug_.has(debug::status))
         trace_line();

@@ -68,7 +68,12 @@ public:
 
 private:
     void step(bool tms, bool tdi);
-    void clock(bool tms, bool tdi);
+    /// The levels that a clock pulse puts on the two inputs of the chain.
+    struct inputs {
+        bool tms;
+        bool tdi;
+    };
+    void clock(inputs at);
     void trst_pulse();
     void write_data(unsigned levels);
     void write_control(std::uint8_t levels);

@@ -177,12 +177,14 @@ private:
 
     /// The file of `kind` that the run reads, or else writes, named by its own option or by the kind's. An output's
     /// name is taken as an output's only where the option names no input too: -tre names both in -tre2tre.
-    std::string file_of(const file_kind& kind, std::string_view own_option, bool output) const {
+    enum class role { read, written };
+
+    std::string file_of(const file_kind& kind, std::string_view own_option, role as) const {
         for (const auto option : {own_option, kind.option}) {
             const auto named = named_files_.find(option);
             if (named == named_files_.end())
                 continue;
-            const bool names_output = output && (option == own_option || mode_->input != &kind);
+            const bool names_output = as == role::written && (option == own_option || mode_->input != &kind);
             return (names_output ? files::output_name : files::with_default_name)(named->second, kind.default_name);
         }
         return std::string(kind.default_name);
@@ -190,8 +192,8 @@ private:
 
     void choose_files() {
         if (mode_->mode != run_mode::verify) {
-            options_.input = file_of(*mode_->input, mode_->input->input_option, false);
-            options_.output = file_of(*mode_->output, mode_->output->output_option, true);
+            options_.input = file_of(*mode_->input, mode_->input->input_option, role::read);
+            options_.output = file_of(*mode_->output, mode_->output->output_option, role::written);
             options_.second_input = mode_->mode == run_mode::pla_to_tree ? stand_in_tree : "";
         }
         const bool in_place = options_.output == options_.input;
