@@ -1,58 +1,11 @@
 #include "disasm/fuse_form.hpp"
 
-#include <algorithm>
 #include <cassert>
 
 namespace zolt::disasm {
 namespace {
 
 using enum device::part;
-
-// clang-format off
-constexpr cell_offsets cell_510{.type{0, 1}, .clock{3},    .steering{4, 5}, .enable{6, 7}, .polarity = 2};
-constexpr cell_offsets cell_5xx{.type{2, 3}, .clock{4, 8}, .steering{0, 1}, .enable{6, 7}, .polarity = 5};
-constexpr cell_offsets cell_610{.type{2, 3}, .clock{4},    .steering{0, 1}, .enable{6, 7}, .polarity = 5,
-                                .input_clock{4}};
-constexpr cell_offsets cell_6xx{.type{0, 1}, .clock{3, 8}, .steering{4, 5}, .enable{6, 7}, .polarity = 2,
-                                .input_clock{3, 6}};
-constexpr cell_offsets cell_615{.type{0, 1}, .clock{2, 3}, .steering{5, 4},                .polarity = 6,
-                                .input_clock{1, 2}, .input_latch = 0};
-constexpr cell_offsets cell_7xx{.type{7, 8}, .clock{4, 5}, .steering{2, 3},                .polarity = 1,
-                                .term_use = 0, .cluster_mode = 9, .swap = 6, .output_route = 10, .input_switch = 13};
-// The high bit of an input cell's clock is the last fuse of the even macrocell, just before the odd one.
-constexpr cell_offsets cell_8xx{.type{7, 8}, .clock{4, 5}, .steering{2, 3},                .polarity = 1,
-                                .input_clock{13, -1}, .input_latch = 12,
-                                .term_use = 0, .cluster_mode = 9, .swap = 6, .output_route = 10, .input_switch = 10};
-
-struct device_form {
-    device::part model_file;
-    cell_offsets offsets;
-    array_shape shape;
-};
-
-constexpr device_form forms[] = {
-    //                   rows reset preset  first cluster, size, step
-    {zolt510, cell_510, {70,   2,    67,     3,  4,  8}},
-    {zolt511, cell_5xx, {70,   2,    67,     3,  4,  8}},
-    {zolt520, cell_5xx, {54,  52,    53,     2,  4,  8}},
-    {zolt530, cell_5xx, {70,  68,    69,     2,  4,  8}},
-    {zolt610, cell_610, {68,  66,    67,     2,  4,  8}},
-    {zolt611, cell_6xx, {68,  66,    67,     2,  4,  8}},
-    {zolt615, cell_615, {64,   2,     3,     4,  4,  8}},
-    {zolt620, cell_6xx, {52,  50,    51,     2,  4,  8}},
-    {zolt631, cell_6xx, {68,  66,    67,     2,  4,  8}},
-    {zolt755, cell_7xx, {98,  96,    97,     1,  5, 12}},
-    {zolt835, cell_8xx, {90,  88,    89,     1,  5, 11}},
-    {zolt845, cell_8xx, {90,  88,    89,     1,  5, 11}},
-    {zolt865, cell_8xx, {90,  88,    89,     1,  5, 11}},
-};
-// clang-format on
-
-const device_form& form_of(const device::architecture& arch) {
-    const auto* form = std::ranges::find(forms, arch.model_file, &device_form::model_file);
-    assert(form != std::end(forms));
-    return *form;
-}
 
 /// The 510 packs its select fuses in two halves, each of eight rows with two fuses and two rows with three.
 int select_offset_510(int row) {
@@ -67,7 +20,9 @@ int select_offset_510(int row) {
 } // namespace
 
 fuse_form::fuse_form(const device::model& model)
-    : model_(model), arch_(model.arch()), offsets_(form_of(arch_).offsets), shape_(form_of(arch_).shape) {}
+    : model_(model), arch_(model.arch()), offsets_(arch_.cell_layout), shape_(arch_.term_array) {
+    assert(shape_.term_rows > 0);
+}
 
 int fuse_form::term_fuse(int block, int row, int input) const {
     const int row_fuses = 2 * arch_.matrix.rows;

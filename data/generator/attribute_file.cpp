@@ -57,10 +57,11 @@ std::string family_properties(const description& device) {
                 std::to_string(arch.package.io_pins) + " NUM_BUR_VEC" +
                 std::to_string((last_place + cells_per_vector - 1) / cells_per_vector) +
                 " AH_TRST REGOUT_IO DUAL_FEEDBACK BURIED_VECTOR TEST_VECTOR";
+    const std::string own_clocks = arch.own_clock_terms ? " PTCLOCKS" : "";
     switch (family) {
-    case series::zolt5: return text + " LATCH_ENABLE_HIGH";
-    case series::zolt6: return text + " POL_CLOCKS POL_LATCH_EN";
-    default: return text + " POL_B4_REG POL_CLOCKS PTCLOCKS K_VECTORS SWAPFUSE";
+    case series::zolt5: return text + " LATCH_ENABLE_HIGH" + own_clocks;
+    case series::zolt6: return text + " POL_CLOCKS POL_LATCH_EN" + own_clocks;
+    default: return text + " POL_B4_REG POL_CLOCKS" + own_clocks + " K_VECTORS SWAPFUSE";
     }
 }
 

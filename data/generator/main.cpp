@@ -1,4 +1,5 @@
-// The build runs this to make the installation's data files:  zolt_generate <the folder data/> <the folder dat/>
+// The build runs this to make the installation's data files and the facts that programs compile in:
+//   zolt_generate <the folder data/> <the folder dat/> <the folder for described_devices.cpp>
 
 #include "data/generator/outputs.hpp"
 #include "lib/files/input.hpp"
@@ -27,7 +28,12 @@ std::vector<description> read_devices(const std::string& folder) {
     return read_descriptions(texts);
 }
 
-data_files generate(const std::string& sources) {
+void write_all(const data_files& made, const std::string& folder) {
+    for (const auto& [name, contents] : made)
+        files::write_file(files::join(folder, name), contents);
+}
+
+void generate(const std::string& sources, const std::string& data_folder, const std::string& source_folder) {
     const auto devices = read_devices(files::join(sources, "devices"));
     const auto messages = [&](const char* name) { return read_source(files::join(sources, "messages") + '/' + name); };
     data_files made;
@@ -37,20 +43,20 @@ data_files generate(const std::string& sources) {
     made.merge(programmer_files(devices));
     made.merge(attribute_file(devices));
     made.merge(binary_message_file(messages("zoltfitr.txt")));
-    return made;
+    write_all(made, data_folder);
+    write_all(described_source(devices), source_folder);
 }
 
 } // namespace
 } // namespace zolt::generator
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: zolt_generate <source folder> <output folder>\n";
+    if (argc != 4) {
+        std::cerr << "usage: zolt_generate <source folder> <data folder> <folder for generated sources>\n";
         return zolt::support::exit_failure;
     }
     try {
-        for (const auto& [name, contents] : zolt::generator::generate(argv[1]))
-            zolt::files::write_file(zolt::files::join(argv[2], name), contents);
+        zolt::generator::generate(argv[1], argv[2], argv[3]);
     } catch (const std::exception& fault) {
         std::cerr << fault.what() << '\n';
         return zolt::support::exit_failure;

@@ -1,4 +1,5 @@
-// The files of dat/. Each kind has a function here, a source file of its own, and a line in main.cpp.
+// The files that the generator makes: those of dat/, and one source of the build. Each kind has a function here, a
+// source file of its own, and a line in main.cpp.
 #pragma once
 
 #include "data/generator/description.hpp"
@@ -22,6 +23,9 @@ data_files programmer_files(const std::vector<description>& devices);
 
 /// ORVALE.PDF, for the simulator.
 data_files attribute_file(const std::vector<description>& devices);
+
+/// described_devices.cpp, which goes into the build's sources and not into dat/.
+data_files described_source(const std::vector<description>& devices);
 
 /// ZOLTFITR.MSG.
 data_files binary_message_file(std::string_view source);

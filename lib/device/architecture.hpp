@@ -1,4 +1,5 @@
-// What is fixed about each ZOLT device: its counts. Pin numbers, wiring and fuse addresses come from its model file.
+// What is fixed about each ZOLT device: its counts, the layout of its fuses and what its macrocells can build. Pin
+// numbers, wiring and fuse addresses come from its description in data/devices/, through its model file.
 //
 // Nodes are numbered in one of three ways. Node 1 is the global reset node, and the cells begin at node 2.
 //   5xx       every node is a macrocell, with one I/O pin of its own
@@ -7,6 +8,9 @@
 #pragma once
 
 #include "lib/device/family.hpp"
+#include "lib/device/fuse_layout.hpp"
+
+#include <span>
 
 namespace zolt::device {
 
@@ -27,8 +31,7 @@ struct matrix_shape {
     int select_fuses = 0; ///< of one row, in binary code; 0 where every column has a fuse of its own
 };
 
-struct architecture {
-    part id{};
+struct architecture : family_member {
     part model_file{}; ///< the device whose model file this one reads
     device::package package;
     int blocks = 0;
@@ -43,6 +46,11 @@ struct architecture {
     int usercode_bits = 0;
     bool has_hold_time_fuse = false;
     int block_extra_factor = 0; ///< where blocks share a matrix in pairs: from the first block's array to the second's
+    array_shape term_array;
+    cell_offsets cell_layout;
+    int max_product_terms = 0;        ///< that one macrocell can gather
+    bool own_clock_terms = false;     ///< a register can be clocked by a product term of its own, on either edge
+    bool upper_clocks_global = false; ///< clock pins 2 and 3 reach only synchronous registers
 
     constexpr bool is(series which) const { return series_of(id) == which; }
 
@@ -83,5 +91,8 @@ struct architecture {
 
 /// Null for a device that has none.
 const architecture* find_architecture(part id);
+
+/// Every device with an architecture; those without a code are numbers that only the model knows.
+std::span<const architecture> architectures();
 
 } // namespace zolt::device

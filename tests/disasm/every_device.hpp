@@ -6,13 +6,13 @@
 
 namespace zolt::test {
 
-/// The base of a test that runs once for each device with an architecture.
+/// The base of a test that runs once for each device of the device table.
 using device_test = testing::TestWithParam<device::part>;
 
 inline auto every_device() {
     std::vector<device::part> parts;
-    for (const auto& member : device::family)
-        if (device::find_architecture(member.id))
+    for (const auto& member : device::architectures())
+        if (member.code != 0)
             parts.push_back(member.id);
     return testing::ValuesIn(parts);
 }

@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         messages.open_message_file(support::data_file_path(msgsys::message_file_name));
         messages.open_log();
-        const device::model model(data[0] < device::family.size() ? device::family[data[0]].id
-                                                                  : disasm::detect_device(*file, options, messages),
-                                  messages);
+        const auto family = device::architectures();
+        const device::model model(
+            data[0] < family.size() ? family[data[0]].id : disasm::detect_device(*file, options, messages), messages);
         const disasm::job run{options, model, messages};
         const auto map = disasm::read_jedec(*file, run, console);
         if (messages.error_count() > 0)

@@ -15,8 +15,7 @@ struct series_traits {
     bool has_xor = false;
     /// The inverter, if any, stands behind the register, so the polarity of an equation shows at power-up and reset.
     bool polarity_is_visible = false;
-    int cluster_size = 1;      ///< product terms are allotted in clusters of this many
-    int max_product_terms = 0; ///< of one macrocell; 0 when unknown
+    int cluster_size = 1; ///< product terms are allotted in clusters of this many
     int min_pterm_limit = 0;
     int min_pterm_threshold = 0;
 };
@@ -27,10 +26,12 @@ struct device_traits : series_traits {
     int pin_count = 0;
     int node_count = 0;
 
-    bool inverts_clocks = false;  ///< a register can be clocked on either edge of its clock term
-    bool has_clock_modes = false; ///< a register is synchronous or asynchronous, and the latter has fewer terms
-    std::span<const int> clock_pins;
+    // What the device's architecture says; nothing for a device that lib/device does not know.
+    int max_product_terms = 0;        ///< of one macrocell; 0 when unknown
+    bool inverts_clocks = false;      ///< a register can be clocked on either edge of its clock term
+    bool has_clock_modes = false;     ///< a register is synchronous or asynchronous, and the latter has fewer terms
     bool upper_clocks_global = false; ///< clock pins 2 and 3 reach only synchronous registers
+    std::span<const int> clock_pins;  ///< the dedicated ones, as the device's description gives them
 
     /// Which of the dedicated clock inputs a pin is.
     std::optional<int> clock_pin_number(int pin) const;
