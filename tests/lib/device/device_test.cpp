@@ -1,10 +1,12 @@
 // The model, the database and the shipped data files, checked against each other for every device.
 
 #include "lib/device/database.hpp"
+#include "lib/device/described.hpp"
 #include "tests/support/workspace.hpp"
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -164,6 +166,45 @@ TEST_F(Device, LookupsByCodeNameAndSectionAgree) {
         EXPECT_EQ(member_with_code(record.code), member_named(record.name));
     }
     EXPECT_EQ(member_named("zolt630"), nullptr);
+}
+
+/// The ZOLT devices that data/devices/ describes.
+std::set<std::string> described_devices() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(test::source_directory() + "/data/devices"))
+        if (const auto stem = entry.path().stem().string(); stem.starts_with(family_name))
+            names.insert(stem);
+    return names;
+}
+
+// A device is a description and a row of the table. Either one alone is a device that some program lacks: the
+// generator refuses a description without a row, and this finds the rest.
+TEST_F(Device, TheTableAndTheDescriptionsHoldTheSameDevices) {
+    const auto described = described_devices();
+    std::set<std::string> in_table;
+    for (const auto& arch : architectures()) {
+        if (arch.code == 0) {
+            EXPECT_FALSE(described.contains(name_of(arch.id))) << "a number that only the model knows has no code";
+            continue;
+        }
+        in_table.insert(name_of(arch.id));
+        EXPECT_EQ(member_with_code(arch.code), &arch);
+        EXPECT_GT(arch.term_array.term_rows, 0) << name_of(arch.id) << " has no fuse layout";
+        EXPECT_GT(arch.max_product_terms, 0) << name_of(arch.id);
+        ASSERT_NE(table.find_by_code(arch.code), nullptr) << name_of(arch.id);
+        // The programs that read the model file and those that take the description compiled in see the same clocks.
+        EXPECT_THAT(described_clock_pins(arch.id),
+                    testing::ElementsAreArray(model(arch.id, messages).tables().clock_pins))
+            << name_of(arch.id);
+    }
+    EXPECT_EQ(in_table, described);
+    EXPECT_EQ(std::size(shipped), described.size());
+    for (const int reserved : {228, 235, 237}) {
+        ASSERT_NE(member_with_code(reserved), nullptr);
+        EXPECT_EQ(find_architecture(member_with_code(reserved)->id), nullptr);
+        EXPECT_FALSE(described.contains(name_of(member_with_code(reserved)->id)));
+    }
+    EXPECT_EQ(log.str(), "");
 }
 
 TEST_F(Device, NodesAreNumberedByTheDevicesOwnSeries) {
