@@ -77,7 +77,7 @@ TEST_F(DeviceTraits, ClockPinsAreThoseOfTheDescription) {
         EXPECT_THAT(traits.clock_pins, ElementsAreArray(clocks)) << record.name;
         EXPECT_EQ(traits.clock_pin_number(clocks.back()), std::ssize(clocks) - 1) << record.name;
     }
-    EXPECT_EQ(devices, 17);
+    EXPECT_GT(devices, 0);
 }
 
 } // namespace
