@@ -1,26 +1,113 @@
-// sweep                 makes every single-line edit of the examples' trees at every stage, and lists each edit that a
-//                       reader takes although the source that zolttpl2 writes from it does not compile
-// sweep STRIDE [FIRST]  tries only every STRIDEth edit, from the FIRSTth
+// sweep [--kinds LIST] [--source-only] [--jobs N] [STRIDE [FIRST]]
+//   makes the edits of a hand in the examples' trees at every stage, and lists each edit that a reader takes although
+//   the source that zolttpl2 writes from it does not compile, or although the tree and the tree compiled from that
+//   source simulate otherwise. Then it gives the figures by kind of edit.
+//   --kinds LIST   the kinds of edit, such as number,operator: delete, duplicate, misspell, kin, move, swap, two,
+//                  level, number, operator, name and target; single for the first four, all (the default) for every one
+//   --source-only  holds the edits to the first rule alone, which is much sooner
+//   --jobs N       splits the sweep among N processes
+//   STRIDE [FIRST] tries only every STRIDEth edit, from the FIRSTth
 #include "lib/files/input.hpp"
+#include "lib/files/output.hpp"
 #include "lib/support/program.hpp"
 #include "lib/support/text.hpp"
 #include "tests/chain/tree_edits.hpp"
 #include "tests/support/workspace.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 namespace zolt::chain {
 namespace {
 
+constexpr std::string_view usage =
+    "usage: sweep [--kinds LIST] [--source-only] [--jobs N] [STRIDE [FIRST]]\n"
+    "  LIST: delete, duplicate, misspell, kin, move, swap, two, level, number, operator, name, target, single, all\n";
+
+/// Runs the sweep in `jobs` processes, each on its share of the edits, and adds up what they found.
+sweep_figures split_sweep(const std::vector<staged_tree>& trees, sweep_options options, std::size_t jobs) {
+    if (jobs <= 1)
+        return sweep(trees, options);
+    const test::workspace results;
+    const auto folder = std::filesystem::current_path().string();
+    std::vector<pid_t> children;
+    std::cout.flush();
+    for (std::size_t share = 0; share < jobs; ++share) {
+        const pid_t child = fork();
+        if (child < 0) {
+            std::perror("fork");
+            break;
+        }
+        if (child == 0) {
+            options.share = share;
+            options.share_count = jobs;
+            int status = 0;
+            {
+                const test::workspace own;
+                const auto figures = sweep(trees, options);
+                try {
+                    files::write_file(folder + "/" + std::to_string(share), to_text(figures));
+                } catch (const std::exception&) {
+                    status = 1;
+                }
+            }
+            _exit(status);
+        }
+        children.push_back(child);
+    }
+    sweep_figures figures;
+    for (std::size_t share = 0; share < children.size(); ++share) {
+        int status = 0;
+        waitpid(children[share], &status, 0);
+        const auto text = files::read_file(folder + "/" + std::to_string(share));
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !text)
+            figures.failures.push_back("the process of share " + std::to_string(share) + " did not finish");
+        else
+            figures.add(figures_from_text(*text));
+    }
+    return figures;
+}
+
 int run_sweep(const support::arguments& words, std::ostream& console) {
     test::use_build_as_installation();
-    const auto stride = words.empty() ? std::optional(1u) : support::parse_number<unsigned>(words[0]);
-    const auto first = words.size() < 2 ? std::optional(0u) : support::parse_number<unsigned>(words[1]);
-    if (!stride || *stride == 0 || !first || words.size() > 2) {
-        console << "usage: sweep [STRIDE [FIRST]]\n";
+    sweep_options options{.families = all_families(), .simulate = true};
+    std::size_t jobs = 1;
+    std::vector<std::string> numbers;
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const auto& word = words[at];
+        const bool has_value = at + 1 < words.size();
+        if (word == "--kinds" && has_value) {
+            const auto families = families_named(words[++at]);
+            if (!families) {
+                console << usage;
+                return support::exit_failure;
+            }
+            options.families = *families;
+        } else if (word == "--source-only") {
+            options.simulate = false;
+        } else if (word == "--jobs" && has_value) {
+            const auto count = support::parse_number<unsigned>(words[++at]);
+            if (!count || *count == 0 || *count > 64) {
+                console << usage;
+                return support::exit_failure;
+            }
+            jobs = *count;
+        } else {
+            numbers.push_back(word);
+        }
+    }
+    const auto stride = numbers.empty() ? std::optional(1u) : support::parse_number<unsigned>(numbers[0]);
+    const auto first = numbers.size() < 2 ? std::optional(0u) : support::parse_number<unsigned>(numbers[1]);
+    if (!stride || *stride == 0 || !first || numbers.size() > 2) {
+        console << usage;
         return support::exit_failure;
     }
+    options.stride = *stride;
+    options.first = *first;
     std::vector<staged_tree> trees;
     for (const auto& entry : std::filesystem::directory_iterator(test::source_directory() + "/examples")) {
         if (entry.path().extension() != ".zbs")
@@ -31,13 +118,31 @@ int run_sweep(const support::arguments& words, std::ostream& console) {
         for (auto& staged : staged_trees(name))
             trees.push_back(std::move(staged));
     }
-    const test::workspace folder;
-    const auto figures = sweep(trees, *stride, *first);
+    std::ranges::stable_sort(trees, {}, [](const staged_tree& staged) { return staged.example; });
+    const auto figures = [&] {
+        const test::workspace folder;
+        return split_sweep(trees, options, jobs);
+    }();
     for (const auto& failure : figures.failures)
         console << failure << '\n';
+    console << support::format("%-10s %7s %7s %7s %11s\n", "kind", "made", "taken", "source", "simulation");
+    for (std::size_t family = 0; family < figures.by_family.size(); ++family) {
+        const auto& counts = figures.by_family[family];
+        if (options.families.test(family))
+            console << support::format("%-10s %7zu %7zu %7zu %11s\n", std::string(family_names[family]).c_str(),
+                                       counts.made, counts.taken, counts.failing,
+                                       options.simulate ? std::to_string(counts.simulated_otherwise).c_str() : "-");
+    }
+    std::size_t failing = 0;
+    std::size_t simulated_otherwise = 0;
+    for (const auto& counts : figures.by_family) {
+        failing += counts.failing;
+        simulated_otherwise += counts.simulated_otherwise;
+    }
     console << trees.size() << " trees, " << figures.made << " edits made, " << figures.taken << " taken, "
-            << figures.failures.size() << " failing, " << figures.pin_list_failures.size()
-            << " of them in a pin list\n";
+            << failing << " whose source does not compile, " << simulated_otherwise
+            << " that simulate otherwise than their source, " << figures.pin_list_failures.size()
+            << " of the failing in a pin list\n";
     return figures.failures.empty() ? support::exit_success : support::exit_failure;
 }
 

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <iterator>
 #include <filesystem>
 #include <span>
 #include <unordered_set>
@@ -130,6 +132,149 @@ std::vector<std::pair<std::string, std::string>> misspellings(const std::string&
     return variants;
 }
 
+/// The tokens of operators, assignments and lists, which a slip may turn into one another.
+constexpr int operators[] = {10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 36, 302, 351, 600, 700, 701};
+
+/// Whether a line's text is a number: the digits of a number (4) or of a radix literal, and a device's pin count.
+bool is_number_line(const std::vector<std::string>& lines, std::size_t at) {
+    const auto parts = split(lines[at]);
+    if (!parts || parts->text().empty())
+        return false;
+    if (parts->token == "4")
+        return true;
+    const auto before = at > 0 ? split(lines[at - 1]) : std::nullopt;
+    if (!before)
+        return false;
+    const int token = *support::parse_number<int>(before->token);
+    if (token >= 602 && token <= 605)
+        return true;
+    const auto chip = at > 1 ? split(lines[at - 2]) : std::nullopt;
+    return chip && chip->token == "60" && chip->level == "1" && before->token == "1";
+}
+
+/// A number changed by one, and made no number in the ways a hand might.
+std::vector<std::pair<std::string, std::string>> renumberings(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> variants;
+    const bool decimal = std::ranges::all_of(text, [](unsigned char c) { return std::isdigit(c) != 0; });
+    if (const auto value = support::parse_number<unsigned long long>(text); decimal && value) {
+        variants.emplace_back("number+1", std::to_string(*value + 1));
+        if (*value > 0)
+            variants.emplace_back("number-1", std::to_string(*value - 1));
+        variants.emplace_back("number with a plus", "+" + text);
+        variants.emplace_back("number 99999999999", "99999999999");
+        variants.emplace_back("number 4294967298", "4294967298");
+    }
+    variants.emplace_back("number+x", text + "x");
+    variants.emplace_back("number negative", "-" + text);
+    variants.emplace_back("number empty", "");
+    return variants;
+}
+
+/// The line of the next name of the same token as the one `at`, among the few lines after it; 0 if none.
+std::size_t next_name_line(const std::vector<std::string>& lines, std::size_t at) {
+    const auto token = split(lines[at])->token;
+    for (std::size_t next = at + 1; next < lines.size() && next <= at + 4; ++next)
+        if (const auto parts = split(lines[next]); parts && parts->token == token && !parts->text().empty())
+            return next;
+    return 0;
+}
+
+/// The names that a tree declares, by their kinds, and the targets of its equations.
+struct name_table {
+    std::vector<std::string> groups, states, conditions, signals, for_variables;
+    std::string chip;
+    std::vector<std::pair<std::size_t, std::string>> targets; ///< each target's line, and its name
+
+    /// For each kind that `text` is no name of, the first name of that kind.
+    std::vector<std::pair<std::string, std::string>> others_than(const std::string& text) const {
+        std::vector<std::pair<std::string, std::string>> others;
+        const auto first_other = [&](const char* kind, const std::vector<std::string>& names) {
+            if (std::ranges::find(names, text) != names.end())
+                return;
+            if (const auto other = std::ranges::find_if(names, [&](const auto& name) { return name != text; });
+                other != names.end())
+                others.emplace_back(kind, *other);
+        };
+        first_other("group", groups);
+        first_other("state", states);
+        first_other("condition", conditions);
+        first_other("signal", signals);
+        first_other("chip", chip.empty() ? std::vector<std::string>{} : std::vector{chip});
+        first_other("FOR variable", for_variables);
+        return others;
+    }
+
+    /// For a target's line, the targets of the equations before and after it, where they differ from its own.
+    std::vector<std::pair<std::string, std::string>> targets_beside(std::size_t at) const {
+        std::vector<std::pair<std::string, std::string>> beside;
+        const auto found = std::ranges::find(targets, at, &std::pair<std::size_t, std::string>::first);
+        if (found == targets.end())
+            return beside;
+        if (found != targets.begin() && std::prev(found)->second != found->second)
+            beside.emplace_back("target->the one before", std::prev(found)->second);
+        if (std::next(found) != targets.end() && std::next(found)->second != found->second)
+            beside.emplace_back("target->the one after", std::next(found)->second);
+        return beside;
+    }
+};
+
+void add_once(std::vector<std::string>& names, const std::string& name) {
+    if (!name.empty() && std::ranges::find(names, name) == names.end())
+        names.push_back(name);
+}
+
+name_table declared_names(const std::vector<std::string>& lines, const std::vector<bool>& in_lists) {
+    name_table names;
+    std::vector<std::optional<tree_line>> parsed;
+    for (const auto& line : lines)
+        parsed.push_back(split(line));
+    const auto token_at = [&](std::size_t at) {
+        return at < parsed.size() && parsed[at] ? *support::parse_number<int>(parsed[at]->token) : 0;
+    };
+    std::vector<int> levels;
+    for (const auto& line : lines) {
+        std::string_view rest = line;
+        levels.push_back(support::parse_number<int>(support::take_word(rest)).value_or(0));
+    }
+    const auto level_at = [&](std::size_t at) { return at < levels.size() ? levels[at] : 0; };
+    const auto text_at = [&](std::size_t at) { return at < parsed.size() && parsed[at] ? parsed[at]->text() : ""; };
+    bool in_equations = false;
+    for (std::size_t at = 1; at < lines.size(); ++at) {
+        const int token = token_at(at);
+        if (token == 512)
+            add_once(names.groups, text_at(at + 1));
+        else if (token == 2)
+            add_once(names.states, text_at(at));
+        else if (token == 3)
+            add_once(names.conditions, text_at(at));
+        else if (token == 1 && in_lists[at])
+            add_once(names.signals, text_at(at));
+        else if (token == 60 && level_at(at) == 1 && names.chip.empty())
+            names.chip = text_at(at + 1);
+        else if (token == 41 && token_at(at + 1) == 10 && token_at(at + 2) == 1)
+            add_once(names.for_variables, text_at(at + 2));
+        if (token == 65)
+            in_equations = true;
+        else if (level_at(at) == -5)
+            in_equations = false;
+        const bool assignment = token == 10 || token == 24 || token == 700 || token == 701;
+        if (!in_equations || !assignment || level_at(at + 1) != level_at(at) + 1)
+            continue;
+        // not the condition of an IF nor the head of a FOR
+        std::size_t parent = at - 1;
+        while (parent > 0 && level_at(parent) >= level_at(at))
+            --parent;
+        if ((token_at(parent) == 40 && parent + 1 == at) || token_at(parent) == 41)
+            continue;
+        std::size_t target = at + 1;
+        if (token_at(target) != 1 && level_at(target + 1) == level_at(at) + 2)
+            ++target;
+        if (token_at(target) == 1 && !text_at(target).empty())
+            names.targets.emplace_back(target, text_at(target));
+    }
+    return names;
+}
+
 /// Two trees that differ only in their blanks are the same.
 std::string spaced_alike(const std::string& tree) {
     std::string words;
@@ -168,8 +313,44 @@ const reader readers[] = {
 
 } // namespace
 
-void each_single_line_edit(const std::string& tree, const std::function<bool(const std::string& shape)>& wanted,
-                           const std::function<void(const tree_edit&)>& use) {
+edit_families single_line_families() {
+    edit_families families;
+    for (const auto family : {edit_family::deleted, edit_family::duplicated, edit_family::misspelt, edit_family::kin})
+        families.set(static_cast<std::size_t>(family));
+    return families;
+}
+
+edit_families all_families() {
+    return edit_families().set();
+}
+
+std::string_view name_of(edit_family family) {
+    return family_names[static_cast<std::size_t>(family)];
+}
+
+std::optional<edit_families> families_named(std::string_view names) {
+    edit_families families;
+    while (!names.empty()) {
+        const auto comma = std::min(names.find(','), names.size());
+        const auto name = names.substr(0, comma);
+        names.remove_prefix(std::min(comma + 1, names.size()));
+        if (name == "all")
+            families |= all_families();
+        else if (name == "single")
+            families |= single_line_families();
+        else if (const auto known = std::ranges::find(family_names, name); known != family_names.end())
+            families.set(static_cast<std::size_t>(known - family_names.begin()));
+        else
+            return std::nullopt;
+    }
+    if (families.none())
+        return std::nullopt;
+    return families;
+}
+
+void each_edit(const std::string& tree, edit_families families,
+               const std::function<bool(const std::string& shape)>& wanted,
+               const std::function<void(const tree_edit&)>& use) {
     auto lines = lines_of(tree);
     std::vector<std::string> shapes;
     for (const auto& line : lines)
@@ -181,27 +362,51 @@ void each_single_line_edit(const std::string& tree, const std::function<bool(con
         return shape;
     };
     const auto in_lists = pin_list_lines(lines);
-    const auto offer = [&](const std::string& kind, std::size_t at, const std::function<std::string()>& edited) {
+    const auto names = declared_names(lines, in_lists);
+    const auto chosen = [&](edit_family family) { return families.test(static_cast<std::size_t>(family)); };
+    const auto offer = [&](edit_family family, const std::string& kind, std::size_t at, const std::string& what,
+                           const std::function<std::string()>& edited) {
+        if (!chosen(family))
+            return;
         auto shape = shape_at(kind, at);
         if (wanted(shape))
-            use({kind, static_cast<int>(at + 1), edited(), std::move(shape), in_lists[at]});
+            use({family, kind, static_cast<int>(at + 1), what, edited(), std::move(shape), in_lists[at]});
     };
-    const auto begin = [&](std::size_t at) { return lines.begin() + static_cast<std::ptrdiff_t>(at); };
+    const auto quoted = [](const std::string& line) { return "`" + line + "`"; };
+    const auto with = [&](const std::function<void(std::vector<std::string>&)>& edit) {
+        return [&, edit] {
+            auto copy = lines;
+            edit(copy);
+            return joined(copy);
+        };
+    };
+    const auto offset = [](std::size_t at) { return static_cast<std::ptrdiff_t>(at); };
     for (std::size_t at = 1; at < lines.size(); ++at) {
-        offer("delete", at, [&] {
-            auto without = lines;
-            without.erase(begin(at) - lines.begin() + without.begin());
-            return joined(without);
-        });
-        offer("duplicate", at, [&] {
-            auto twice = lines;
-            twice.insert(begin(at) - lines.begin() + twice.begin(), lines[at]);
-            return joined(twice);
-        });
-        const auto parts = split(lines[at]);
+        const auto original = lines[at];
+        const bool has_next = at + 1 < lines.size();
+        offer(edit_family::deleted, "delete", at, "deleted", with([&](auto& copy) { copy.erase(copy.begin() + offset(at)); }));
+        offer(edit_family::duplicated, "duplicate", at, "duplicated",
+              with([&](auto& copy) { copy.insert(copy.begin() + offset(at), original); }));
+        if (at + 2 < lines.size())
+            offer(edit_family::moved, "moved 2 down", at, "moved below line " + std::to_string(at + 3),
+                  with([&](auto& copy) { std::rotate(copy.begin() + offset(at), copy.begin() + offset(at + 1), copy.begin() + offset(at + 3)); }));
+        if (at >= 3)
+            offer(edit_family::moved, "moved 2 up", at, "moved above line " + std::to_string(at - 1),
+                  with([&](auto& copy) { std::rotate(copy.begin() + offset(at - 2), copy.begin() + offset(at), copy.begin() + offset(at + 1)); }));
+        if (has_next) {
+            offer(edit_family::swapped, "swapped with the next", at, "changed round with line " + std::to_string(at + 2),
+                  with([&](auto& copy) { std::swap(copy[at], copy[at + 1]); }));
+            offer(edit_family::two_lines, "two deleted", at, "deleted with line " + std::to_string(at + 2),
+                  with([&](auto& copy) { copy.erase(copy.begin() + offset(at), copy.begin() + offset(at + 2)); }));
+            offer(edit_family::two_lines, "two duplicated", at, "duplicated with line " + std::to_string(at + 2),
+                  with([&](auto& copy) {
+                      copy.insert(copy.begin() + offset(at + 2), copy.begin() + offset(at), copy.begin() + offset(at + 2));
+                  }));
+        }
+        const auto parts = split(original);
         if (!parts)
             continue;
-        const auto original = lines[at];
+        const int token = *support::parse_number<int>(parts->token);
         const auto changed = [&](const std::string& line) {
             return [&, line] {
                 lines[at] = line;
@@ -210,13 +415,53 @@ void each_single_line_edit(const std::string& tree, const std::function<bool(con
                 return text;
             };
         };
-        const int token = *support::parse_number<int>(parts->token);
-        if ((token == 1 || token == 2 || token == 3) && !parts->text().empty())
-            for (const auto& [kind, name] : misspellings(parts->text()))
-                offer(kind, at, changed(parts->with_text(name)));
-        for (const int other : kin_of(token))
-            offer("token " + std::to_string(token) + "->" + std::to_string(other), at,
-                  changed(parts->with_token(other)));
+        const auto offer_line = [&](edit_family family, const std::string& kind, const std::string& line) {
+            offer(family, kind, at, quoted(original) + " -> " + quoted(line), changed(line));
+        };
+        const int level = *support::parse_number<int>(parts->level);
+        offer_line(edit_family::level, "level+1", std::to_string(level + 1) + " " + parts->token + parts->rest);
+        if (level > 1)
+            offer_line(edit_family::level, "level-1", std::to_string(level - 1) + " " + parts->token + parts->rest);
+        const bool name = token == 1 || token == 2 || token == 3;
+        if (name && !parts->text().empty())
+            for (const auto& [kind, misspelt] : misspellings(parts->text()))
+                offer_line(edit_family::misspelt, kind, parts->with_text(misspelt));
+        const auto kin = kin_of(token);
+        for (const int other : kin)
+            offer_line(edit_family::kin, "token " + std::to_string(token) + "->" + std::to_string(other),
+                       parts->with_token(other));
+        if (std::ranges::find(operators, token) != std::end(operators))
+            for (const int other : operators)
+                if (other != token && std::ranges::find(kin, other) == kin.end())
+                    offer_line(edit_family::operator_, "operator " + std::to_string(token) + "->" + std::to_string(other),
+                               parts->with_token(other));
+        if (is_number_line(lines, at))
+            for (const auto& [kind, number] : renumberings(parts->text()))
+                offer_line(edit_family::number, kind,
+                           number.empty() ? parts->level + " " + parts->token : parts->with_text(number));
+        if (name && !parts->text().empty()) {
+            for (const auto& [kind, other] : names.others_than(parts->text()))
+                offer_line(edit_family::name_kind, "name->" + kind, parts->with_text(other));
+            // a state or a condition with its own token, where the name stood
+            if (token != 2 && !names.states.empty())
+                offer_line(edit_family::name_kind, "name->state token",
+                           tree_line{parts->level, "2", parts->rest}.with_text(names.states.front()));
+            if (token != 3 && !names.conditions.empty())
+                offer_line(edit_family::name_kind, "name->condition token",
+                           tree_line{parts->level, "3", parts->rest}.with_text(names.conditions.front()));
+            if (has_next)
+                if (const auto next = next_name_line(lines, at); next != 0 && split(lines[next])->text() != parts->text())
+                    offer(edit_family::two_lines, "two names changed round", at,
+                          "its name changed round with line " + std::to_string(next + 1) + "'s", with([&](auto& copy) {
+                              const auto one = *split(copy[at]);
+                              const auto two = *split(copy[next]);
+                              copy[at] = one.with_text(two.text());
+                              copy[next] = two.with_text(one.text());
+                          }));
+        }
+        if (const auto targets = names.targets_beside(at); !targets.empty())
+            for (const auto& [kind, other] : targets)
+                offer_line(edit_family::target, kind, parts->with_text(other));
     }
 }
 
@@ -258,9 +503,87 @@ std::vector<staged_tree> staged_trees(const std::string& source_file) {
     return trees;
 }
 
-edit_outcome try_tree(const std::string& tree) {
+namespace {
+
+/// What a run of the simulator tells of the design: each check in its order, with the signals that it names and how
+/// many of them clash, and the run's status.
+std::string simulation_verdict(const test::run_result& run) {
+    std::string verdict;
+    bool in_check = false;
+    bool in_operands = false;
+    std::size_t clashes = 0;
+    const auto close_check = [&] {
+        if (in_check)
+            verdict.append(": ").append(std::to_string(clashes)).append(" clashing\n");
+        in_check = false;
+        in_operands = false;
+        clashes = 0;
+    };
+    for (const auto& line : lines_of(run.out)) {
+        if (line.starts_with("Step ")) {
+            close_check();
+            const auto keyword = std::string(support::trim(line.substr(std::min(line.find(": "), line.size()) + 1)));
+            if (keyword == "CHECK" || keyword == "CHECKQ" || keyword == "TESTF") {
+                verdict.append(keyword);
+                in_check = in_operands = true;
+            }
+        } else if (line.find("WARNING S1300") != std::string::npos) {
+            ++clashes;
+            in_operands = false;
+        } else if (in_operands && line.starts_with(" ")) {
+            for (std::string_view rest = line; !support::trim(rest).empty();)
+                verdict.append(" ").append(support::take_word(rest));
+        } else {
+            in_operands = false;
+        }
+    }
+    close_check();
+    return verdict + "status " + std::to_string(run.status);
+}
+
+/// Runs the stages that the tree in the default file waits for, then the simulator.
+std::string simulated_after_its_stages() {
+    const auto tree_file = std::string(tree::default_tree_name);
+    for (int stages = 0; stages < 8; ++stages) {
+        tree::stage_flags flags;
+        try {
+            flags = tree::read_design(tree_file).header.flags;
+        } catch (const tree::read_error& refused) {
+            return std::string("the reader refuses the tree: ") + refused.what();
+        }
+        const auto [program, words] = flags.pending(tree::stage::bpp)      ? reader{"zoltbpp", {}}
+                                      : flags.pending(tree::stage::expand) ? reader{"zoltexp", {}}
+                                      : flags.pending(tree::stage::minimize)
+                                          ? reader{"zoltmin", {"-tre2tre"}}
+                                          : reader{"zoltsimu", {}};
+        const auto run = test::run_in_process(program, words);
+        if (program == "zoltsimu")
+            return simulation_verdict(run);
+        if (run.status == support::exit_failure)
+            return std::string(program) + " ends " + std::to_string(run.status);
+    }
+    return "the stages go on";
+}
+
+/// The first line of each verdict that differs from the other's.
+std::string first_difference(const std::string& tree, const std::string& source) {
+    const auto ours = lines_of(tree);
+    const auto theirs = lines_of(source);
+    std::size_t at = 0;
+    while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at])
+        ++at;
+    const auto line = [&](const std::vector<std::string>& lines) {
+        return at < lines.size() ? lines[at] : std::string("no more checks");
+    };
+    return "the tree: " + line(ours) + "; its source: " + line(theirs);
+}
+
+} // namespace
+
+edit_outcome try_tree(const std::string& tree, bool simulate) {
     edit_outcome outcome;
     bool converted = false;
+    std::string source;
     for (const auto& [program, words] : readers) {
         remove_all_files();
         files::write_file(std::string(tree::default_tree_name), tree);
@@ -269,10 +592,10 @@ edit_outcome try_tree(const std::string& tree) {
             continue;
         outcome.taken = true;
         outcome.readers.append(outcome.readers.empty() ? "" : " ").append(program);
-        if (program == "zolttpl2")
-            converted = true;
         if (program != "zolttpl2")
             continue;
+        converted = true;
+        source = files::read_file("back.zbs").value_or("");
         const auto back = test::run_in_process("zoltpar", {"back.zbs", "-nolis"});
         if (back.status == support::exit_failure) {
             outcome.failing = true;
@@ -283,30 +606,114 @@ edit_outcome try_tree(const std::string& tree) {
         outcome.failing = true;
         outcome.why = "zolttpl2 refuses it";
     }
+    if (simulate && converted && !outcome.failing) {
+        remove_all_files();
+        files::write_file(std::string(tree::default_tree_name), tree);
+        const auto edited = simulated_after_its_stages();
+        remove_all_files();
+        files::write_file("back.zbs", source);
+        test::run_in_process("zoltpar", {"back.zbs", "-nolis"});
+        const auto compiled = simulated_after_its_stages();
+        if (edited != compiled) {
+            outcome.simulated_otherwise = true;
+            outcome.why = first_difference(edited, compiled);
+        }
+    }
     remove_all_files();
     return outcome;
 }
 
-sweep_figures sweep(const std::vector<staged_tree>& trees, std::size_t stride, std::size_t first) {
+void sweep_figures::add(const sweep_figures& other) {
+    made += other.made;
+    taken += other.taken;
+    failures.insert(failures.end(), other.failures.begin(), other.failures.end());
+    pin_list_failures.insert(pin_list_failures.end(), other.pin_list_failures.begin(), other.pin_list_failures.end());
+    for (std::size_t family = 0; family < by_family.size(); ++family) {
+        by_family[family].made += other.by_family[family].made;
+        by_family[family].taken += other.by_family[family].taken;
+        by_family[family].failing += other.by_family[family].failing;
+        by_family[family].simulated_otherwise += other.by_family[family].simulated_otherwise;
+    }
+}
+
+sweep_figures sweep(const std::vector<staged_tree>& trees, const sweep_options& options) {
     sweep_figures figures;
     std::size_t counted = 0;
+    std::size_t chosen = 0;
     std::unordered_set<std::string> shapes;
     for (const auto& staged : trees) {
         const auto wanted = [&](const std::string& shape) {
-            return shapes.insert(staged.stage + "|" + shape).second && counted++ % stride == first % stride;
+            return shapes.insert(staged.stage + "|" + shape).second &&
+                   counted++ % options.stride == options.first % options.stride &&
+                   chosen++ % options.share_count == options.share;
         };
-        each_single_line_edit(staged.tree, wanted, [&](const tree_edit& edit) {
+        each_edit(staged.tree, options.families, wanted, [&](const tree_edit& edit) {
+            auto& family = figures.by_family[static_cast<std::size_t>(edit.family)];
             ++figures.made;
-            const auto outcome = try_tree(edit.tree);
+            ++family.made;
+            const auto outcome = try_tree(edit.tree, options.simulate);
             figures.taken += outcome.taken;
-            if (!outcome.failing)
+            family.taken += outcome.taken;
+            family.failing += outcome.failing;
+            family.simulated_otherwise += outcome.simulated_otherwise;
+            if (!outcome.failing && !outcome.simulated_otherwise)
                 return;
-            figures.failures.push_back(
-                staged.example + " after " + staged.stage + ", line " + std::to_string(edit.line) + ", " + edit.kind +
-                (edit.in_pin_list ? " in a pin list" : "") + ": taken by " + outcome.readers + "; " + outcome.why);
+            figures.failures.push_back(std::string(outcome.failing ? "[source] " : "[simulation] ") + staged.example +
+                                       " after " + staged.stage + ", line " + std::to_string(edit.line) + ", " +
+                                       edit.kind + (edit.in_pin_list ? " in a pin list" : "") + " (" + edit.what +
+                                       "): taken by " + outcome.readers + "; " + outcome.why);
             if (edit.in_pin_list)
                 figures.pin_list_failures.push_back(figures.failures.back());
         });
+    }
+    return figures;
+}
+
+std::string to_text(const sweep_figures& figures) {
+    std::string text = "made " + std::to_string(figures.made) + "\ntaken " + std::to_string(figures.taken) + "\n";
+    for (std::size_t family = 0; family < figures.by_family.size(); ++family) {
+        const auto& counts = figures.by_family[family];
+        text += "family " + std::to_string(family) + " " + std::to_string(counts.made) + " " +
+                std::to_string(counts.taken) + " " + std::to_string(counts.failing) + " " +
+                std::to_string(counts.simulated_otherwise) + "\n";
+    }
+    for (const auto& failure : figures.failures)
+        text += (std::ranges::find(figures.pin_list_failures, failure) != figures.pin_list_failures.end()
+                     ? "pin list failure "
+                     : "failure ") +
+                failure + "\n";
+    return text;
+}
+
+sweep_figures figures_from_text(const std::string& text) {
+    sweep_figures figures;
+    const auto number = [](std::string_view& rest) {
+        return support::parse_number<std::size_t>(support::take_word(rest)).value_or(0);
+    };
+    for (const auto& line : lines_of(text)) {
+        std::string_view rest = line;
+        const auto word = support::take_word(rest);
+        if (word == "made") {
+            figures.made = number(rest);
+        } else if (word == "taken") {
+            figures.taken = number(rest);
+        } else if (word == "family") {
+            const auto family = number(rest);
+            if (family >= figures.by_family.size())
+                continue;
+            auto& counts = figures.by_family[family];
+            counts.made = number(rest);
+            counts.taken = number(rest);
+            counts.failing = number(rest);
+            counts.simulated_otherwise = number(rest);
+        } else if (word == "failure") {
+            figures.failures.emplace_back(support::trim_left(rest));
+        } else if (word == "pin") {
+            support::take_word(rest);
+            support::take_word(rest);
+            figures.failures.emplace_back(support::trim_left(rest));
+            figures.pin_list_failures.push_back(figures.failures.back());
+        }
     }
     return figures;
 }

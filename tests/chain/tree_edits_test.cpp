@@ -224,8 +224,8 @@ TEST(trees_of_the_chain, are_all_taken_at_every_stage) {
     EXPECT_GE(trees.size(), 30u);
     const test::workspace folder;
     for (const auto& staged : trees) {
-        const auto outcome = try_tree(staged.tree);
-        EXPECT_TRUE(outcome.taken && !outcome.failing)
+        const auto outcome = try_tree(staged.tree, true);
+        EXPECT_TRUE(outcome.taken && !outcome.failing && !outcome.simulated_otherwise)
             << staged.example << " after " << staged.stage << ": " << outcome.readers << "; " << outcome.why;
     }
 }
@@ -468,7 +468,7 @@ TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
     test::use_build_as_installation();
     const auto trees = all_staged_trees(example_sources());
     const test::workspace folder;
-    const auto figures = sweep(trees, 199, 7);
+    const auto figures = sweep(trees, {.stride = 199, .first = 7});
     EXPECT_GE(figures.made, 100u);
     EXPECT_GT(figures.taken, 0u);
     for (const auto& failure : figures.failures)
