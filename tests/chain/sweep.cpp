@@ -139,8 +139,8 @@ int run_sweep(const support::arguments& words, std::ostream& console) {
         failing += counts.failing;
         simulated_otherwise += counts.simulated_otherwise;
     }
-    console << trees.size() << " trees, " << figures.made << " edits made, " << figures.taken << " taken, "
-            << failing << " whose source does not compile, " << simulated_otherwise
+    console << trees.size() << " trees, " << figures.made << " edits made, " << figures.taken << " taken, " << failing
+            << " whose source does not compile, " << simulated_otherwise
             << " that simulate otherwise than their source, " << figures.pin_list_failures.size()
             << " of the failing in a pin list\n";
     return figures.failures.empty() ? support::exit_success : support::exit_failure;

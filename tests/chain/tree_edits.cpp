@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <unordered_set>
 
@@ -133,7 +133,8 @@ std::vector<std::pair<std::string, std::string>> misspellings(const std::string&
 }
 
 /// The tokens of operators, assignments and lists, which a slip may turn into one another.
-constexpr int operators[] = {10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 36, 302, 351, 600, 700, 701};
+constexpr int operators[] = {10, 14, 15, 16, 17, 18, 19,  20,  21,  22,  23, 24,
+                             25, 26, 27, 28, 30, 36, 302, 351, 600, 700, 701};
 
 /// Whether a line's text is a number: the digits of a number (4) or of a radix literal, and a device's pin count.
 bool is_number_line(const std::vector<std::string>& lines, std::size_t at) {
@@ -384,23 +385,32 @@ void each_edit(const std::string& tree, edit_families families,
     for (std::size_t at = 1; at < lines.size(); ++at) {
         const auto original = lines[at];
         const bool has_next = at + 1 < lines.size();
-        offer(edit_family::deleted, "delete", at, "deleted", with([&](auto& copy) { copy.erase(copy.begin() + offset(at)); }));
+        offer(edit_family::deleted, "delete", at, "deleted",
+              with([&](auto& copy) { copy.erase(copy.begin() + offset(at)); }));
         offer(edit_family::duplicated, "duplicate", at, "duplicated",
               with([&](auto& copy) { copy.insert(copy.begin() + offset(at), original); }));
         if (at + 2 < lines.size())
             offer(edit_family::moved, "moved 2 down", at, "moved below line " + std::to_string(at + 3),
-                  with([&](auto& copy) { std::rotate(copy.begin() + offset(at), copy.begin() + offset(at + 1), copy.begin() + offset(at + 3)); }));
+                  with([&](auto& copy) {
+                      std::rotate(copy.begin() + offset(at), copy.begin() + offset(at + 1),
+                                  copy.begin() + offset(at + 3));
+                  }));
         if (at >= 3)
             offer(edit_family::moved, "moved 2 up", at, "moved above line " + std::to_string(at - 1),
-                  with([&](auto& copy) { std::rotate(copy.begin() + offset(at - 2), copy.begin() + offset(at), copy.begin() + offset(at + 1)); }));
+                  with([&](auto& copy) {
+                      std::rotate(copy.begin() + offset(at - 2), copy.begin() + offset(at),
+                                  copy.begin() + offset(at + 1));
+                  }));
         if (has_next) {
-            offer(edit_family::swapped, "swapped with the next", at, "changed round with line " + std::to_string(at + 2),
+            offer(edit_family::swapped, "swapped with the next", at,
+                  "changed round with line " + std::to_string(at + 2),
                   with([&](auto& copy) { std::swap(copy[at], copy[at + 1]); }));
             offer(edit_family::two_lines, "two deleted", at, "deleted with line " + std::to_string(at + 2),
                   with([&](auto& copy) { copy.erase(copy.begin() + offset(at), copy.begin() + offset(at + 2)); }));
             offer(edit_family::two_lines, "two duplicated", at, "duplicated with line " + std::to_string(at + 2),
                   with([&](auto& copy) {
-                      copy.insert(copy.begin() + offset(at + 2), copy.begin() + offset(at), copy.begin() + offset(at + 2));
+                      copy.insert(copy.begin() + offset(at + 2), copy.begin() + offset(at),
+                                  copy.begin() + offset(at + 2));
                   }));
         }
         const auto parts = split(original);
@@ -433,7 +443,8 @@ void each_edit(const std::string& tree, edit_families families,
         if (std::ranges::find(operators, token) != std::end(operators))
             for (const int other : operators)
                 if (other != token && std::ranges::find(kin, other) == kin.end())
-                    offer_line(edit_family::operator_, "operator " + std::to_string(token) + "->" + std::to_string(other),
+                    offer_line(edit_family::operator_,
+                               "operator " + std::to_string(token) + "->" + std::to_string(other),
                                parts->with_token(other));
         if (is_number_line(lines, at))
             for (const auto& [kind, number] : renumberings(parts->text()))
@@ -450,7 +461,8 @@ void each_edit(const std::string& tree, edit_families families,
                 offer_line(edit_family::name_kind, "name->condition token",
                            tree_line{parts->level, "3", parts->rest}.with_text(names.conditions.front()));
             if (has_next)
-                if (const auto next = next_name_line(lines, at); next != 0 && split(lines[next])->text() != parts->text())
+                if (const auto next = next_name_line(lines, at);
+                    next != 0 && split(lines[next])->text() != parts->text())
                     offer(edit_family::two_lines, "two names changed round", at,
                           "its name changed round with line " + std::to_string(next + 1) + "'s", with([&](auto& copy) {
                               const auto one = *split(copy[at]);
@@ -551,11 +563,10 @@ std::string simulated_after_its_stages() {
         } catch (const tree::read_error& refused) {
             return std::string("the reader refuses the tree: ") + refused.what();
         }
-        const auto [program, words] = flags.pending(tree::stage::bpp)      ? reader{"zoltbpp", {}}
-                                      : flags.pending(tree::stage::expand) ? reader{"zoltexp", {}}
-                                      : flags.pending(tree::stage::minimize)
-                                          ? reader{"zoltmin", {"-tre2tre"}}
-                                          : reader{"zoltsimu", {}};
+        const auto [program, words] = flags.pending(tree::stage::bpp)        ? reader{"zoltbpp", {}}
+                                      : flags.pending(tree::stage::expand)   ? reader{"zoltexp", {}}
+                                      : flags.pending(tree::stage::minimize) ? reader{"zoltmin", {"-tre2tre"}}
+                                                                             : reader{"zoltsimu", {}};
         const auto run = test::run_in_process(program, words);
         if (program == "zoltsimu")
             return simulation_verdict(run);

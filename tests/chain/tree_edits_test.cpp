@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
 #include <sstream>
 
 namespace zolt::chain {
@@ -462,6 +463,95 @@ INSTANTIATE_TEST_SUITE_P(corners, design_in_a_corner, testing::ValuesIn(corners)
         name, [](char c) { return !std::isalnum(c); }, '_');
     return name;
 });
+
+/// An edit of the hand that the sweep makes: of a line whose words are `before`, which follows a line whose words are
+/// `marker`, into one whose words are `after`.
+struct swept_edit {
+    std::string example;
+    std::string stage;
+    std::string kind;
+    std::string marker;
+    std::string before;
+    std::string after;
+};
+
+void PrintTo(const swept_edit& row, std::ostream* out) {
+    *out << row.kind << " of `" << row.before << "` in " << row.example << " after " << row.stage;
+}
+
+/// Edits that no reader told from the compiler's trees, and that each program then read as a design that no source
+/// says. Each one is among those that the sweep makes.
+const swept_edit listed_edits[] = {
+    {"traffic_light.zbs", "zoltmin -tre2tre", "number+x", "7 4 1", "7 4 3", "7 4 3x"},
+    {"traffic_light.zbs", "zoltmin -tre2tre", "number 4294967298", "7 4 1", "7 4 3", "7 4 4294967298"},
+    {"traffic_light.zbs", "zoltmin -tre2tre", "number empty", "7 4 1", "7 4 3", "7 4"},
+    {"serial_transmitter.zbs", "zoltmin -tre2tre", "name->group", "4 50", "5 1 SHIFT[2]", "5 1 DATA_PATH"},
+    {"serial_transmitter.zbs", "zoltmin -tre2tre", "target->the one before", "3 10", "4 1 SHIFT[1]", "4 1 SHIFT[0]"},
+    {"serial_transmitter.zbs", "zoltmin -tre2tre", "operator 16->36", "4 1 SHIFT[1]", "4 16", "4 36"},
+    {"seven_segment.zbs", "zoltpar", "operator 302->19", "5 1 SEG", "6 302", "6 19"},
+    {"traffic_light.zbs", "zoltmin -tre2tre", "name->signal", "5 10", "6 1 I", "6 1 CLK"},
+    {"counter.zbs", "zoltmin -tre2tre", "name->signal", "1 60", "2 1 COUNTER", "2 1 CLK"},
+};
+
+/// The tree after each listed edit, as the sweep makes it; empty for one that it does not make.
+std::vector<std::string> swept_trees() {
+    std::map<std::string, std::string> trees; // by example and stage
+    std::vector<std::string> swept;
+    for (const auto& row : listed_edits) {
+        auto& tree = trees[row.example + " " + row.stage];
+        if (tree.empty())
+            tree = example_tree_after(row.example, row.stage);
+        const auto lines = lines_of(tree);
+        std::string found;
+        each_edit(
+            tree, all_families(), [](const std::string&) { return true; },
+            [&](const tree_edit& edit) {
+                const auto at = static_cast<std::size_t>(edit.line - 1);
+                if (!found.empty() || edit.kind != row.kind || at == 0 ||
+                    words_of(lines[at - 1]) != words_of(row.marker) || words_of(lines[at]) != words_of(row.before))
+                    return;
+                if (const auto edited = lines_of(edit.tree);
+                    at < edited.size() && words_of(edited[at]) == words_of(row.after))
+                    found = edit.tree;
+            });
+        swept.push_back(std::move(found));
+    }
+    return swept;
+}
+
+TEST(edits_of_the_hand, include_each_listed_edit) {
+    test::use_build_as_installation();
+    const auto swept = swept_trees();
+    for (std::size_t row = 0; row < swept.size(); ++row)
+        EXPECT_FALSE(swept[row].empty()) << testing::PrintToString(listed_edits[row]);
+}
+
+// Out of CI until the reader refuses what the compiler never writes: run with --gtest_also_run_disabled_tests.
+TEST(edits_of_the_hand, DISABLED_listed_are_refused_or_hold_to_both_oracles) {
+    test::use_build_as_installation();
+    const auto swept = swept_trees();
+    const test::workspace folder;
+    for (std::size_t row = 0; row < swept.size(); ++row) {
+        const auto outcome = try_tree(swept[row], true);
+        EXPECT_FALSE(outcome.failing || outcome.simulated_otherwise)
+            << testing::PrintToString(listed_edits[row]) << ": taken by " << outcome.readers << "; " << outcome.why;
+    }
+}
+
+/// A fixed sample of the kinds of edit beyond a single line's deletion, duplication, misspelling and kin token, held
+/// to both oracles; build/tests/chain/sweep makes every edit. Out of CI until the reader refuses what the compiler
+/// never writes: run with --gtest_also_run_disabled_tests --gtest_filter='*every_kind*'.
+TEST(edits_of_every_kind, DISABLED_that_a_reader_takes_compile_and_simulate_alike) {
+    test::use_build_as_installation();
+    const auto trees = all_staged_trees(example_sources());
+    const test::workspace folder;
+    const auto figures = sweep(
+        trees, {.families = all_families() & ~single_line_families(), .simulate = true, .stride = 97, .first = 5});
+    EXPECT_GE(figures.made, 100u);
+    EXPECT_GT(figures.taken, 0u);
+    for (const auto& failure : figures.failures)
+        ADD_FAILURE() << failure;
+}
 
 /// A fixed sample; build/tests/chain/sweep makes every edit.
 TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
