@@ -1,10 +1,11 @@
-// sweep [--kinds LIST] [--source-only] [--jobs N] [STRIDE [FIRST]]
+// sweep [--kinds LIST] [--source-only] [--later] [--jobs N] [STRIDE [FIRST]]
 //   makes the edits of a hand in the examples' trees at every stage, and lists each edit that a reader takes although
 //   the source that zolttpl2 writes from it does not compile, or although the tree and the tree compiled from that
 //   source simulate otherwise. Then it gives the figures by kind of edit.
 //   --kinds LIST   the kinds of edit, such as number,operator: delete, duplicate, misspell, kin, move, swap, two,
 //                  level, number, operator, name and target; single for the first four, all (the default) for every one
 //   --source-only  holds the edits to the first rule alone, which is much sooner
+//   --later        lists also the edits whose source simulates but that a later stage or the simulator refuses
 //   --jobs N       splits the sweep among N processes
 //   STRIDE [FIRST] tries only every STRIDEth edit, from the FIRSTth
 #include "lib/files/input.hpp"
@@ -25,7 +26,7 @@ namespace zolt::chain {
 namespace {
 
 constexpr std::string_view usage =
-    "usage: sweep [--kinds LIST] [--source-only] [--jobs N] [STRIDE [FIRST]]\n"
+    "usage: sweep [--kinds LIST] [--source-only] [--later] [--jobs N] [STRIDE [FIRST]]\n"
     "  LIST: delete, duplicate, misspell, kin, move, swap, two, level, number, operator, name, target, single, all\n";
 
 /// Runs the sweep in `jobs` processes, each on its share of the edits, and adds up what they found.
@@ -76,6 +77,7 @@ int run_sweep(const support::arguments& words, std::ostream& console) {
     test::use_build_as_installation();
     sweep_options options{.families = all_families(), .simulate = true};
     std::size_t jobs = 1;
+    bool list_refused_later = false;
     std::vector<std::string> numbers;
     for (std::size_t at = 0; at < words.size(); ++at) {
         const auto& word = words[at];
@@ -89,6 +91,8 @@ int run_sweep(const support::arguments& words, std::ostream& console) {
             options.families = *families;
         } else if (word == "--source-only") {
             options.simulate = false;
+        } else if (word == "--later") {
+            list_refused_later = true;
         } else if (word == "--jobs" && has_value) {
             const auto count = support::parse_number<unsigned>(words[++at]);
             if (!count || *count == 0 || *count > 64) {
@@ -123,26 +127,31 @@ int run_sweep(const support::arguments& words, std::ostream& console) {
         const test::workspace folder;
         return split_sweep(trees, options, jobs);
     }();
+    if (list_refused_later)
+        for (const auto& refused : figures.refused_later)
+            console << "[refused later] " << refused << '\n';
     for (const auto& failure : figures.failures)
         console << failure << '\n';
-    console << support::format("%-10s %7s %7s %7s %11s\n", "kind", "made", "taken", "source", "simulation");
+    console << support::format("%-10s %7s %7s %7s %11s %14s\n", "kind", "made", "taken", "source", "simulation",
+                               "refused later");
+    family_figures all;
     for (std::size_t family = 0; family < figures.by_family.size(); ++family) {
         const auto& counts = figures.by_family[family];
+        all.failing += counts.failing;
+        all.simulated_otherwise += counts.simulated_otherwise;
+        all.refused_later += counts.refused_later;
+        const auto simulated = [&](std::size_t count) { return options.simulate ? std::to_string(count) : "-"; };
         if (options.families.test(family))
-            console << support::format("%-10s %7zu %7zu %7zu %11s\n", std::string(family_names[family]).c_str(),
+            console << support::format("%-10s %7zu %7zu %7zu %11s %14s\n", std::string(family_names[family]).c_str(),
                                        counts.made, counts.taken, counts.failing,
-                                       options.simulate ? std::to_string(counts.simulated_otherwise).c_str() : "-");
+                                       simulated(counts.simulated_otherwise).c_str(),
+                                       simulated(counts.refused_later).c_str());
     }
-    std::size_t failing = 0;
-    std::size_t simulated_otherwise = 0;
-    for (const auto& counts : figures.by_family) {
-        failing += counts.failing;
-        simulated_otherwise += counts.simulated_otherwise;
-    }
-    console << trees.size() << " trees, " << figures.made << " edits made, " << figures.taken << " taken, " << failing
-            << " whose source does not compile, " << simulated_otherwise
+    console << trees.size() << " trees, " << figures.made << " edits made, " << figures.taken << " taken, "
+            << all.failing << " whose source does not compile, " << all.simulated_otherwise
             << " that simulate otherwise than their source, " << figures.pin_list_failures.size()
-            << " of the failing in a pin list\n";
+            << " of the failing in a pin list; " << all.refused_later
+            << " refused by a later stage or the simulator alone\n";
     return figures.failures.empty() ? support::exit_success : support::exit_failure;
 }
 

@@ -301,6 +301,22 @@ std::string first_error(const std::string& output) {
     return std::string(support::trim(output.substr(0, 200)));
 }
 
+/// What a program that refuses a tree says of it: its first error, or its last words before its closing lines.
+std::string message_of(const std::string& output) {
+    std::string last;
+    for (const auto& line : lines_of(output)) {
+        const auto text = std::string(support::trim(line));
+        if (text.find("ERROR count") != std::string::npos || text.starts_with("%%"))
+            continue;
+        if (text.find("ERROR") != std::string::npos || text.find("FATAL") != std::string::npos ||
+            text.find("Error") != std::string::npos || text.find("Fatal") != std::string::npos)
+            return text;
+        if (!text.empty())
+            last = text;
+    }
+    return last;
+}
+
 struct reader {
     std::string_view program;
     support::arguments words;
@@ -517,76 +533,86 @@ std::vector<staged_tree> staged_trees(const std::string& source_file) {
 
 namespace {
 
-/// What a run of the simulator tells of the design: each check in its order, with the signals that it names and how
-/// many of them clash, and the run's status.
-std::string simulation_verdict(const test::run_result& run) {
-    std::string verdict;
-    bool in_check = false;
-    bool in_operands = false;
-    std::size_t clashes = 0;
-    const auto close_check = [&] {
-        if (in_check)
-            verdict.append(": ").append(std::to_string(clashes)).append(" clashing\n");
-        in_check = false;
-        in_operands = false;
-        clashes = 0;
+/// How a tree fared on its way through the stages that it waits for and the simulator.
+struct simulation {
+    bool simulated = false; ///< the simulator ran it to the end, with status 0 or 2
+    int status = 0;
+    std::string stopped; ///< else, which program refused it and what it said
+    struct check {
+        std::string signals;
+        std::size_t clashes = 0;
     };
+    std::vector<check> checks; ///< each CHECK, CHECKQ and TESTF in the order of the run
+
+    std::string text() const {
+        if (!simulated)
+            return stopped;
+        std::string text = std::to_string(checks.size()) + " checks, status " + std::to_string(status);
+        std::size_t clashing = 0;
+        for (const auto& each : checks)
+            clashing += each.clashes != 0;
+        return text + ", " + std::to_string(clashing) + " failing";
+    }
+};
+
+/// The checks of a run of the simulator, with the signals that each names and how many of them clash.
+simulation simulated_by(const test::run_result& run) {
+    simulation result{.simulated = true, .status = run.status};
+    bool in_operands = false;
     for (const auto& line : lines_of(run.out)) {
         if (line.starts_with("Step ")) {
-            close_check();
             const auto keyword = std::string(support::trim(line.substr(std::min(line.find(": "), line.size()) + 1)));
-            if (keyword == "CHECK" || keyword == "CHECKQ" || keyword == "TESTF") {
-                verdict.append(keyword);
-                in_check = in_operands = true;
-            }
-        } else if (line.find("WARNING S1300") != std::string::npos) {
-            ++clashes;
+            in_operands = keyword == "CHECK" || keyword == "CHECKQ" || keyword == "TESTF";
+            if (in_operands)
+                result.checks.push_back({keyword, 0});
+        } else if (line.find("WARNING S1300") != std::string::npos && !result.checks.empty()) {
+            ++result.checks.back().clashes;
             in_operands = false;
         } else if (in_operands && line.starts_with(" ")) {
             for (std::string_view rest = line; !support::trim(rest).empty();)
-                verdict.append(" ").append(support::take_word(rest));
+                result.checks.back().signals.append(" ").append(support::take_word(rest));
         } else {
             in_operands = false;
         }
     }
-    close_check();
-    return verdict + "status " + std::to_string(run.status);
+    return result;
 }
 
 /// Runs the stages that the tree in the default file waits for, then the simulator.
-std::string simulated_after_its_stages() {
+simulation simulated_after_its_stages() {
     const auto tree_file = std::string(tree::default_tree_name);
     for (int stages = 0; stages < 8; ++stages) {
         tree::stage_flags flags;
         try {
             flags = tree::read_design(tree_file).header.flags;
         } catch (const tree::read_error& refused) {
-            return std::string("the reader refuses the tree: ") + refused.what();
+            return {.stopped = std::string("the reader refuses the tree: ") + refused.what()};
         }
         const auto [program, words] = flags.pending(tree::stage::bpp)        ? reader{"zoltbpp", {}}
                                       : flags.pending(tree::stage::expand)   ? reader{"zoltexp", {}}
                                       : flags.pending(tree::stage::minimize) ? reader{"zoltmin", {"-tre2tre"}}
                                                                              : reader{"zoltsimu", {}};
         const auto run = test::run_in_process(program, words);
-        if (program == "zoltsimu")
-            return simulation_verdict(run);
         if (run.status == support::exit_failure)
-            return std::string(program) + " ends " + std::to_string(run.status);
+            return {.stopped = std::string(program) + " ends 1: " + message_of(run.output())};
+        if (program == "zoltsimu")
+            return simulated_by(run);
     }
-    return "the stages go on";
+    return {.stopped = "the stages go on"};
 }
 
-/// The first line of each verdict that differs from the other's.
-std::string first_difference(const std::string& tree, const std::string& source) {
-    const auto ours = lines_of(tree);
-    const auto theirs = lines_of(source);
-    std::size_t at = 0;
-    while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at])
-        ++at;
-    const auto line = [&](const std::vector<std::string>& lines) {
-        return at < lines.size() ? lines[at] : std::string("no more checks");
-    };
-    return "the tree: " + line(ours) + "; its source: " + line(theirs);
+/// Where both simulate, how they differ, if they do.
+std::string difference(const simulation& tree, const simulation& source) {
+    if (tree.status != source.status)
+        return "status " + std::to_string(tree.status) + " and " + std::to_string(source.status);
+    for (std::size_t at = 0; at < tree.checks.size() && at < source.checks.size(); ++at)
+        if ((tree.checks[at].clashes == 0) != (source.checks[at].clashes == 0))
+            return "check " + std::to_string(at + 1) + " (" + tree.checks[at].signals + ") " +
+                   (tree.checks[at].clashes == 0 ? "passes" : "fails") + " and" + source.checks[at].signals + " " +
+                   (source.checks[at].clashes == 0 ? "passes" : "fails");
+    if (tree.checks.size() != source.checks.size())
+        return std::to_string(tree.checks.size()) + " checks and " + std::to_string(source.checks.size());
+    return "";
 }
 
 } // namespace
@@ -625,11 +651,21 @@ edit_outcome try_tree(const std::string& tree, bool simulate) {
         files::write_file("back.zbs", source);
         test::run_in_process("zoltpar", {"back.zbs", "-nolis"});
         const auto compiled = simulated_after_its_stages();
-        if (edited != compiled) {
+        const auto both = "the tree: " + edited.text() + "; its source: " + compiled.text();
+        if (edited.simulated && compiled.simulated) {
+            if (const auto differs = difference(edited, compiled); !differs.empty()) {
+                outcome.simulated_otherwise = true;
+                outcome.why = both + "; " + differs;
+            }
+        } else if (edited.simulated) {
             outcome.simulated_otherwise = true;
-            outcome.why = first_difference(edited, compiled);
+            outcome.why = both;
+        } else if (compiled.simulated) {
+            outcome.refused_later = true;
+            outcome.why = both;
         }
     }
+    std::ranges::replace(outcome.why, '\n', ' ');
     remove_all_files();
     return outcome;
 }
@@ -639,11 +675,13 @@ void sweep_figures::add(const sweep_figures& other) {
     taken += other.taken;
     failures.insert(failures.end(), other.failures.begin(), other.failures.end());
     pin_list_failures.insert(pin_list_failures.end(), other.pin_list_failures.begin(), other.pin_list_failures.end());
+    refused_later.insert(refused_later.end(), other.refused_later.begin(), other.refused_later.end());
     for (std::size_t family = 0; family < by_family.size(); ++family) {
         by_family[family].made += other.by_family[family].made;
         by_family[family].taken += other.by_family[family].taken;
         by_family[family].failing += other.by_family[family].failing;
         by_family[family].simulated_otherwise += other.by_family[family].simulated_otherwise;
+        by_family[family].refused_later += other.by_family[family].refused_later;
     }
 }
 
@@ -667,12 +705,17 @@ sweep_figures sweep(const std::vector<staged_tree>& trees, const sweep_options& 
             family.taken += outcome.taken;
             family.failing += outcome.failing;
             family.simulated_otherwise += outcome.simulated_otherwise;
-            if (!outcome.failing && !outcome.simulated_otherwise)
+            family.refused_later += outcome.refused_later;
+            if (!outcome.failing && !outcome.simulated_otherwise && !outcome.refused_later)
                 return;
-            figures.failures.push_back(std::string(outcome.failing ? "[source] " : "[simulation] ") + staged.example +
-                                       " after " + staged.stage + ", line " + std::to_string(edit.line) + ", " +
-                                       edit.kind + (edit.in_pin_list ? " in a pin list" : "") + " (" + edit.what +
-                                       "): taken by " + outcome.readers + "; " + outcome.why);
+            const auto said = staged.example + " after " + staged.stage + ", line " + std::to_string(edit.line) + ", " +
+                              edit.kind + (edit.in_pin_list ? " in a pin list" : "") + " (" + edit.what +
+                              "): taken by " + outcome.readers + "; " + outcome.why;
+            if (outcome.refused_later) {
+                figures.refused_later.push_back(said);
+                return;
+            }
+            figures.failures.push_back((outcome.failing ? "[source] " : "[simulation] ") + said);
             if (edit.in_pin_list)
                 figures.pin_list_failures.push_back(figures.failures.back());
         });
@@ -686,8 +729,10 @@ std::string to_text(const sweep_figures& figures) {
         const auto& counts = figures.by_family[family];
         text += "family " + std::to_string(family) + " " + std::to_string(counts.made) + " " +
                 std::to_string(counts.taken) + " " + std::to_string(counts.failing) + " " +
-                std::to_string(counts.simulated_otherwise) + "\n";
+                std::to_string(counts.simulated_otherwise) + " " + std::to_string(counts.refused_later) + "\n";
     }
+    for (const auto& refused : figures.refused_later)
+        text += "later " + refused + "\n";
     for (const auto& failure : figures.failures)
         text += (std::ranges::find(figures.pin_list_failures, failure) != figures.pin_list_failures.end()
                      ? "pin list failure "
@@ -717,6 +762,9 @@ sweep_figures figures_from_text(const std::string& text) {
             counts.taken = number(rest);
             counts.failing = number(rest);
             counts.simulated_otherwise = number(rest);
+            counts.refused_later = number(rest);
+        } else if (word == "later") {
+            figures.refused_later.emplace_back(support::trim_left(rest));
         } else if (word == "failure") {
             figures.failures.emplace_back(support::trim_left(rest));
         } else if (word == "pin") {

@@ -83,8 +83,12 @@ std::vector<staged_tree> staged_trees(const std::string& source_file);
 struct edit_outcome {
     bool taken = false;   ///< by some reader of the tree
     bool failing = false; ///< taken, and its source does not compile
-    /// Its source compiles, and the tree and the tree compiled from it simulate otherwise.
+    /// Its source compiles, and the tree and the tree compiled from it simulate otherwise (they differ in their
+    /// status, or a check passes in one and fails in the other), or the tree simulates and its source stops at a stage.
     bool simulated_otherwise = false;
+    /// Its source compiles and simulates, but a later stage or the simulator refuses the tree: the readers do not
+    /// refuse it alike, though no program works on it in silence. Not counted as failing.
+    bool refused_later = false;
     std::string readers; ///< those that took it
     std::string why;     ///< for a failing edit: what zolttpl2 or zoltpar said, or how the simulations differ
 };
@@ -99,6 +103,7 @@ struct family_figures {
     std::size_t taken = 0;
     std::size_t failing = 0;             ///< whose source does not compile
     std::size_t simulated_otherwise = 0; ///< whose source compiles, but simulates otherwise
+    std::size_t refused_later = 0;       ///< whose source simulates, but a later stage or the simulator refuses it
 };
 
 struct sweep_figures {
@@ -106,6 +111,7 @@ struct sweep_figures {
     std::size_t taken = 0;
     std::vector<std::string> failures;          ///< one line each, of either oracle
     std::vector<std::string> pin_list_failures; ///< of those, the edits in a list of pins and nodes
+    std::vector<std::string> refused_later;     ///< one line each
     std::array<family_figures, family_names.size()> by_family;
 
     void add(const sweep_figures& other);
