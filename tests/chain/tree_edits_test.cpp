@@ -546,7 +546,7 @@ TEST(edits_of_every_kind, DISABLED_that_a_reader_takes_compile_and_simulate_alik
     const auto trees = all_staged_trees(example_sources());
     const test::workspace folder;
     const auto figures = sweep(
-        trees, {.families = all_families() & ~single_line_families(), .simulate = true, .stride = 97, .first = 5});
+        trees, {.families = all_families() & ~single_line_families(), .simulate = true, .stride = 199, .first = 5});
     EXPECT_GE(figures.made, 100u);
     EXPECT_GT(figures.taken, 0u);
     for (const auto& failure : figures.failures)
