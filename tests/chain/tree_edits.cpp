@@ -341,10 +341,6 @@ edit_families all_families() {
     return edit_families().set();
 }
 
-std::string_view name_of(edit_family family) {
-    return family_names[static_cast<std::size_t>(family)];
-}
-
 std::optional<edit_families> families_named(std::string_view names) {
     edit_families families;
     while (!names.empty()) {
@@ -608,8 +604,8 @@ std::string difference(const simulation& tree, const simulation& source) {
     for (std::size_t at = 0; at < tree.checks.size() && at < source.checks.size(); ++at)
         if ((tree.checks[at].clashes == 0) != (source.checks[at].clashes == 0))
             return "check " + std::to_string(at + 1) + " (" + tree.checks[at].signals + ") " +
-                   (tree.checks[at].clashes == 0 ? "passes" : "fails") + " and" + source.checks[at].signals + " " +
-                   (source.checks[at].clashes == 0 ? "passes" : "fails");
+                   (tree.checks[at].clashes == 0 ? "passes" : "fails") + " in the tree, and " +
+                   (source.checks[at].clashes == 0 ? "passes" : "fails") + " from its source";
     if (tree.checks.size() != source.checks.size())
         return std::to_string(tree.checks.size()) + " checks and " + std::to_string(source.checks.size());
     return "";

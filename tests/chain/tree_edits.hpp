@@ -45,7 +45,6 @@ using edit_families = std::bitset<family_names.size()>;
 /// The kinds of the single-line sweep that was there first: deleted, duplicated, misspelt and kin.
 edit_families single_line_families();
 edit_families all_families();
-std::string_view name_of(edit_family family);
 /// From names such as "number,operator"; "single" names the single-line kinds and "all" every kind. Nothing for a
 /// name that is none of them.
 std::optional<edit_families> families_named(std::string_view names);
