@@ -489,8 +489,16 @@ const swept_edit listed_edits[] = {
     {"serial_transmitter.zbs", "zoltmin -tre2tre", "target->the one before", "3 10", "4 1 SHIFT[1]", "4 1 SHIFT[0]"},
     {"serial_transmitter.zbs", "zoltmin -tre2tre", "operator 16->36", "4 1 SHIFT[1]", "4 16", "4 36"},
     {"seven_segment.zbs", "zoltpar", "operator 302->19", "5 1 SEG", "6 302", "6 19"},
+    {"bus_port.zbs", "zoltpar", "operator 302->19", "6 1 PORT", "7 302", "7 19"},
     {"traffic_light.zbs", "zoltmin -tre2tre", "name->signal", "5 10", "6 1 I", "6 1 CLK"},
     {"counter.zbs", "zoltmin -tre2tre", "name->signal", "1 60", "2 1 COUNTER", "2 1 CLK"},
+    // a FOR variable in a STATE section's clock
+    {"traffic_light.zbs", "zoltbpp", "name->FOR variable", "2 50", "3 1 CLK", "3 1 I"},
+    {"vending_machine.zbs", "zoltbpp", "name->signal", "3 54", "4 2 PAID_5", "4 2 CLK"},
+    // in a condition's product
+    {"serial_transmitter.zbs", "zoltpar", "operator 17->36", "3 3 LAST_BIT", "3 17", "3 36"},
+    // SHIFTING = /_ST0 * _ST1 becomes a second equation of the register: /_ST0 = _ST1
+    {"serial_transmitter.zbs", "zoltmin -tre2tre", "two deleted", "3 24", "4 1 SHIFTING", "5 18"},
 };
 
 /// The tree after each listed edit, as the sweep makes it; empty for one that it does not make.
