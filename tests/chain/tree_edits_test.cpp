@@ -479,8 +479,8 @@ void PrintTo(const swept_edit& row, std::ostream* out) {
     *out << row.kind << " of `" << row.before << "` in " << row.example << " after " << row.stage;
 }
 
-/// Edits that no reader told from the compiler's trees, and that each program then read as a design that no source
-/// says. Each one is among those that the sweep makes.
+/// Edits of the kinds that the readers were found to take although the compiler never writes them, so that the
+/// programs read a design that no source says. Each one is among those that the sweep makes.
 const swept_edit listed_edits[] = {
     {"traffic_light.zbs", "zoltmin -tre2tre", "number+x", "7 4 1", "7 4 3", "7 4 3x"},
     {"traffic_light.zbs", "zoltmin -tre2tre", "number 4294967298", "7 4 1", "7 4 3", "7 4 4294967298"},
