@@ -448,13 +448,13 @@ void each_edit(const std::string& tree, edit_families families,
         if (name && !parts->text().empty())
             for (const auto& [kind, misspelt] : misspellings(parts->text()))
                 offer_line(edit_family::misspelt, kind, parts->with_text(misspelt));
-        const auto kin = kin_of(token);
-        for (const int other : kin)
+        const auto kindred = kin_of(token);
+        for (const int other : kindred)
             offer_line(edit_family::kin, "token " + std::to_string(token) + "->" + std::to_string(other),
                        parts->with_token(other));
         if (std::ranges::find(operators, token) != std::end(operators))
             for (const int other : operators)
-                if (other != token && std::ranges::find(kin, other) == kin.end())
+                if (other != token && std::ranges::find(kindred, other) == kindred.end())
                     offer_line(edit_family::operator_,
                                "operator " + std::to_string(token) + "->" + std::to_string(other),
                                parts->with_token(other));
