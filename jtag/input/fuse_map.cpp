@@ -4,6 +4,7 @@
 #include "lib/support/text.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace zolt::jtag {
@@ -34,18 +35,16 @@ void check_device_name(const jedec_file& file) {
     }
 }
 
-/// What a map without a C field gives as its checksum. Nothing vouches for its fuses, and they are taken with a
-/// warning.
-constexpr std::string_view no_checksum = "NoCHK";
-
+/// The fuses of a map as zoltjed reads them too: each is given by the last field that names it, and the F field gives
+/// the state of those that none names, wherever it stands in the map.
 class fuse_reader {
 public:
-    explicit fuse_reader(const jedec_file& file) : file_(file), fuses_(file.type().geometry.fuse_map_size) {}
+    explicit fuse_reader(const jedec_file& file)
+        : file_(file), fuses_(file.type().geometry.fuse_map_size), given_(fuses_.size()) {}
 
     void read(const jedec::field& field) {
-        constexpr std::size_t longest_checksum = 8;
         switch (field.letter()) {
-        case 'C': checksum_text_ = support::trim(field.value()).substr(0, longest_checksum); break;
+        case 'C': read_checksum(field); break;
         case 'E':
         case 'U': read_named_field(field); break;
         case 'F': read_default(field); break;
@@ -57,20 +56,30 @@ public:
         }
     }
 
+    /// The fuses that no field gave take the default state.
+    void finish() {
+        if (!default_state_)
+            return;
+        for (std::size_t fuse = 0; fuse < fuses_.size(); ++fuse)
+            if (!given_[fuse])
+                fuses_.set(fuse, true);
+    }
+
     void check_checksum(debug_bits debug) const {
         auto& out = file_.out();
         const auto computed = fuse_checksum(file_.type(), fuses_);
-        const auto given = support::to_upper(checksum_text_); // hexadecimal digits, which a map may write in lower case
+        const auto given = support::to_upper(checksum_.value_or("")); // a map may write its digits in lower case
         if (debug.has(debug::status)) {
             out.detail(format("=Checksum C%s*%c", computed.c_str(), jedec::etx), framing::continues);
         } else if (computed != given && given == "0000") {
             out.say("Warning: Fuse checksum computation turned off", framing::stands);
         } else if (computed != given) {
             const auto sums = format("Fuse checksums do not match\n\t=> Computed (%s)\t=> In JEDEC file (%s)\n",
-                                     computed.c_str(), checksum_text_.c_str());
-            // A map whose own checksum disowns its fuses has lost some on the way (a field that this reader passes
-            // over, such as a lower-case l, loses its fuses without a word), and they must not go into a chip.
-            if (checksum_text_ == no_checksum)
+                                     computed.c_str(), checksum_ ? checksum_->c_str() : "none");
+            // Nothing vouches for the fuses of a map without a C field, and they are taken with a warning. A map whose
+            // own checksum disowns its fuses has lost some on the way (a field that this reader passes over, such as
+            // a lower-case l, loses its fuses without a word), and they must not go into a chip.
+            if (!checksum_)
                 out.warn(sums);
             else
                 throw fatal_error(sums);
@@ -81,10 +90,32 @@ public:
     bool has_lists() const { return list_count_ > 0; }
 
 private:
+    void set(std::size_t fuse, bool value) {
+        fuses_.set(fuse, value);
+        given_.set(fuse, true);
+    }
+
     void read_default(const jedec::field& field) {
+        if (!field.closed)
+            file_.reject("F field must end with '*'", field.text);
         if (std::exchange(has_default_, true))
             file_.reject("Specify F field only once", field.value());
-        fuses_.fill(file_.read_level(field));
+        default_state_ = file_.read_level(field);
+    }
+
+    /// The checksum vouches for the fuses only if there is exactly one, and it is a number: zoltjed checks the first C
+    /// field and refuses one that is not four hexadecimal digits, so what one reader calls the map's checksum must
+    /// not be what the other passes over.
+    void read_checksum(const jedec::field& field) {
+        if (!field.closed)
+            file_.reject("C field must end with '*'", field.text);
+        if (checksum_)
+            file_.reject("Specify C field only once", field.text);
+        const auto digits = support::trim(field.value());
+        if (digits.size() != jedec::checksum_digits ||
+            !std::ranges::all_of(digits, [](char c) { return jedec::hex_digit_value(c).has_value(); }))
+            file_.reject("C field must have four hexadecimal digits", field.text);
+        checksum_ = std::string(digits);
     }
 
     /// The L fields hold the fuses that QF counts. Those behind them belong to the E and U fields, which come after
@@ -109,7 +140,7 @@ private:
             file_.reject("Looking for '*'", rest);
         check_list_range(field, address, std::ssize(values));
         for (std::size_t bit = 0; bit < values.size(); ++bit)
-            fuses_.set(static_cast<std::size_t>(address) + bit, values[bit]);
+            set(static_cast<std::size_t>(address) + bit, values[bit]);
     }
 
     void check_list_range(const jedec::field& field, long address, long count) const {
@@ -133,20 +164,26 @@ private:
             return;
         }
         auto digits = field.value();
+        // A U field without a value gives no user code, as zoltjed reads it: its fuses keep the default state.
+        if (field.letter() == fuse_field::usercode_letter && support::trim(digits).empty() && field.closed)
+            return;
         const auto how = take_encoding(field.letter(), digits);
         auto value = reversed(decode(field.letter(), digits, how));
         if (!field.closed)
             throw fatal_error("Field must end with '*'");
         value.resize(place->bit_count);
         for (int bit = 0; bit < place->bit_count; ++bit)
-            fuses_.set(place->lowest_fuse() + place->bit_count - 1 - bit, value[bit]);
+            set(place->lowest_fuse() + place->bit_count - 1 - bit, value[bit]);
     }
 
     encoding take_encoding(char letter, std::string_view& digits) const {
         if (digits.empty() || digits.front() == '0' || digits.front() == '1')
             return encoding::binary;
-        const char qualifier = support::to_upper(digits.front());
-        if (qualifier == 'A' && letter != fuse_field::usercode_letter)
+        // An E field may give its qualifier in either case, a U field only in upper case, as zoltjed reads them: a
+        // user code that one of them refuses must not go into a chip by the other.
+        const bool is_usercode = letter == fuse_field::usercode_letter;
+        const char qualifier = is_usercode ? digits.front() : support::to_upper(digits.front());
+        if (qualifier == 'A' && !is_usercode)
             file_.reject("Invalid qualifier for E field", digits);
         if (qualifier != 'A' && qualifier != 'H')
             file_.reject("Invalid JEDEC field qualifier", digits);
@@ -154,12 +191,14 @@ private:
         return qualifier == 'A' ? encoding::ascii : encoding::hexadecimal;
     }
 
-    /// Most significant bit first.
+    /// Most significant bit first. A text that runs over a line end has a blank there, as zoltjed reads it.
     static bits decode(char letter, std::string_view digits, encoding how) {
         bits value;
-        for (const char c : digits) {
-            if (c == '\r' || c == '\n' || (c == ' ' && how != encoding::ascii))
+        for (char c : digits) {
+            if (c == '\r' || (c == '\n' && how != encoding::ascii) || (c == ' ' && how != encoding::ascii))
                 continue;
+            if (c == '\n')
+                c = ' ';
             const auto digit = bits_of(digit_value(letter, c, how), static_cast<std::size_t>(how));
             value.insert(value.end(), digit.rbegin(), digit.rend());
         }
@@ -181,8 +220,10 @@ private:
 
     const jedec_file& file_;
     jedec::fuse_image fuses_;
-    std::string checksum_text_{no_checksum};
+    jedec::fuse_image given_;
+    std::optional<std::string> checksum_;
     bool has_default_ = false;
+    bool default_state_ = false;
     long list_count_ = 0;
 };
 
@@ -198,6 +239,7 @@ jedec::fuse_image read_fuse_map(const jedec_file& file, debug_bits debug) {
     // would tell it from one whose fuse lists were lost.
     if (!reader.has_lists())
         throw fatal_error(format("Invalid JEDEC map: [%s] has no fuse list (L field)", file.name().c_str()));
+    reader.finish();
     reader.check_checksum(debug);
     return reader.fuses();
 }

@@ -5,8 +5,9 @@
 
 namespace zolt::jtag {
 
-/// A wrong device name or count only warns, and so does a missing checksum; a checksum that disowns the fuses, an L
-/// field beyond the fuses that QF counts, or a map without any L field, is fatal.
+/// A wrong device name or count only warns, and so does a missing checksum; a checksum that disowns the fuses, a
+/// second C field or one that is not four hexadecimal digits, an L field beyond the fuses that QF counts, or a map
+/// without any L field, is fatal.
 jedec::fuse_image read_fuse_map(const jedec_file& file, debug_bits debug);
 
 /// The text of the C field: the sum over the JEDEC fuses and then the fields that count towards it.

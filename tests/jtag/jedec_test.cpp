@@ -39,6 +39,24 @@ TEST_F(tiny_map, fields_reach_their_cells) {
     }
 }
 
+TEST_F(tiny_map, reads_the_fuses_alike_wherever_the_default_state_stands) {
+    const auto rows_of = [&](const std::string& fields) {
+        EXPECT_THAT(run(fields + "\3", {"-c"}), succeeds()) << fields;
+        return pcb.read("a.cjf");
+    };
+    EXPECT_NE(rows_of("F1*L0 0101*"), rows_of("L0 0101*"));
+    const std::pair<std::string, std::string> alike[] = {
+        {"L0 0101*F1*", "F1*L0 0101*"},
+        {"L0 1*E01*UH0F*F1*", "F1*L0 1*E01*UH0F*"},
+        {"L0 1*F0*", "L0 1*"},
+        {"F1*L0 1*U*", "F1*L0 1*"}, // a U field without a value gives no user code
+        // A text over a line end has a blank there, as zoltjed reads it.
+        {"L0 0*UA@\r\n*", "L0 0*UA@ *"},
+    };
+    for (const auto& [one, other] : alike)
+        EXPECT_EQ(rows_of(one), rows_of(other)) << one;
+}
+
 TEST_F(tiny_map, genrad_data_has_the_first_cell_in_the_highest_bit) {
     for (const auto& [radix, row] : {std::pair{"b", "B\n1000000011;"}, {"Octal", "O\n4014;"}, {"H", "H\n80c;"}}) {
         EXPECT_THAT(run("L0 0101*L11 1*\3", {"-g", radix}), succeeds());
@@ -57,7 +75,7 @@ TEST_F(tiny_map, doubts_only_warn) {
     EXPECT_EQ(lower_case.status, 0) << lower_case.output();
     EXPECT_FALSE(lower_case.says("Warning")) << lower_case.output();
     const std::pair<std::string, std::string> cases[] = {
-        {"L1 1*\3", "Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (NoCHK)"},
+        {"L1 1*\3", "Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (none)"},
         {"L1 1*C0000*\3", "Warning: Fuse checksum computation turned off"},
         {"QF31*L0 0*\3", "Incorrect fuse count:\n\t(30) Device [zolt1x]\n\t(31) JEDEC file [a.jed]"},
         {"QZ1*L0 0*\3", "Unknown Q[Z] field"},
@@ -88,6 +106,16 @@ TEST_F(tiny_map, damage_is_fatal) {
         {"L0 11\3", "Looking for '*'"},
         {"F2*\3", "F0/1 only"},
         {"F0*F0*\3", "Specify F field only once"},
+        {"L1 1*F0\3", "Note   : F field must end with '*'\n[Next 100 characters in the file]\nF0\3"},
+        {"L1 1*C0002*C0002*\3", "Specify C field only once"},
+        {"L1 1*C0003*C0002*\3", "Specify C field only once"},
+        {"L1 1*CNoCHK*\3", "C field must have four hexadecimal digits"},
+        {"L1 1*C002*\3", "C field must have four hexadecimal digits"},
+        {"L1 1*C00002*\3", "C field must have four hexadecimal digits"},
+        {"L1 1*C*\3", "C field must have four hexadecimal digits"},
+        {"L1 1*C0002\3", "C field must end with '*'"},
+        {"UhFF*\3", "Invalid JEDEC field qualifier"},
+        {"Ua1*\3", "Invalid JEDEC field qualifier"},
         {"L1 1*C0003*\3", "Error  : Fuse checksums do not match\n\t=> Computed (0002)\t=> In JEDEC file (0003)"},
         {"EAx*\3", "Invalid qualifier for E field"},
         {"UZ*\3", "Invalid JEDEC field qualifier"},

@@ -3,6 +3,7 @@
 
 #include "jtag/input/part_data.hpp"
 #include "lib/files/input.hpp"
+#include "lib/support/text.hpp"
 
 #include <regex>
 #include <utility>
@@ -183,9 +184,21 @@ TEST_F(one_chip, a_map_that_its_own_checksum_disowns_is_refused_before_the_chip_
     for (auto at = lower_case.find("\nL"); at != std::string::npos; at = lower_case.find("\nL", at))
         lower_case[++at] = 'l';
     chip.idcode ^= 1U << 27; // the map is judged first
+    // Fuse 100 flipped, and a second C field that vouches for it: zoltjed takes the first, so a map with two has
+    // none that both programs can trust. The same goes for a C field that is no number, or that runs into ETX.
+    auto flipped = map;
+    auto& fuse = flipped[flipped.find("\nL100 ") + 6];
+    fuse = fuse == '0' ? '1' : '0';
+    const auto given = std::stoul(map.substr(map.find("\nC") + 2, 4), nullptr, 16);
+    const auto vouching = support::format("C%04lX*", (given + (fuse == '1' ? 16 : 0x10000 - 16)) & 0xFFFF);
+    const auto own = map.substr(map.find("\nC") + 1, 6);
     const std::pair<std::string, std::string> cases[] = {
         {lower_case, "Error  : Invalid JEDEC map: [top.jed] has no fuse list (L field)"},
         {replaced(map, "\nL100 ", "\nl100 "), "Error  : Fuse checksums do not match\n\t=> Computed ("},
+        {replaced(flipped, own, own + "\n" + vouching), "Note   : Specify C field only once"},
+        {replaced(flipped, own, vouching + "\n" + own), "Note   : Specify C field only once"},
+        {replaced(flipped, own, "CNoCHK*"), "Note   : C field must have four hexadecimal digits"},
+        {replaced(map, own, own.substr(0, 5)), "Note   : C field must end with '*'"},
     };
     for (const auto& [damaged, message] : cases) {
         pcb.write("top.jed", damaged);
@@ -194,6 +207,25 @@ TEST_F(one_chip, a_map_that_its_own_checksum_disowns_is_refused_before_the_chip_
     }
     EXPECT_FALSE(pcb.has("chain.svf"));
     EXPECT_EQ(pcb.chain.enables(), 0);
+}
+
+TEST_F(one_chip, takes_the_default_state_only_for_the_fuses_that_no_field_gives_wherever_it_stands) {
+    const auto map = pcb.read("top.jed");
+    const auto own = map.substr(map.find("\nC") + 1, 6);
+    const std::pair<std::string, std::string> places[] = {
+        {"\nE", "\nF1*\nE"}, {"\nL100 ", "\nF1*\nL100 "}, {own, own + "\nF1*"}};
+    for (const auto& [before, after] : places) {
+        pcb.write("top.jed", replaced(map, before, after));
+        EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;"), succeeds()) << after;
+        EXPECT_TRUE(chip.fuses == wanted) << after;
+    }
+    // Where a row is missing, its fuses take the default, and the checksum says so.
+    const auto row = map.find("\nL200 ");
+    pcb.write("top.jed", replaced(map, own, "F1*").erase(row, map.find('\n', row + 1) - row));
+    auto expected = wanted;
+    std::fill(expected.begin() + 200, expected.begin() + 300, true);
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;"), ends_saying(0, "=> In JEDEC file (none)"));
+    EXPECT_TRUE(chip.fuses == expected);
 }
 
 TEST_F(one_chip, a_map_cut_short_or_without_fuses_is_refused_before_the_chip_is_touched) {

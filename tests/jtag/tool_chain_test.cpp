@@ -4,6 +4,7 @@
 
 #include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
+#include "tests/jtag/map_sweep.hpp"
 #include "tests/support/fuse_map/encoder.hpp"
 #include "tests/support/fuse_map/evaluator.hpp"
 #include "tests/support/fuse_map/random_design.hpp"
@@ -130,6 +131,32 @@ TEST(counter_example, passes_its_vectors_with_floating_pins_and_no_power_pin_dec
     EXPECT_THAT(pcb.run("zolt845 s 6 counter.JDC /;"), succeeds());
     EXPECT_THAT(pcb.read("counter.out"), testing::HasSubstr("[      9]: NN01 LLLL LXXX CNNN"));
     EXPECT_THAT(pcb.read("counter.out"), testing::HasSubstr("Error count:      0   Warning count:      0"));
+}
+
+TEST(damaged_example_map, is_programmed_as_zoltjed_reads_it_or_refused) {
+    const workspace folder;
+    folder.write("board.wch", files::read_file(source_directory() + "/examples/board.wch").value());
+    const auto map = files::read_file(source_directory() + "/examples/counter.jed").value();
+    auto flipped = map; // the 43rd fuse of the row at 26994, which adds 16 to the checksum
+    auto& fuse = flipped[flipped.find("L026994 ") + 8 + 42];
+    fuse = fuse == '0' ? '1' : '0';
+    ASSERT_EQ(fuse, '1');
+    const struct {
+        const char* slip;
+        std::string map;
+        bool programmed;
+    } cases[] = {
+        {"F after the rows", replaced(replaced(replaced(map, "F0*\r\n", ""), "CA1CA*\r\n", ""), "E0*", "F0*\r\nE0*"),
+         true},
+        {"a second C field for the damage", replaced(flipped, "CA1CA*", "CA1CA*\r\nCA1DA*"), false},
+        {"a C field that is none", replaced(flipped, "CA1CA*", "CNoCHK*"), false},
+        {"no C field", replaced(flipped, "CA1CA*\r\n", ""), true},
+    };
+    for (const auto& [slip, damaged, programmed] : cases) {
+        const auto outcome = try_map(folder, damaged);
+        EXPECT_EQ(outcome.disagreement, "") << slip;
+        EXPECT_EQ(outcome.programmed, programmed) << slip;
+    }
 }
 
 TEST(read_back, disassembles_to_the_equations_that_went_in) {
