@@ -139,7 +139,6 @@ private:
     /// An output at the end of a run.
     struct delivery {
         const output_file* row = nullptr;
-        bool present = false; ///< false for those that need a trace, after a run that traced nothing
         std::optional<files::staged_file> made;
         files::staged_file* staged = nullptr;
     };
@@ -152,20 +151,17 @@ private:
     void finish_outputs() {
         if (ending() != outcome::stopped)
             log_.print(message::simulation_ended);
-        if (!simulation_) { // stopped before it simulated, so nothing was traced
+        if (!simulation_) { // stopped before it simulated
             for (const auto& output : output_files)
-                if (!output.needs_trace)
-                    files::remove_file(names_.*output.name);
+                files::remove_file(names_.*output.name);
             return;
         }
 
         auto& recorded = simulation_->recorded();
         recorded.finish();
         deliveries outputs;
-        for (std::size_t at = 0; at < outputs.size(); ++at) {
+        for (std::size_t at = 0; at < outputs.size(); ++at)
             outputs[at].row = &output_files[at];
-            outputs[at].present = !output_files[at].needs_trace || !recorded.traces().empty();
-        }
         deliver(outputs);
         report(outputs);
     }
@@ -186,7 +182,7 @@ private:
         finished_run run{*listings_, *heading_, *simulation_, names_};
         for (auto& each : outputs) {
             const auto& made_from = each.row->made_from;
-            if (!each.present || !kept(*each.row) || (made_from && !delivery_of(outputs, *made_from).staged))
+            if (!kept(*each.row) || (made_from && !delivery_of(outputs, *made_from).staged))
                 continue;
             try {
                 each.staged = each.row->stage(run, each.made);
@@ -203,7 +199,7 @@ private:
             }
         }
         for (auto& each : outputs) {
-            if (each.present && (!each.staged || !kept(*each.row))) {
+            if (!each.staged || !kept(*each.row)) {
                 each.staged = nullptr;
                 files::remove_file(names_.*each.row->name);
             }

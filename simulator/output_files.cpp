@@ -11,7 +11,8 @@ files::staged_file* stage_history(finished_run& run, std::optional<files::staged
 }
 
 files::staged_file* stage_trace(finished_run& run, std::optional<files::staged_file>&) {
-    return &run.listings.trace_if_used()->finished();
+    auto* const trace = run.listings.trace_if_used();
+    return trace ? &trace->finished() : nullptr;
 }
 
 files::staged_file* stage_copy(finished_run& run, std::optional<files::staged_file>& made) {
@@ -34,15 +35,15 @@ files::staged_file* stage_vector_trace(finished_run& run, std::optional<files::s
 } // namespace
 
 const std::array<output_file, 4> output_files{{
-    // role, option and default extension, name, message once written, kept after, made from, needs a trace, staging
+    // role, option and default extension, name, message once written, kept after, made from, staging
     {output_role::history, "-hst", ".HST", &file_names::history, message::history_written, kept_after::error,
-     std::nullopt, false, stage_history},
+     std::nullopt, stage_history},
     {output_role::trace, "-trf", ".TRF", &file_names::trace, message::trace_written, kept_after::oscillation,
-     std::nullopt, true, stage_trace},
+     std::nullopt, stage_trace},
     {output_role::jedec_copy, "-jdc", ".JDC", &file_names::jedec_copy, message::jedec_copy_written,
-     kept_after::clean_run, std::nullopt, false, stage_copy},
+     kept_after::clean_run, std::nullopt, stage_copy},
     {output_role::vector_trace, "-trv", ".TRV", &file_names::vector_trace, message::vector_trace_written,
-     kept_after::oscillation, output_role::trace, true, stage_vector_trace},
+     kept_after::oscillation, output_role::trace, stage_vector_trace},
 }};
 
 } // namespace zolt::simulator

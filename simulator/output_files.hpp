@@ -46,10 +46,8 @@ struct output_file {
     /// Made from the staged file of that output, and so only when that one was staged. Reported after the others, and
     /// after the number of failed checks.
     std::optional<output_role> made_from;
-    /// Only a run that traced signals has it. Any other leaves the file as it is.
-    bool needs_trace;
-    /// Null when the run has nothing to put in it. A file that is made at the end goes into `made`. Throws the
-    /// `write_error` of a file that cannot be written.
+    /// Null when the run has nothing to put in it, as the trace listings of a run that traced nothing. A file that is
+    /// made at the end goes into `made`. Throws the `write_error` of a file that cannot be written.
     files::staged_file* (*stage)(finished_run& run, std::optional<files::staged_file>& made);
 };
 

@@ -37,24 +37,32 @@ TEST(files, that_the_run_needs_are_never_overwritten) {
 }
 
 TEST(files, are_kept_by_the_outcome) {
+    // Every output that the run does not keep is deleted, also where an earlier run left it: the trace listings of a
+    // run that traced something before, beside those of a run that traces nothing or never begins.
     const struct {
+        bool traced;
         const char* statements;
         strings arguments;
         int status;
         const char* kept;
     } cases[] = {
-        {"", {}, 0, "HST TRF JDC "},    {"CHECK Q0", {"-unknown"}, 2, "HST TRF JDC "}, {"SETF Q0", {}, 1, "HST "},
-        {"", {"-s", "missing"}, 1, ""}, {"", {"-vectors", "12a"}, 1, "TRF "},
+        {true, "", {}, 0, "HST TRF JDC "},       {true, "CHECK Q0", {"-unknown"}, 2, "HST TRF JDC "},
+        {true, "SETF Q0", {}, 1, "HST "},        {true, "", {"-s", "missing"}, 1, ""},
+        {true, "", {"-vectors", "12a"}, 1, ""},  {false, "", {}, 0, "HST JDC "},
+        {false, "CHECK Q0", {}, 2, "HST JDC "},  {false, "SETF Q0", {}, 1, "HST "},
+        {false, "", {"-vectors", "12a"}, 1, ""},
     };
     for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.traced ? "traced " : "") + each.statements);
         project here;
-        here.compile(counter_design + "TRACE_ON Q0  SETF RST  TRACE_OFF " + each.statements);
+        here.compile(counter_design + (each.traced ? "TRACE_ON Q0  SETF RST  TRACE_OFF " : "SETF RST ") +
+                     each.statements);
         here.write("d.jed", "\2*QP44*C0000*\3");
-        for (const auto* stale : {"d.HST", "d.TRF", "d.JDC"})
+        for (const auto* stale : {"d.HST", "d.TRF", "d.TRV", "d.JDC"})
             here.write(stale, "of an earlier run");
         EXPECT_EQ(here.simulate(each.arguments).status, each.status);
         std::string kept;
-        for (const std::string extension : {"HST", "TRF", "JDC"})
+        for (const std::string extension : {"HST", "TRF", "TRV", "JDC"})
             kept += here.has("d." + extension) ? extension + " " : "";
         EXPECT_EQ(kept, each.kept);
     }
