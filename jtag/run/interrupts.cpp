@@ -1,5 +1,7 @@
 #include "jtag/run/interrupts.hpp"
 
+#include "lib/files/stopped_run.hpp"
+
 #include <csignal>
 #include <initializer_list>
 #include <string>
@@ -47,8 +49,10 @@ void catch_interrupts() {
     noting.sa_handler = [](int) { signalled = 1; };
     for (const int ending : {SIGINT, SIGTERM, SIGQUIT})
         ::sigaction(ending, &noting, nullptr);
-    if (std::signal(SIGHUP, SIG_IGN) != SIG_IGN) // a run under nohup is meant to outlast its terminal
-        ::sigaction(SIGHUP, &noting, nullptr);
+    // A run under nohup is meant to outlast its terminal, and one that was told to ignore a signal keeps to it.
+    for (const int ending : files::ending_signals())
+        if (ending != SIGINT && ending != SIGTERM && ending != SIGQUIT && std::signal(ending, SIG_IGN) != SIG_IGN)
+            ::sigaction(ending, &noting, nullptr);
     for (const int ignored : {SIGTSTP, SIGPIPE, SIGXFSZ})
         std::signal(ignored, SIG_IGN);
 }

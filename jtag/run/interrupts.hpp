@@ -6,8 +6,9 @@
 
 namespace zolt::jtag {
 
-/// From here on Ctrl+C and the other signals that ask a process to end are noted. Those that would stop it or kill it
-/// in the middle of a pulse, such as Ctrl+Z or a closed pipe, are ignored.
+/// From here on Ctrl+C and every other signal that would end the process and can be caught (`files::ending_signals`)
+/// are noted; SIGINT, SIGTERM and SIGQUIT even where they were ignored when the program started. Those that would
+/// stop it or kill it in the middle of a pulse, such as Ctrl+Z or a closed pipe, are ignored.
 void catch_interrupts();
 
 /// Whether such a signal has come.

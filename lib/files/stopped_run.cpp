@@ -84,11 +84,22 @@ stop_registry& registry() {
 
 } // namespace
 
+std::vector<int> ending_signals() {
+    std::vector<int> ending{SIGHUP,  SIGINT,  SIGQUIT,   SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
+                            SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR};
+#ifdef SIGSTKFLT
+    ending.push_back(SIGSTKFLT);
+#endif
+    for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time)
+        ending.push_back(real_time);
+    return ending;
+}
+
 void take_stop_signals() {
     sigset_t taken;
     sigemptyset(&taken);
     bool any = false;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : ending_signals()) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
             sigaddset(&taken, signal);

@@ -1,6 +1,7 @@
-// A run stopped by Ctrl-C, SIGTERM or SIGHUP. It deletes its temporaries, leaves what the program says a stopped run
-// leaves, and then dies of the same signal, so that a shell or make sees the interruption. Each result is then the old
-// file or the whole new one, since a stop waits for a result that is being put in place.
+// A run stopped by Ctrl-C, Ctrl-\, SIGTERM, SIGHUP or any other signal that would end it. It deletes its temporaries,
+// leaves what the program says a stopped run leaves, and then dies of the same signal, so that a shell or make sees the
+// interruption. Each result is then the old file or the whole new one, since a stop waits for a result that is being
+// put in place.
 //
 // Once the run is over, a stop changes nothing: the results are whole, and calling the run stopped would have them
 // deleted or redone. It then ends the process at once with the run's own status, also when the run still waits to
@@ -11,12 +12,21 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zolt::files {
 
-/// From here on SIGINT, SIGTERM and SIGHUP stop the run, unless the signal was ignored when the program started (as
-/// `nohup` leaves SIGHUP). Call it first in `main`, before any other thread exists, since every thread must hold the
-/// signals off for the one that takes them.
+/// The signals whose default action ends the process, with or without a core dump, and that a program may catch:
+/// those that others send to end it, such as SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGALRM, SIGXCPU, SIGUSR1 and the
+/// real-time signals. Left out are SIGKILL and SIGSTOP, which nobody can catch; SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+/// SIGTRAP and SIGSYS, which the system sends to the thread whose own instruction failed, so that nothing it holds can
+/// be trusted, and which may not be held off; and SIGPIPE and SIGXFSZ, which a program ignores so that the write that
+/// would raise them fails and is reported as a write that failed.
+std::vector<int> ending_signals();
+
+/// From here on each of the `ending_signals` stops the run, unless it was ignored when the program started (as `nohup`
+/// leaves SIGHUP, and a shell SIGINT and SIGQUIT for a job in the background). Call it first in `main`, before any
+/// other thread exists, since every thread must hold the signals off for the one that takes them.
 void take_stop_signals();
 
 /// The run has done its work and knows how it ends: from here on a stop calls `ending` in place of the stop actions,

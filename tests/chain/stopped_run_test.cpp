@@ -1,5 +1,6 @@
-// Runs stopped by Ctrl-C, SIGTERM or SIGHUP: what they leave, and that the shell learns of the signal. Each program
-// is held at a known point by an input or output that is a named pipe, which it waits on until the signal comes.
+// Runs stopped by Ctrl-C, SIGTERM, SIGHUP or another signal that would end them: what they leave, and that the shell
+// learns of the signal. Each program is held at a known point by an input or output that is a named pipe, which it
+// waits on until the signal comes.
 #include "tests/support/workspace.hpp"
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -43,6 +45,8 @@ public:
         words.push_back(nullptr);
         child_ = ::fork();
         if (child_ == 0) {
+            const rlimit no_core{0, 0}; // Ctrl-\ and others dump one
+            ::setrlimit(RLIMIT_CORE, &no_core);
             const int nowhere = ::open("/dev/null", O_RDWR);
             for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
                 ::dup2(nowhere, stream);
@@ -131,7 +135,7 @@ void wait_for_a_temporary(const workspace& folder) {
 }
 
 TEST(stopped_run, the_compiler_leaves_a_tree_that_says_error_and_the_earlier_listing) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU}) {
         SCOPED_TRACE(signal);
         const workspace folder;
         folder.write("VORTEN2.TRE", "an older design");
@@ -202,22 +206,29 @@ TEST(stopped_run, the_simulator_deletes_its_listings_and_copy_also_of_an_earlier
     folder.must_run("zoltbpp");
     folder.must_run("zoltmin", {"-tre2tre"});
     folder.must_run("zoltsimu", {"-plc", "counter.plc"});
-    const std::vector<std::string> outputs{"counter.HST", "counter.JDC", "counter.TRF", "counter.TRV"};
-    for (const auto& name : outputs)
-        ASSERT_TRUE(folder.has(name)) << name;
-
     fs::rename("counter.plc", "placed.plc");
-    ASSERT_EQ(::mkfifo("counter.plc", 0600), 0);
-    background_run simulator("zoltsimu", {"-plc", "counter.plc"});
-    std::optional<int> ended_by;
-    {
-        const held_input placement("counter.plc");
-        ended_by = simulator.stop_with(SIGTERM);
+    const std::vector<std::string> outputs{"counter.HST", "counter.JDC", "counter.TRF", "counter.TRV"};
+    for (const int signal : {SIGTERM, SIGQUIT, SIGUSR2}) {
+        SCOPED_TRACE(signal);
+        fs::remove("counter.plc");
+        fs::copy_file("placed.plc", "counter.plc");
+        folder.must_run("zoltsimu", {"-plc", "counter.plc"});
+        for (const auto& name : outputs)
+            ASSERT_TRUE(folder.has(name)) << name;
+
+        fs::remove("counter.plc");
+        ASSERT_EQ(::mkfifo("counter.plc", 0600), 0);
+        background_run simulator("zoltsimu", {"-plc", "counter.plc"});
+        std::optional<int> ended_by;
+        {
+            const held_input placement("counter.plc");
+            ended_by = simulator.stop_with(signal);
+        }
+        EXPECT_EQ(ended_by, signal);
+        for (const auto& name : outputs)
+            EXPECT_FALSE(folder.has(name)) << name;
+        EXPECT_THAT(temporaries(folder), IsEmpty());
     }
-    EXPECT_EQ(ended_by, SIGTERM);
-    for (const auto& name : outputs)
-        EXPECT_FALSE(folder.has(name)) << name;
-    EXPECT_THAT(temporaries(folder), IsEmpty());
 }
 
 /// A pipe that is full before the program starts, so that the program waits at its first write to standard output,

@@ -1,15 +1,16 @@
 // timed_stops [RUNS [SEED [PROGRAM...]]]   stops each program RUNS times (300 by default) at a random moment
 //
-// Each run is stopped by SIGINT, SIGTERM or SIGHUP, chosen at random, at a random moment between its start and a
-// little after the time that an unstopped run takes, on inputs large enough that most signals land mid-run. Since the
-// results are put in place at the end, a third of the moments are drawn around that: from a little before the first
-// change that the unstopped run makes to its folder, which the tool watches for, to a little after its end. A quarter
-// of the runs get a pipe as standard output that is full when they start and is read only from a random moment on,
-// so that some stops come while the last messages wait. What it
-// leaves is then held against the two states that the manual allows: the files as they were, and the files as the
-// unstopped run leaves them. A run that ends by itself must end with the unstopped run's status and leave its files;
-// a run that dies of the signal must leave what its program's page says a stopped run leaves. Anything else, a
-// temporary or a result cut short among them, is printed with the signal and the moment, and the tool ends with 1.
+// Each run is stopped by a signal that would end it, chosen at random: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM,
+// SIGXCPU and the other signals that end a process by default and that it may catch, at a random moment between its
+// start and a little after the time that an unstopped run takes, on inputs large enough that most signals land mid-run.
+// Since the results are put in place at the end, a third of the moments are drawn around that: from a little before the
+// first change that the unstopped run makes to its folder, which the tool watches for, to a little after its end. A
+// quarter of the runs get a pipe as standard output that is full when they start and is read only from a random moment
+// on, so that some stops come while the last messages wait. What it leaves is then held against the two states that the
+// manual allows: the files as they were, and the files as the unstopped run leaves them. A run that ends by itself must
+// end with the unstopped run's status and leave its files; a run that dies of the signal must leave what its program's
+// page says a stopped run leaves. Anything else, a temporary or a result cut short among them, is printed with the
+// signal and the moment, and the tool ends with 1.
 //
 // zoltpro is left out: its stop is its own, as it must leave the chip and the cable in a known state, and
 // tests/jtag test it.
@@ -31,6 +32,7 @@
 #include <poll.h>
 #include <random>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -153,6 +155,8 @@ outcome run(const std::string& folder, const stage& step, int signal, std::chron
     const auto started = steady::now();
     const pid_t child = ::fork();
     if (child == 0) {
+        const rlimit no_core{0, 0}; // SIGQUIT, SIGABRT and SIGXCPU dump one
+        ::setrlimit(RLIMIT_CORE, &no_core);
         const int nowhere = ::open("/dev/null", O_RDWR);
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             ::dup2(nowhere, stream);
@@ -287,7 +291,8 @@ tally stop_often(const stage& step, const std::string& prepared, int runs, std::
     console << step.program << ": an unstopped run takes " << std::fixed << std::setprecision(2) << unstopped.seconds
             << " s and ends with " << unstopped.status << std::endl;
 
-    constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    const std::vector<int> signals{SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,  SIGUSR2, SIGALRM,
+                                   SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGPWR,  SIGRTMIN, SIGRTMAX};
     const auto microseconds = [](double seconds) { return static_cast<long>(seconds * 1e6); };
     const long span = microseconds(unstopped.seconds * 1.1);
     // Around the renames: from a little before the first change seen to a little after the end.
@@ -298,7 +303,7 @@ tally stop_often(const stage& step, const std::string& prepared, int runs, std::
     tally counted;
     for (int i = 0; i < runs; ++i) {
         restore(work, before);
-        const int signal = signals[random() % 3];
+        const int signal = signals[random() % signals.size()];
         const bool near_renames = random() % 3 == 0;
         const auto delay = std::chrono::microseconds(
             near_renames ? renames_from + static_cast<long>(random() % (renames_to - renames_from + 1))

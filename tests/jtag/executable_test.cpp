@@ -37,7 +37,8 @@ TEST_F(executable, programs_through_ppdev) {
 }
 
 TEST_F(executable, a_signal_in_a_pulse_ends_the_run_in_good_order) {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU, SIGRTMIN}) {
+        SCOPED_TRACE(signal);
         EXPECT_THAT(run_on_cable({{"FAKE_SIGNAL", std::to_string(signal)}}), ends_saying(1, "Program interrupted"));
         EXPECT_THAT(pcb.read("port.txt"), testing::StartsWith("enable 0, reset 1, secured 0, violations 0"));
     }

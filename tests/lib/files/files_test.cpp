@@ -605,6 +605,34 @@ TEST(stopped_run, deletes_the_temporaries_leaves_what_it_was_asked_to_and_dies_o
     EXPECT_EQ(folder.read("left"), "stopped");
 }
 
+TEST(stopped_run, every_signal_that_would_end_the_process_stops_it_so) {
+    // Those that others send to end a process, with or without a core dump: Ctrl-\ among them, the timers', the
+    // limit on processor time and the signals that have no meaning of their own.
+    for (const int signal : {SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGPWR,
+                             SIGRTMIN, SIGRTMAX}) {
+        SCOPED_TRACE(strsignal(signal));
+        const test::workspace folder;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const rlimit no_core{0, 0};
+            ::setrlimit(RLIMIT_CORE, &no_core);
+            take_stop_signals();
+            const staged_file unfinished("result", "never");
+            const stop_hook on_stop([] { write_file("left", "stopped"); });
+            write_file("ready", "");
+            for (;;)
+                ::pause();
+        }
+        for (int wait = 0; wait < 10000 && !fs::exists("ready"); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_THAT(folder.listing(), ElementsAre("left", "ready"));
+    }
+}
+
 TEST(stopped_run, a_signal_after_the_run_is_over_ends_it_at_once_with_its_status) {
     // Once the last hook has ended the run is over but for its status, so a stop waits for the status and then ends
     // the run with it at once, although the run itself would never end.
