@@ -66,7 +66,7 @@ data_files device_table_file(std::string_view compiler_messages, const std::vect
     auto text = message_lines(compiler_messages);
     for (const auto section : support::table_section::all)
         text += section_lines(section, devices);
-    return {{std::string(support::device_table_file), text + section_lines("END", {})}};
+    return {{std::string(support::device_table_file), text + section_lines(support::table_section::end, {})}};
 }
 
 } // namespace zolt::generator

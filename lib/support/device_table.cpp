@@ -132,6 +132,7 @@ device_table::device_table(std::string_view text) {
         if (line->text.starts_with('#')) {
             auto rest = line->text.substr(1);
             section = take_word(rest);
+            whole_ = whole_ || section == table_section::end;
             if (!section.empty())
                 lines.next(); // the heading
         } else if (!section.empty()) {
@@ -145,7 +146,10 @@ device_table::device_table(std::string_view text) {
 
 std::optional<device_table> device_table::load(data_search search) {
     const auto text = read_data_file(device_table_file, search);
-    return text ? std::optional(device_table(*text)) : std::nullopt;
+    if (!text)
+        return std::nullopt;
+    device_table table(*text);
+    return table.whole() ? std::optional(std::move(table)) : std::nullopt;
 }
 
 const device_record* device_table::find_by_code(int code) const {

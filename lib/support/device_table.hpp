@@ -1,7 +1,8 @@
 // The device table: the part of parse.msg that follows the compiler's message texts.
 //
 // A section opens with "#NAME" and a heading line, and a lone '#' closes it. Each record is a line of fifteen words,
-// followed by the numbers of its power pin lists, pin map and pairs.
+// followed by the numbers of its power pin lists, pin map and pairs. The section END closes the table, so a table
+// that lacks it was cut short, and what it lacks cannot be told: a device, a supply pin or a macro that is not there.
 #pragma once
 
 #include "lib/support/data_files.hpp"
@@ -34,6 +35,7 @@ constexpr std::string_view chips = "ZEBS";
 constexpr std::string_view macro_types = "MACROS";
 constexpr std::string_view hard_macros = "HARD";
 constexpr std::string_view all[] = {chips, macro_types, hard_macros};
+constexpr std::string_view end = "END"; ///< after all the others, and empty
 } // namespace table_section
 
 /// The code of the device that stands in for one not chosen yet. It has no pinout, so any pin pairs with any node.
@@ -79,8 +81,12 @@ public:
     /// Parses the text of parse.msg. Lines that are no well-formed record are passed over.
     explicit device_table(std::string_view text);
 
-    /// Reads parse.msg; nothing when it cannot be opened.
+    /// Reads parse.msg; nothing when it cannot be opened, or when it ends before its section END, as a table that
+    /// was cut short does: a program then refuses it as it refuses a missing one.
     static std::optional<device_table> load(data_search search = data_search::installation);
+
+    /// Whether the text ran as far as the section END.
+    bool whole() const { return whole_; }
 
     // Each gives the first such record, or null.
     const device_record* find_by_code(int code) const;
@@ -95,6 +101,7 @@ public:
 
 private:
     std::vector<device_record> records_;
+    bool whole_ = false;
 };
 
 } // namespace zolt::support

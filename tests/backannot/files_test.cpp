@@ -179,8 +179,14 @@ TEST(files, a_placement_is_never_taken_unchecked) {
     std::ranges::generate(noise, [&] { return static_cast<char>(random()); });
     auto without_chips = build_data_file("parse.msg");
     without_chips.replace(without_chips.find("#ZEBS"), 5, "#ZEBX");
-    // What stands for parse.msg: nothing, or tables that know no device that a CHIP statement can name.
-    const std::optional<std::string> tables[] = {std::nullopt, "", noise, without_chips};
+    // A table that ends early may lack the very supply pin that a placement puts a signal on.
+    const auto whole = build_data_file("parse.msg");
+    std::size_t line_300 = 0;
+    for (int line = 0; line < 300; ++line)
+        line_300 = whole.find('\n', line_300) + 1;
+    // What stands for parse.msg: nothing, tables that know no device that a CHIP statement can name, or one cut short.
+    const std::optional<std::string> tables[] = {
+        std::nullopt, "", noise, without_chips, whole.substr(0, line_300), whole.substr(0, whole.size() * 95 / 100)};
     const std::string placements[] = {"PIN 4294967319 A\nNODE 5 B\n", "PIN 2 A\nNODE 5 B\nPIN 2 C\n", placement};
 
     for (const auto& table : tables) {

@@ -45,6 +45,13 @@ TEST(device_table, every_kind_of_list_is_read_and_the_next_record_is_still_found
     EXPECT_EQ(table.find_in_section("ZEBS", "last"), nullptr);
 }
 
+TEST(device_table, is_whole_only_as_far_as_its_end_section) {
+    EXPECT_TRUE(device_table(table_text).whole());
+    const auto end = table_text.find("#END");
+    for (std::size_t cut = 0; cut <= end; ++cut)
+        EXPECT_FALSE(device_table(table_text.substr(0, cut)).whole()) << cut;
+}
+
 TEST(device_table, a_chip_word_finds_its_device_without_the_marks_of_process_power_and_speed) {
     const device_table table("#ZEBS\nheading\n"
                              "150 ZEB24G 24 40 NO NO NO NO NO 24 12 NO NO 0 0\n"
