@@ -17,11 +17,20 @@ using support::reporter;
 
 constexpr support::program_profile profile{.name = "ZOLTBAK", .message_file = message_file_name};
 
-std::string read_input(const std::string& path, support::message_taking<"s"> when_unreadable, reporter& log) {
-    auto bytes = files::read_file(path);
-    if (!bytes)
-        log.fatal(when_unreadable, path);
-    return std::move(*bytes);
+std::string read_input(const std::string& path, support::message_taking<"s"> when_unreadable, reporter& log,
+                       files::named_by chosen = files::named_by::user) {
+    try {
+        auto bytes = files::read_file(path, chosen);
+        if (!bytes)
+            log.fatal(when_unreadable, path);
+        return std::move(*bytes);
+    } catch (const files::planted_input& refused) {
+        log.fatal(when_unreadable, refused.what());
+    }
+}
+
+files::named_by named_by(bool named) {
+    return named ? files::named_by::user : files::named_by::program;
 }
 
 /// The record of the design's device, against which the placement is checked. Null when the source names none that
@@ -38,8 +47,8 @@ placed_signals read_placement(const request& asked, const source_outline& outlin
     try {
         std::string name_map; // a design without long names has none
         if (asked.name_map_named || files::exists(asked.name_map))
-            name_map = read_input(asked.name_map, message::cannot_read_name_map, log);
-        return {read_input(asked.placement, message::cannot_read_placement, log),
+            name_map = read_input(asked.name_map, message::cannot_read_name_map, log, named_by(asked.name_map_named));
+        return {read_input(asked.placement, message::cannot_read_placement, log, named_by(asked.placement_named)),
                 files::without_end_of_file_mark(name_map),
                 asked.placement,
                 chip_device(outline, devices),

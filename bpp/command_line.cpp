@@ -89,6 +89,7 @@ std::optional<options> parse_command_line(const support::arguments& words, suppo
 
     auto& chosen = asked.chosen;
     chosen.input = files::resolve_input(tree::tree_file_name(asked.input.value_or("")));
+    chosen.input_named_by = tree::tree_named_by(asked.input.value_or(""));
     chosen.result = files::output_name(asked.result.value_or(""), tree::default_tree_name);
     if (files::same_file(files::resolve_input(chosen.result), chosen.input))
         chosen.result = files::resolve_input(chosen.result);

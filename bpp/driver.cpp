@@ -20,9 +20,9 @@ using tree::token;
 constexpr support::program_profile profile{
     .name = "ZOLTBPP", .message_file = "bpp.msg", .when_missing = support::missing_message_file::reported_in_log};
 
-tree::design read_input(const std::string& path, support::reporter& log) {
+tree::design read_input(const std::string& path, files::named_by chosen, support::reporter& log) {
     try {
-        auto design = tree::read_design(path);
+        auto design = tree::read_design(path, chosen);
         if (const auto devices = support::device_table::load())
             tree::check_against_device_table(design, *devices);
         return design;
@@ -165,7 +165,7 @@ int run(const support::arguments& words, std::ostream& console) {
     std::string design_name = chosen->input;
     log.guard([&] {
         log.open_log(chosen->log);
-        auto design = read_input(chosen->input, log);
+        auto design = read_input(chosen->input, chosen->input_named_by, log);
         design_name = design.header.name;
         process_design(design, *chosen, log, console);
         if (!log.failed())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/files/input.hpp"
 #include "lib/tree/design.hpp"
 
 #include <string>
@@ -8,6 +9,7 @@ namespace zolt::bpp {
 
 struct options {
     std::string input{tree::default_tree_name};
+    files::named_by input_named_by = files::named_by::program;
     std::string result{tree::default_tree_name};
     std::string log;         ///< empty for the console
     bool pair_mode = false;  ///< pair a node with a pin that has the same equations

@@ -23,7 +23,9 @@ command_line parse_command_line(const support::arguments& words) {
     const auto take_value = [&] { return word != words.end() && !word->starts_with('-') ? *word++ : std::string(); };
 
     command_line command;
-    const auto input = tree::tree_file_name(take_value());
+    const auto input_word = take_value();
+    const auto input = tree::tree_file_name(input_word);
+    command.input_named_by = tree::tree_named_by(input_word);
     std::map<std::string, std::string, std::less<>> given; // the first of each option counts
     while (word != words.end()) {
         const auto& written = *word++;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "expander/target_device.hpp"
+#include "lib/files/input.hpp"
 #include "lib/support/program.hpp"
 
 namespace zolt::expander {
@@ -10,6 +11,7 @@ constexpr std::string_view program_name = "ZOLTEXP";
 
 struct command_line {
     std::string input; ///< as it is spelled on disk
+    files::named_by input_named_by = files::named_by::program;
     std::string output;
     std::string log; ///< empty for the console
     register_choice registers = register_choice::d;

@@ -42,9 +42,9 @@ void start(const command_line& command, support::reporter& log) {
         log.fatal(message::cannot_write_tree, command.output);
 }
 
-tree::design read_tree(const std::string& path, support::reporter& log) {
+tree::design read_tree(const std::string& path, files::named_by chosen, support::reporter& log) {
     try {
-        auto design = tree::read_design(path);
+        auto design = tree::read_design(path, chosen);
         if (const auto devices = support::device_table::load())
             tree::check_against_device_table(design, *devices);
         return design;
@@ -94,7 +94,7 @@ int run(const support::arguments& words, std::ostream& console) {
     std::string design_name(unknown_design);
     log.guard([&] {
         start(command, log);
-        auto whole = read_tree(command.input, log);
+        auto whole = read_tree(command.input, command.input_named_by, log);
         design_name = whole.header.name;
         if (whole.header.flags.check_stage(tree::stage::expand))
             log.fatal(message::post_processor_pending);

@@ -70,10 +70,12 @@ file_names command_line::files(const std::string& design_name) {
         return files::resolve_input(options_.value(option, base, extension));
     };
     file_names names{
+        .stimulus_named_by = tree::tree_named_by(options_.value("-s")), // before the name is made
         .stimulus = options_.given("-s") ? stimulus_tree(base) : "",
         .placement = input("-plc", ".plc"),
         .signal_list = files::resolve_input(base + ".M2S"),
         .fuse_map = input("-jed", ".jed"),
+        .fuse_map_named_by = options_.given("-jed") ? files::named_by::user : files::named_by::program,
         .log = options_.given("-log") ? options_.output_value("-log", base, ".log") : "",
     };
     std::vector<std::string> outputs;

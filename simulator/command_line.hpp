@@ -1,9 +1,11 @@
 // The options, and the names of the files that a run reads and writes.
 #pragma once
 
+#include "lib/files/input.hpp"
 #include "lib/options/registry.hpp"
 #include "lib/support/program.hpp"
 #include "lib/support/reporter.hpp"
+#include "lib/tree/file_names.hpp"
 #include "simulator/network/logic.hpp"
 #include "simulator/outputs/test_vectors.hpp"
 
@@ -13,10 +15,12 @@ namespace zolt::simulator {
 
 /// An empty name stands for a file that this run does without.
 struct file_names {
+    files::named_by stimulus_named_by = files::named_by::program;
     std::string stimulus;
     std::string placement;
-    std::string signal_list;
+    std::string signal_list; ///< always named after the design
     std::string fuse_map;
+    files::named_by fuse_map_named_by = files::named_by::program;
 
     std::string history;
     std::string trace;
@@ -38,6 +42,7 @@ public:
     vector_options vectors();
 
     std::string tree_file();
+    files::named_by tree_named_by() { return tree::tree_named_by(options_.value("-in")); }
 
     /// Names that are not given are made from the design's. Stops the run when an output would replace another file
     /// of the run, so nothing may be written or deleted before this.

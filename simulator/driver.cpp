@@ -60,7 +60,7 @@ private:
         const auto tree_file = options.tree_file();
         std::optional<tree::read_error> failure;
         try {
-            design_ = tree::read_design(tree_file);
+            design_ = tree::read_design(tree_file, options.tree_named_by());
         } catch (const tree::read_error& caught) {
             failure = caught;
         }

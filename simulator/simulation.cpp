@@ -19,10 +19,19 @@ device_profile load_profile(const support::device_record& device, support::repor
     }
 }
 
+/// An input that may be missing. One that another user planted under a name that the run made stops the run.
+std::optional<std::string> read_beside_design(const std::string& path, files::named_by chosen, support::reporter& log) {
+    try {
+        return files::read_file(path, chosen);
+    } catch (const files::planted_input& refused) {
+        log.fatal(message::cannot_read_input, refused.what());
+    }
+}
+
 /// The fitter's signal list is pairs of a name and a flag. The names with flag 1 are passed on to the designer.
 void report_flagged_signals(const signal_table& signals, const std::string& path, support::reporter& log) {
     constexpr int indent = 5;
-    const auto text = files::read_text_file(path).value_or("");
+    const auto text = read_beside_design(path, files::named_by::program, log).value_or("");
     const auto words = support::split_words(text);
     std::vector<std::string> flagged;
     for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
@@ -54,16 +63,16 @@ void refuse_tree(const tree::read_error& failure, const std::string& path, suppo
 built_circuit::built_circuit(tree::block& source, const support::device_record& device, const file_names& names,
                              const simulation_options& options, support::reporter& log)
     : model(build_circuit(source, device, names, options.exchanges_set_and_reset, log)) {
-    open_copy(names, options.initial_value);
+    open_copy(names, options.initial_value, log);
 }
 
-void built_circuit::open_copy(const file_names& names, logic initial_value) {
+void built_circuit::open_copy(const file_names& names, logic initial_value, support::reporter& log) {
     const auto refuse = [this](const support::held_message& reason) { copy_refusal = reason; };
     if (model->sites.prevents_vectors())
         return refuse({message::vectors_need_pin_numbers});
     if (model->device.family == series::zolt8 && !model->sites.was_read())
         return refuse({message::vectors_need_placement, names.jedec_copy});
-    const auto fuse_map = files::read_file(names.fuse_map);
+    const auto fuse_map = read_beside_design(names.fuse_map, names.fuse_map_named_by, log);
     if (!fuse_map)
         return refuse({message::no_fuse_map, names.fuse_map});
     if (const auto refused = files::creation_refused(names.jedec_copy))
@@ -106,7 +115,7 @@ void simulation::run() {
 /// Only the statements of that tree are used; they drive the design that was loaded first.
 void simulation::run_stimulus_tree() {
     try {
-        const auto stimulus = tree::read_design(names_.stimulus);
+        const auto stimulus = tree::read_design(names_.stimulus, names_.stimulus_named_by);
         const auto* statements = stimulus.top().find_section(tree::token::simulation);
         if (!statements)
             log_.fatal(message::tree_no_simulation, names_.stimulus);

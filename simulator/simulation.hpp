@@ -30,7 +30,7 @@ struct built_circuit {
     std::optional<support::held_message> copy_refusal;
 
 private:
-    void open_copy(const file_names& names, logic initial_value);
+    void open_copy(const file_names& names, logic initial_value, support::reporter& log);
 };
 
 class simulation : private built_circuit {

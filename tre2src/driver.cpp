@@ -20,6 +20,7 @@ constexpr support::program_profile profile{.name = "ZOLTTPL2", .message_file = "
 
 struct file_names {
     std::string tree{tree::default_tree_name};
+    files::named_by tree_named_by = files::named_by::program;
     std::optional<std::string> output = "out.zbs"; ///< nothing when -zbs lacks its name
     std::string log;                               ///< empty for the console
     std::vector<std::string> sources;              ///< of the design, which the tree names
@@ -36,8 +37,10 @@ struct file_names {
 /// other words are passed over; "-1eqn" among them, since a tree always fits in memory whole.
 file_names parse_command_line(const support::arguments& words) {
     file_names names;
-    if (!words.empty() && !words.front().starts_with('-'))
+    if (!words.empty() && !words.front().starts_with('-')) {
         names.tree = tree::tree_file_name(words.front());
+        names.tree_named_by = tree::tree_named_by(words.front());
+    }
     names.tree = files::resolve_input(names.tree);
     names.sources = tree::design_sources(names.tree);
     bool log_named = false;
@@ -62,9 +65,9 @@ void open_log(const file_names& names, reporter& log) {
         log.fatal(message::file_problem, names.log + ": the log would overwrite another file of this run");
 }
 
-tree::design read_tree(const std::string& path, reporter& log) {
+tree::design read_tree(const std::string& path, files::named_by chosen, reporter& log) {
     try {
-        auto design = tree::read_design(path);
+        auto design = tree::read_design(path, chosen);
         if (const auto devices = support::device_table::load())
             tree::check_against_device_table(design, *devices);
         return design;
@@ -78,9 +81,9 @@ tree::design read_tree(const std::string& path, reporter& log) {
     }
 }
 
-void convert(const std::string& tree_name, const std::string& output, reporter& log) {
+void convert(const std::string& tree_name, files::named_by chosen, const std::string& output, reporter& log) {
     try {
-        auto design = read_tree(tree_name, log);
+        auto design = read_tree(tree_name, chosen, log);
         const auto devices = support::device_table::load();
         if (!devices)
             log.fatal(message::no_device_table);
@@ -106,7 +109,7 @@ int run(const support::arguments& words, std::ostream& console) {
         log.print(message::converting, names.tree, *names.output);
         if (names.is_input(*names.output))
             log.fatal(message::file_problem, *names.output + ": the source would overwrite an input of this run");
-        convert(names.tree, *names.output, log);
+        convert(names.tree, names.tree_named_by, *names.output, log);
     });
     log.finish(names.tree);
     return log.exit_status();

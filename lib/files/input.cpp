@@ -3,7 +3,10 @@
 #include "lib/files/path.hpp"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zolt::files {
 namespace {
@@ -33,7 +36,39 @@ std::optional<std::string> read_to_end(std::FILE* stream) {
     return bytes;
 }
 
+std::string planted_pipe(const std::string& planted) {
+    return planted + " is another user's pipe in a folder that everyone may write, and is not read";
+}
+
+/// An input that the program named, opened so that a pipe does not wait for its writer until it is known not to be
+/// planted; then opened again through the descriptor, which is the file that was looked at, and waits as usual.
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> open_named_by_program(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(nullptr, std::fclose);
+    const int looked_at = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (looked_at < 0)
+        return stream;
+    struct stat status {};
+    const bool pipe = ::fstat(looked_at, &status) == 0 && S_ISFIFO(status.st_mode);
+    if (const auto planted = pipe ? planted_file(path, looked_at) : std::nullopt) {
+        ::close(looked_at);
+        throw planted_input(path, *planted);
+    }
+    const int descriptor =
+        pipe ? ::open(("/proc/self/fd/" + std::to_string(looked_at)).c_str(), O_RDONLY | O_CLOEXEC) : looked_at;
+    if (pipe)
+        ::close(looked_at);
+    const int flags = descriptor < 0 ? -1 : ::fcntl(descriptor, F_GETFL);
+    if (flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        stream.reset(::fdopen(descriptor, "rb"));
+    if (!stream && descriptor >= 0)
+        ::close(descriptor);
+    return stream;
+}
+
 } // namespace
+
+planted_input::planted_input(const std::string& path, const std::string& planted)
+    : std::runtime_error(path + " (" + planted_pipe(planted) + ")"), reason_(planted_pipe(planted)) {}
 
 std::FILE* open_file_list::open(const std::string& path) {
     entry opened{resolve_input(path), {nullptr, std::fclose}};
@@ -62,14 +97,18 @@ bool open_file_list::close_name(const std::string& path) {
     return closed;
 }
 
-std::optional<std::string> read_file(const std::string& path) {
+std::optional<std::string> read_file(const std::string& path, named_by chosen) {
+    if (chosen == named_by::program) {
+        const auto stream = open_named_by_program(resolve_input(path));
+        return stream ? read_to_end(stream.get()) : std::nullopt;
+    }
     open_file_list open_files;
     std::FILE* stream = open_files.open(path);
     return stream ? read_to_end(stream) : std::nullopt;
 }
 
-std::optional<std::string> read_text_file(const std::string& path) {
-    auto text = read_file(path);
+std::optional<std::string> read_text_file(const std::string& path, named_by chosen) {
+    auto text = read_file(path, chosen);
     if (text)
         text->resize(without_end_of_file_mark(*text).size());
     return text;

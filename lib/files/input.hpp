@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,33 @@ private:
     std::list<entry> entries_; // newest first
 };
 
-/// Every byte of an input (found as by `find_input`); nothing when it cannot be opened or read.
-std::optional<std::string> read_file(const std::string& path);
+/// Who chose the name of an input.
+enum class named_by {
+    user,    ///< as it stands: a pipe is read once its writer comes, as by any program
+    program, ///< made from another name, as the placement beside a design: see `planted_input`
+};
+
+/// An input that the program named itself which is another user's pipe in a folder that everyone may write (see
+/// `planted_file`): whoever made it would choose what the run reads, and a pipe that nobody writes would hold the run
+/// for ever, without a word. It is opened without waiting, looked at and left unread. `what()` names it as a message
+/// does, with the reason.
+class planted_input : public std::runtime_error {
+public:
+    planted_input(const std::string& path, const std::string& planted);
+
+    /// What `what()` says after the name, without the parentheses.
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+/// Every byte of an input (found as by `find_input`); nothing when it cannot be opened or read. Throws
+/// `planted_input` for a name that the program made.
+std::optional<std::string> read_file(const std::string& path, named_by chosen = named_by::user);
 
 /// As `read_file`, less a final Ctrl-Z.
-std::optional<std::string> read_text_file(const std::string& path);
+std::optional<std::string> read_text_file(const std::string& path, named_by chosen = named_by::user);
 
 /// `text` less the Ctrl-Z with which some editors close a file.
 std::string_view without_end_of_file_mark(std::string_view text);

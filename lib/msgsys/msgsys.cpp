@@ -48,7 +48,12 @@ MsgSys::~MsgSys() {
 void MsgSys::open_message_file(const std::string& path, char prefix) {
     if (index_)
         return issue_builtin(file_already_open);
-    const auto bytes = files::read_file(path);
+    std::optional<std::string> bytes;
+    try {
+        bytes = files::read_file(path, files::named_by::program); // the installation's, as the program found it
+    } catch (const files::planted_input& refused) {
+        return issue_builtin(cannot_open_file, {refused.what()});
+    }
     if (!bytes)
         return issue_builtin(cannot_open_file, {path});
     auto parsed = parse_message_file(*bytes);

@@ -9,6 +9,18 @@
 #include <filesystem>
 
 namespace zolt::support {
+namespace {
+
+/// The program makes the name, so another user's pipe in a folder that everyone may write is taken for no file.
+std::optional<std::string> read_named_data_file(const std::string& path) {
+    try {
+        return files::read_text_file(path, files::named_by::program);
+    } catch (const files::planted_input&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 std::string data_file_path(std::string_view name) {
     const char* installation = std::getenv("VORTEN");
@@ -18,10 +30,10 @@ std::string data_file_path(std::string_view name) {
 std::optional<std::string> read_data_file(std::string_view name, data_search search) {
     if (search == data_search::everywhere) {
         for (const auto& directory : {std::string(), files::program_directory()})
-            if (auto text = files::read_text_file(files::join(directory, name)))
+            if (auto text = read_named_data_file(files::join(directory, name)))
                 return text;
     }
-    return files::read_text_file(data_file_path(name));
+    return read_named_data_file(data_file_path(name));
 }
 
 std::optional<std::string> installation_problem() {
@@ -30,7 +42,7 @@ std::optional<std::string> installation_problem() {
     const char* installation = std::getenv("VORTEN");
     // Without VORTEN the data files are looked for in the current folder, and one that holds the device table, which
     // nearly every program reads, is taken for an installation that the user chose: its runs fail for other reasons.
-    if (!installation && files::read_text_file(std::string(device_table_file)))
+    if (!installation && read_named_data_file(std::string(device_table_file)))
         return std::nullopt;
     if (!installation) {
         std::error_code unknown;

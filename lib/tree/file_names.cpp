@@ -59,6 +59,10 @@ std::string tree_file_name(std::string_view given) {
     return files::with_default_name(given, default_tree_name);
 }
 
+files::named_by tree_named_by(std::string_view given) {
+    return given.empty() || given.ends_with('/') ? files::named_by::program : files::named_by::user;
+}
+
 std::string design_line_name(std::string_view path) {
     auto name = files::file_name(path);
     std::ranges::replace_if(name, support::is_space, '_');

@@ -2,6 +2,8 @@
 // was compiled from, which no stage may write over.
 #pragma once
 
+#include "lib/files/input.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,9 @@ namespace zolt::tree {
 /// The tree that a word of a command line names: the default tree for none or for a folder, and a name without an
 /// extension with the tree extension added.
 std::string tree_file_name(std::string_view given);
+
+/// Who chose the name of the tree that `tree_file_name` gives for `given`: the program, where it is the default tree.
+files::named_by tree_named_by(std::string_view given);
 
 /// The name that the design line gives a design made from the file at `path`: the file's name without its folder, each
 /// blank made '_', since readers take the name as the first word of the line.

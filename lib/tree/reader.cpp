@@ -227,8 +227,13 @@ design parse_design(std::string_view text) {
     return result;
 }
 
-design read_design(const std::string& path) {
-    const auto text = files::read_file(path);
+design read_design(const std::string& path, files::named_by chosen) {
+    std::optional<std::string> text;
+    try {
+        text = files::read_file(path, chosen);
+    } catch (const files::planted_input& refused) {
+        throw read_error(result::unusable, refused.reason());
+    }
     if (!text)
         throw read_error(result::cannot_open, "the file cannot be opened");
     return parse_design(*text);

@@ -105,6 +105,7 @@ enum class message {
     bad_attribute_file = 3420,
     no_statements = 3430,
     cannot_open_placement = 3440,
+    cannot_read_input = 3445,
     bad_placement = 3450,
     check_of_combinatorial = 3460,
     pair_preloaded_differently = 3470,

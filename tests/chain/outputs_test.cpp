@@ -1,5 +1,6 @@
 // Outputs whose names stand for something other than a regular file of the user's: a device, a pipe, or a file that
-// another user put where the output goes.
+// another user put where the output goes; and the inputs that a program names itself, where another user may have
+// put a pipe.
 #include "lib/files/input.hpp"
 #include "lib/support/program.hpp"
 #include "tests/support/workspace.hpp"
@@ -171,6 +172,71 @@ TEST_F(outputs, that_are_renamed_into_place_replace_another_users_file_as_the_st
             std::filesystem::remove("theirs.x");
         }
     }
+}
+
+/// An input that the program names after the design, with what makes the run reach it and leaves no file there.
+struct own_input {
+    std::string preparation;
+    std::string command;
+    std::string name;
+};
+
+TEST_F(outputs, an_input_that_a_program_names_itself_is_no_pipe_that_another_user_put_there) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    constexpr uid_t other = 54321;
+    ASSERT_EQ(::chmod(".", 01777), 0);
+    const std::string minimised = expanded + "; zoltmin";
+    const own_input inputs[] = {
+        {minimised, "zoltsimu", "counter.M2S"},
+        {minimised + "; rm counter.jed", "zoltsimu -plc counter.plc", "counter.jed"},
+        {minimised, "zoltsimu -s", "counter.TRE"},
+        {":", "zoltbak counter", "counter.tnc"},
+        {"mv counter.plc placed.plc", "zoltbak counter", "counter.plc"},
+        // The default tree, and zoltmin's default PLA file and the tree that stands in for it.
+        {"rm -f VORTEN2.TRE", "zoltbpp", "VORTEN2.TRE"},
+        {":", "zoltexp", "VORTEN2.TRE"},
+        {":", "zoltmin", "VORTEN2.TRE"},
+        {":", "zoltmin -tre2pla", "VORTEN2.TRE"},
+        {":", "zolttpl2", "VORTEN2.TRE"},
+        {":", "zoltsimu", "VORTEN2.TRE"},
+        {":", "zoltmin -pla2tre", "vorten2.pla"},
+        {":", "zoltmin -pla2tre", "vorten2.aux"},
+    };
+    for (const auto& each : inputs) {
+        SCOPED_TRACE(each.command + " reading " + each.name);
+        ASSERT_EQ(shell(each.preparation).status, 0) << each.preparation;
+        ASSERT_EQ(::mkfifo(each.name.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(each.name.c_str(), 0666) + ::chown(each.name.c_str(), other, static_cast<gid_t>(-1)), 0);
+        const auto source = folder.read("counter.zbs");
+
+        const auto run = shell("timeout -s KILL 20 " + each.command); // a pipe that nobody writes holds a read for ever
+        EXPECT_EQ(run.status, support::exit_failure) << run.output();
+        const auto said = std::regex_replace(run.output(), std::regex("\\s+"), " "); // zoltbpp wraps its lines
+        EXPECT_THAT(said, HasSubstr(each.name + " is another user's pipe in a folder that everyone may write"));
+        EXPECT_TRUE(std::filesystem::is_fifo(each.name));
+        EXPECT_EQ(folder.read("counter.zbs"), source);
+        std::filesystem::remove(each.name);
+        if (folder.has("placed.plc"))
+            std::filesystem::rename("placed.plc", "counter.plc");
+    }
+
+    // A data file that is looked for in the current folder, where VORTEN is not set, is then missing.
+    ASSERT_EQ(shell("cp $VORTEN/dat/ZOLTBAK.MSG .").status, 0);
+    ASSERT_EQ(::mkfifo("parse.msg", 0666), 0);
+    ASSERT_EQ(::chmod("parse.msg", 0666) + ::chown("parse.msg", other, static_cast<gid_t>(-1)), 0);
+    const auto without_installation = shell("timeout -s KILL 20 env -u VORTEN zoltbak counter");
+    EXPECT_EQ(without_installation.status, support::exit_failure) << without_installation.output();
+    EXPECT_THAT(without_installation.output(), HasSubstr("B180  The device table parse.msg"));
+    std::filesystem::remove("parse.msg");
+    std::filesystem::remove("ZOLTBAK.MSG");
+
+    // One that the user names is read as it stands, once its writer comes.
+    ASSERT_EQ(::mkfifo("theirs.plc", 0666), 0);
+    ASSERT_EQ(::chmod("theirs.plc", 0666) + ::chown("theirs.plc", other, static_cast<gid_t>(-1)), 0);
+    const auto run = shell("timeout -s KILL 20 zoltbak counter -plc theirs.plc & cat counter.plc >theirs.plc; wait $!");
+    EXPECT_EQ(run.status, 0) << run.output();
+    EXPECT_THAT(folder.read("counter.zbs"), HasSubstr("PIN 13 CLK"));
 }
 
 } // namespace

@@ -190,11 +190,21 @@ private:
         return std::string(kind.default_name);
     }
 
+    /// The program names the file of `file_of` where no option gives a name of a file, only a folder or nothing.
+    files::named_by named_by_of(const file_kind& kind, std::string_view own_option) const {
+        for (const auto option : {own_option, kind.option})
+            if (const auto named = named_files_.find(option); named != named_files_.end())
+                return tree::tree_named_by(named->second);
+        return files::named_by::program;
+    }
+
     void choose_files() {
         if (mode_->mode != run_mode::verify) {
             options_.input = file_of(*mode_->input, mode_->input->input_option, role::read);
             options_.output = file_of(*mode_->output, mode_->output->output_option, role::written);
             options_.second_input = mode_->mode == run_mode::pla_to_tree ? stand_in_tree : "";
+            options_.input_named_by = named_by_of(*mode_->input, mode_->input->input_option);
+            options_.second_input_named_by = files::named_by::program;
         }
         const bool in_place = options_.output == options_.input;
         options_.input = files::resolve_input(options_.input);

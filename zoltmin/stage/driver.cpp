@@ -34,8 +34,21 @@ support::program_profile profile_of(const command_line& line) {
             .banner = support::banner_form::minimiser};
 }
 
-std::string first_word_of(const std::string& path) {
-    const auto contents = files::read_text_file(path).value_or("");
+/// An input that another user planted under a name that the program made is a file that cannot be read.
+std::optional<std::string> read_input(const std::string& path, files::named_by chosen, support::reporter& log) {
+    try {
+        return files::read_file(path, chosen);
+    } catch (const files::planted_input& refused) {
+        log.fatal(message::cannot_read, refused.what());
+    }
+}
+
+std::string first_word_of(const std::string& path, files::named_by chosen) {
+    std::string contents;
+    try {
+        contents = files::read_text_file(path, chosen).value_or("");
+    } catch (const files::planted_input&) { // NOLINT(bugprone-empty-catch): the run has already failed
+    }
     std::string_view rest = contents;
     return std::string(support::take_word(rest));
 }
@@ -50,7 +63,7 @@ public:
         for (const auto& [what, level] : line_.complaints)
             log_.issue(level, what);
         if (log_.failed()) {
-            design_name_ = first_word_of(options_.input);
+            design_name_ = first_word_of(options_.input, options_.input_named_by);
             return;
         }
         try {
@@ -88,9 +101,10 @@ private:
     }
 
     void convert_to_tree() {
-        const auto source = files::read_text_file(options_.input);
+        auto source = read_input(options_.input, options_.input_named_by, log_);
         if (!source)
             return copy_stand_in();
+        source->resize(files::without_end_of_file_mark(*source).size());
         log_.note(message::converting_to_tree, options_.input, options_.output);
         const auto pla = parse_annotated_pla(*source, options_.input, log_, console_);
         if (!pla.design_name.empty())
@@ -104,7 +118,7 @@ private:
 
     void copy_stand_in() {
         log_.warning(message::no_pla_input, options_.input, options_.second_input);
-        const auto stand_in = files::read_file(options_.second_input);
+        const auto stand_in = read_input(options_.second_input, options_.second_input_named_by, log_);
         if (!stand_in)
             log_.fatal(message::cannot_read, options_.second_input);
         write_result(*stand_in);
@@ -123,7 +137,7 @@ private:
 
     /// The tree is read once: its text stays for the copy of its SIMULATION sections.
     tree::design parse_tree() {
-        auto text = files::read_file(options_.input);
+        auto text = read_input(options_.input, options_.input_named_by, log_);
         if (!text)
             log_.fatal(message::cannot_read, options_.input);
         input_text_ = std::move(*text);

@@ -1,6 +1,8 @@
 // What the command line asks for.
 #pragma once
 
+#include "lib/files/input.hpp"
+
 #include <string>
 
 namespace zolt::minimiser {
@@ -28,6 +30,8 @@ struct run_options {
     run_mode mode = run_mode::tree_to_tree;
     std::string input;
     std::string second_input; ///< of -verify; for -pla2tre the tree that stands in for a missing PLA file
+    files::named_by input_named_by = files::named_by::user;
+    files::named_by second_input_named_by = files::named_by::user;
     std::string output;
     std::string log; ///< empty for the console
 
