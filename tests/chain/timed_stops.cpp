@@ -157,6 +157,13 @@ outcome run(const std::string& folder, const stage& step, int signal, std::chron
     if (child == 0) {
         const rlimit no_core{0, 0}; // SIGQUIT, SIGABRT and SIGXCPU dump one
         ::setrlimit(RLIMIT_CORE, &no_core);
+        // A run keeps a signal ignored that was ignored when it started, as a shell leaves SIGINT and SIGQUIT for a
+        // job in the background; and this tool holds its own stop signals off.
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (signal != 0)
+            std::signal(signal, SIG_DFL);
         const int nowhere = ::open("/dev/null", O_RDWR);
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             ::dup2(nowhere, stream);
