@@ -69,6 +69,12 @@ bool holds_control_character(std::string_view text) {
     return std::ranges::any_of(text, is_control_character);
 }
 
+/// Decimal digits, perhaps with blanks after them, which a number's value leaves out.
+bool is_decimal(std::string_view text) {
+    const auto digits = support::trim(text);
+    return !digits.empty() && std::ranges::all_of(digits, support::is_digit);
+}
+
 void move_all(std::vector<node>& from, std::vector<node>& to) {
     std::ranges::move(from, std::back_inserter(to));
     from.clear();
@@ -83,6 +89,10 @@ line_source::line_source(files::line_reader lines) : lines_(lines) {
 node line_source::take_token_line() {
     if (!at_any_marker() && !is_defined(token_))
         refuse("the token " + std::to_string(static_cast<int>(token_)) + " is none of the tree file's");
+    // Every stage reads a number's value and no more, so "3x", "-2" or no digits at all would be read as whatever
+    // each one makes of them
+    if (at(token::number) && !is_decimal(text_))
+        refuse("a number holds something that is no decimal digit");
     return take_plain_text_line();
 }
 

@@ -96,7 +96,8 @@ enum class place { equations, state, conditions, simulation };
 /// Walks a part's nodes in the order of their lines, so that each check can name the line of what it refuses.
 class walk {
 public:
-    walk(const known_names& known, const std::vector<int>& lines) : known_(known), lines_(lines) {}
+    walk(const known_names& known, const std::vector<int>& lines, bool flattened)
+        : known_(known), lines_(lines), flattened_(flattened) {}
 
     void section_items(const section& part) {
         ++next_; // the section's own line
@@ -361,8 +362,10 @@ private:
         enter(head);
         const auto& variable = head.children[0];
         const int line = enter(variable);
-        if (variable.token != token::identifier || !variable.children.empty())
-            refuse(line, "a FOR counts with something that is no name");
+        // The language's variables are words: "D[1]" is an element of a vector
+        if (variable.token != token::identifier || !variable.children.empty() ||
+            variable.text.find_first_of("[]") != std::string::npos)
+            refuse(line, "a FOR counts with something that is no name" + spelled(variable));
         for (std::size_t i = 1; i < head.children.size(); ++i) {
             const auto& bounds = head.children[i];
             if (bounds.token != token::to) {
@@ -385,17 +388,18 @@ private:
     /// The left side of an equation, and what its operator says of the storage.
     void target(const node& side, token assignment, int statement_line) {
         const int line = enter(side);
+        int name_line = line;
         const node* subject = &side;
         if (side.token == token::not_op) {
             subject = &operand_of(side, line);
-            enter(*subject);
+            name_line = enter(*subject);
         }
         const token suffix = is_target_suffix(subject->token) ? subject->token : token::none;
         if (suffix == token::d_input) // the language has none: a register's D input is its own assignment
             refuse(line, "\".D\" is no suffix that the compiler writes");
         if (suffix != token::none) {
             subject = &operand_of(*subject, line);
-            enter(*subject);
+            name_line = enter(*subject);
         }
         if (subject->token != token::identifier)
             refuse(line, "an equation assigns something that is no signal" + spelled(*subject));
@@ -404,9 +408,17 @@ private:
                 refuse(line, quoted(*subject) + " has an index, which no macro of a device has");
             return;
         }
-        if (subject->children.empty() && known_.groups.contains(subject->text))
+        if (subject->children.empty() && known_.groups.contains(subject->text)) {
+            if (flattened_)
+                refuse(name_line, "the group " + quoted(*subject) +
+                                      " is assigned, but zoltbpp has given each of its members an equation of its own");
             return;
-        computed_signal(*subject, line);
+        }
+        // The compiler takes an index that a FOR variable computes only on a target with a suffix
+        if (suffix == token::none)
+            signal_names(*subject, line, false);
+        else
+            computed_signal(*subject, line);
         check_storage(*subject, suffix, assignment, statement_line);
     }
 
@@ -491,9 +503,11 @@ private:
         }
         case token::equals: // a test of signals against a number
             named_once(parts[0], line);
-            expression(parts[0], where);
+            tested_signals(parts[0], where);
             return number(parts[1]);
-        case token::comma:
+        case token::comma: // which lists the signals of a test, and joins nothing
+            if (where != place::state && where != place::conditions)
+                break;
             for (const auto& each : parts)
                 expression(each, where);
             return;
@@ -513,6 +527,15 @@ private:
         default: break;
         }
         refuse(line, "this cannot stand in an expression" + spelled(tree));
+    }
+
+    /// "A, B" of "A, B = 2".
+    void tested_signals(const node& list, place where) {
+        if (list.token != token::comma)
+            return expression(list, where);
+        enter(list);
+        for (const auto& each : list.children)
+            tested_signals(each, where);
     }
 
     /// An expression, or a number that gives each element of the target its bit.
@@ -872,6 +895,20 @@ private:
         else
             stimulus(left, {});
         quantity(condition.children[1]);
+        if (!is_literal(left.token) && !is_compared_variable(left))
+            refuse_level_compared_with(left, condition.children[1], line);
+    }
+
+    /// One signal has the level 0 or 1, and the compiler compares it with nothing else: "A = 2" would never hold.
+    void refuse_level_compared_with(const node& left, const node& right, int line) const {
+        const node* name = &left;
+        while (name->token == token::not_op && name->children.size() == 1)
+            name = &name->children.front();
+        const auto value = literal_value(right);
+        if (name->token == token::identifier && name->children.empty() && !split_element_name(name->text) &&
+            known_.is_signal(name->text) && value && *value > 1)
+            refuse(line, "the signal " + quoted(*name) + " is compared with " + std::to_string(*value) +
+                             ", which is no level");
     }
 
     /// A FOR variable on the left of a test, perhaps under a '/', which the compiler takes and the simulator passes
@@ -892,17 +929,18 @@ private:
     std::size_t next_ = 0;
     std::vector<std::string> loops_; ///< the variables of the FOR statements around what is walked
     bool copied_as_written_ = false; ///< in what the post-processor copies: a STATE section, a SIMULATION condition
+    bool flattened_;                 ///< the post-processor has run, and has given each member of a group its equation
 };
 
 } // namespace
 
-void check_names(const block& owner, const block_lines& lines) {
+void check_names(const block& owner, const block_lines& lines, bool flattened) {
     assert(lines.groups.size() == owner.groups.size() && lines.sections.size() == owner.sections.size());
     const auto known = names_of(owner);
     for (std::size_t i = 0; i < owner.groups.size(); ++i)
-        walk(known, lines.groups[i]).group_members(owner.groups[i], std::span(owner.groups).first(i));
+        walk(known, lines.groups[i], flattened).group_members(owner.groups[i], std::span(owner.groups).first(i));
     for (std::size_t i = 0; i < owner.sections.size(); ++i)
-        walk(known, lines.sections[i]).section_items(owner.sections[i]);
+        walk(known, lines.sections[i], flattened).section_items(owner.sections[i]);
 }
 
 } // namespace zolt::tree

@@ -1,0 +1,13 @@
+// What the equations of a minimised design assign.
+#pragma once
+
+#include "lib/tree/names.hpp"
+
+namespace zolt::tree {
+
+/// The minimiser joins the equations of each target and refuses a design that gives one twice, so a minimised tree
+/// holds one equation for each signal, suffix and polarity. A second one is a line changed by hand, and each stage
+/// would take another of the two. Throws `read_error` with the line of the second.
+void check_minimised_targets(const block& owner, const block_lines& lines);
+
+} // namespace zolt::tree
