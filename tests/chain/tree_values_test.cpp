@@ -2,6 +2,7 @@
 // alike, with the line.
 #include "lib/tree/reader.hpp"
 #include "tests/chain/tree_lines.hpp"
+#include "tests/support/tool_chain.hpp"
 #include "tests/support/workspace.hpp"
 
 #include <gmock/gmock.h>
@@ -149,6 +150,23 @@ INSTANTIATE_TEST_SUITE_P(edits, tree_value, testing::ValuesIn(value_edits()), []
         name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name + "_" + std::to_string(row.index);
 });
+
+/// The compiler takes a state or a condition under a "/" among the signals of SETF and CHECK, which the expander then
+/// spells out or refuses itself; the source written back from the compiler's tree must say the same.
+TEST(inverted_state, in_a_simulation_is_written_back_as_source_that_compiles) {
+    test::use_build_as_installation();
+    const test::workspace folder;
+    folder.write("t.zbs", "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? Y COMB\n"
+                          "STATE\nCLKF = CLK\nIDLE := GO -> RUN +-> IDLE\nRUN := VCC -> IDLE\nRUN.OUTF = Y\n"
+                          "CONDITIONS\nGO = A\n"
+                          "SIMULATION\nSETF /CLK /GO /RUN\nCHECK /IDLE /GO\nTESTF /RUN\n");
+    test::tool_chain chain;
+    ASSERT_TRUE(chain.compile("t.zbs")) << chain.transcript();
+    ASSERT_TRUE(chain.convert("back.zbs")) << chain.transcript();
+    const auto back = files::read_file("back.zbs").value_or("");
+    EXPECT_THAT(back, HasSubstr("SETF  /CLK  /GO  /RUN"));
+    EXPECT_TRUE(chain.compile("back.zbs")) << back << chain.transcript();
+}
 
 } // namespace
 } // namespace zolt::chain
