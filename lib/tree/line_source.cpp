@@ -59,16 +59,6 @@ private:
     int root_level_ = no_level;
 };
 
-/// A control character other than the tab, which is read as a blank. No program sets a locale, so `std::iscntrl`
-/// takes the C locale's: the codes below 32, and DEL.
-bool is_control_character(unsigned char c) {
-    return std::iscntrl(c) != 0 && c != '\t';
-}
-
-bool holds_control_character(std::string_view text) {
-    return std::ranges::any_of(text, is_control_character);
-}
-
 /// Decimal digits, perhaps with blanks after them, which a number's value leaves out.
 bool is_decimal(std::string_view text) {
     const auto digits = support::trim(text);
@@ -81,6 +71,15 @@ void move_all(std::vector<node>& from, std::vector<node>& to) {
 }
 
 } // namespace
+
+/// No program sets a locale, so `std::iscntrl` takes the C locale's: the codes below 32, and DEL.
+bool holds_control_character(std::string_view text) {
+    return std::ranges::any_of(text, [](unsigned char c) { return std::iscntrl(c) != 0 && c != '\t'; });
+}
+
+bool is_chip_name(std::string_view name) {
+    return !holds_control_character(name) && name.find_first_of("[]") == std::string_view::npos;
+}
 
 line_source::line_source(files::line_reader lines) : lines_(lines) {
     advance();

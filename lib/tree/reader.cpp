@@ -122,7 +122,7 @@ block_head read_head(line_source& lines, token keyword) {
     block_head head;
     lines.take(keyword);
     // The compiler's CHIP names its part with a word: "D[0]" would be written back as no source
-    if (keyword == token::chip && lines.current_text().find_first_of("[]") != std::string_view::npos)
+    if (keyword == token::chip && !holds_control_character(lines.current_text()) && !is_chip_name(lines.current_text()))
         lines.refuse("the chip's name holds an index");
     head.name = lines.take_token_line().text;
     if (keyword == token::chip)
