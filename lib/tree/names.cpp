@@ -102,6 +102,9 @@ public:
     void section_items(const section& part) {
         ++next_; // the section's own line
         copied_as_written_ = part.kind == token::state;
+        if (!part.heading.empty() && part.heading.front().token != token::state_name)
+            refuse(lines_.at(1),
+                   "a STATE section is named with something that is no machine's name" + spelled(part.heading.front()));
         for (const auto& name : part.heading)
             machine_name(name);
         bool defining = false;
@@ -412,6 +415,10 @@ private:
             if (flattened_)
                 refuse(name_line, "the group " + quoted(*subject) +
                                       " is assigned, but zoltbpp has given each of its members an equation of its own");
+            // As for a signal, the compiler writes "=" for a control whatever the source says
+            if (is_control_suffix(suffix) && assignment != token::equals)
+                refuse(statement_line, "\"" + std::string(keyword_of(assignment)) + "\" cannot assign \"" +
+                                           subject->text + std::string(keyword_of(suffix)) + "\", which takes \"=\"");
             return;
         }
         // The compiler takes an index that a FOR variable computes only on a target with a suffix
@@ -548,7 +555,8 @@ private:
     void read_name(const node& name, int line, place where) {
         if (where == place::equations)
             return computed_signal(name, line);
-        signal_names(name, line, where == place::simulation || where == place::state);
+        // A group may be assigned, and a SIMULATION section may name one, but no expression reads it
+        signal_names(name, line, where == place::simulation);
     }
 
     /// {Q.T}, a target that is read.
@@ -609,9 +617,9 @@ private:
                 return;
             break;
         case token::clkf:
-        case token::nclkf:
+        case token::nclkf: // the clock is an expression of signals, as a condition is
             for (const auto& each : item.children)
-                expression(each, place::state);
+                expression(each, place::conditions);
             return;
         case token::default_output:
         case token::output_hold:

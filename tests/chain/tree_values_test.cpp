@@ -87,6 +87,26 @@ line_edit change_under(std::string marker, std::string wanted, std::string repla
     };
 }
 
+/// The line two above the line whose words are `wanted` changed to `replacement`: the assignment over a suffix.
+line_edit change_above(std::string wanted, std::string replacement) {
+    return [=](std::vector<std::string>& lines) -> std::size_t {
+        const auto at = find_line(lines, "", wanted);
+        if (at < 2)
+            return 0;
+        lines[at - 2] = replacement;
+        return at - 1;
+    };
+}
+
+/// MOORE_MACHINE and CLKF deleted, so that the clock's signal stands where the machine's name does.
+std::size_t without_machine_kind_and_clock(std::vector<std::string>& lines) {
+    const auto at = find_line(lines, "2 81", "2 92");
+    if (at == 0 || words_of(lines.at(at + 1)) != words_of("2 50"))
+        return 0;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.begin() + static_cast<std::ptrdiff_t>(at) + 2);
+    return at + 1;
+}
+
 std::vector<value_edit> value_edits() {
     std::vector<value_edit> rows = {
         {"a FOR bound that is no decimal", "traffic_light.zbs", "zoltmin -tre2tre",
@@ -111,6 +131,15 @@ std::vector<value_edit> value_edits() {
         {"a group of statements as a radix's digits", "address_decoder.zbs", "zoltpar",
          change_under("6 604", "7 1 80", "7 83 80")},
         {"a chip named as an element", "counter.zbs", "zoltmin -tre2tre", change("1 60", "2 1 COUNTER", "2  1  D[0]")},
+        {"a SETF's number that is no decimal", "counter.zbs", "zoltpar", change("", "6 4 12", "6 4 12x")},
+        {"a range changed into a difference in a register's target", "bus_port.zbs", "zoltpar",
+         change("6 1 PORT", "7 302", "7 19")},
+        {"a group read as a machine's clock", "serial_transmitter.zbs", "zoltpar",
+         change("2 50", "3 1 CLK", "3 1 DATA_PATH")},
+        {"a STATE section named by its clock", "traffic_light.zbs", "zoltbpp", without_machine_kind_and_clock},
+        {"a group's clock assigned with \":=\"", "register_file.zbs", "zoltpar", change_above("5 1 WORDS", "3 10")},
+        {"a register's second kind of input in a minimised tree", "counter.zbs", "zoltmin -tre2tre",
+         change("3 24", "4 51", "4 612")},
     };
     // What an IF compares its FOR variable with
     for (const auto* number : {"2x", "-2", "+2", "99999999999", "4294967298", ""})
