@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 namespace zolt::tree {
 namespace {
@@ -38,6 +39,33 @@ int input_form(token suffix) {
     throw read_error(result::unusable, "line " + std::to_string(line) + ": " + reason);
 }
 
+/// How tightly an operator of a sum of products binds: none stands below one that binds more tightly. 0 for what
+/// is no such operator.
+int binding_of(token kind) {
+    switch (kind) {
+    case token::xor_op:
+    case token::xnor_op: return 1;
+    case token::or_op: return 2;
+    case token::and_op: return 3;
+    case token::not_op: return 4;
+    default: return 0;
+    }
+}
+
+/// The minimiser writes a sum of products, perhaps with an exclusive-or above it, which is all that the array of a
+/// device holds and all that the simulator takes: "A * (B + C)" is a line changed by hand.
+void check_sum_of_products(const node& expression, token above, const std::unordered_map<const node*, int>& line_of) {
+    const int own = binding_of(expression.token);
+    if (own == 0)
+        return;
+    if (own < binding_of(above))
+        refuse(line_of.at(&expression), "a minimised equation is no sum of products: \"" +
+                                            std::string(keyword_of(expression.token)) + "\" stands below \"" +
+                                            std::string(keyword_of(above)) + "\"");
+    for (const auto& operand : expression.children)
+        check_sum_of_products(operand, expression.token, line_of);
+}
+
 } // namespace
 
 void check_minimised_targets(const block& owner, const block_lines& lines) {
@@ -47,22 +75,21 @@ void check_minimised_targets(const block& owner, const block_lines& lines) {
         const auto& part = owner.sections[i];
         if (part.kind != token::equations)
             continue;
-        const auto is_item = [&](const node& tree) {
-            return &tree >= part.items.data() && &tree < part.items.data() + part.items.size();
-        };
-        const node* statement = nullptr; // an item that assigns, whose target comes next
-        each_line(part, lines.sections[i], [&](const node& tree, int line) {
-            if (statement && &tree == &statement->children.front()) {
-                const auto target = target_of(tree);
-                if (is_joined(target.suffix) && !assigned.emplace(target.signal, target.suffix, target.inverted).second)
-                    refuse(line, target_text(target) + " is assigned twice in a minimised design");
-                const auto form = input_form(target.suffix);
-                if (form != 0 && forms.emplace(target.signal, form).first->second != form)
-                    refuse(line, target_text(target) + " is a second kind of input of the register " + target.signal +
-                                     ", which a minimised design builds with one");
-            }
-            statement = is_item(tree) && is_assignment(tree.token) && !tree.children.empty() ? &tree : nullptr;
-        });
+        std::unordered_map<const node*, int> line_of;
+        each_line(part, lines.sections[i], [&](const node& tree, int line) { line_of.emplace(&tree, line); });
+        for (const auto& item : part.items) {
+            if (!is_assignment(item.token) || item.children.size() != 2)
+                continue;
+            const auto target = target_of(item.children[0]);
+            const int line = line_of[&item.children[0]];
+            if (is_joined(target.suffix) && !assigned.emplace(target.signal, target.suffix, target.inverted).second)
+                refuse(line, target_text(target) + " is assigned twice in a minimised design");
+            const auto form = input_form(target.suffix);
+            if (form != 0 && forms.emplace(target.signal, form).first->second != form)
+                refuse(line, target_text(target) + " is a second kind of input of the register " + target.signal +
+                                 ", which a minimised design builds with one");
+            check_sum_of_products(item.children[1], token::none, line_of);
+        }
     }
 }
 

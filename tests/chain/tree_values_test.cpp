@@ -140,6 +140,12 @@ std::vector<value_edit> value_edits() {
         {"a group's clock assigned with \":=\"", "register_file.zbs", "zoltpar", change_above("5 1 WORDS", "3 10")},
         {"a register's second kind of input in a minimised tree", "counter.zbs", "zoltmin -tre2tre",
          change("3 24", "4 51", "4 612")},
+        // "Q[0] := LOAD * D[0] * (...) + ...": the sum below the product is refused
+        {"a sum changed into a product in a minimised tree", "counter.zbs", "zoltmin -tre2tre",
+         [](std::vector<std::string>& lines) -> std::size_t {
+             const auto line = change("4 1 Q[0]", "4 16", "4  17")(lines);
+             return line == 0 ? 0 : find_line(lines, "", "5 16", line) + 1;
+         }},
     };
     // What an IF compares its FOR variable with
     for (const auto* number : {"2x", "-2", "+2", "99999999999", "4294967298", ""})
