@@ -863,9 +863,10 @@ private:
         refuse(line, "this cannot stand among the signals of a simulation statement" + spelled(operand));
     }
 
+    /// zoltbpp spells a group out into its members among the signals of a statement, but not in a condition.
     void simulation_name(const node& name, int line) {
         if (name.token == token::identifier)
-            return signal_names(name, line, true);
+            return signal_names(name, line, copied_as_written_ || !flattened_);
         for (const auto& index : name.children)
             literal_index(index);
         const bool is_state = name.token == token::state_name;

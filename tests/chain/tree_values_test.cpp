@@ -140,6 +140,8 @@ std::vector<value_edit> value_edits() {
         {"a group's clock assigned with \":=\"", "register_file.zbs", "zoltpar", change_above("5 1 WORDS", "3 10")},
         {"a register's second kind of input in a minimised tree", "counter.zbs", "zoltmin -tre2tre",
          change("3 24", "4 51", "4 612")},
+        {"a group traced after zoltbpp", "serial_transmitter.zbs", "zoltmin -tre2tre",
+         change("7 4 0", "5 1 BUSY", "5 1 DATA_PATH")},
         // "Q[0] := LOAD * D[0] * (...) + ...": the sum below the product is refused
         {"a sum changed into a product in a minimised tree", "counter.zbs", "zoltmin -tre2tre",
          [](std::vector<std::string>& lines) -> std::size_t {
