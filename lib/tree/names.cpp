@@ -212,7 +212,8 @@ private:
         for (const auto& index : name.children)
             literal_index(index);
         if (group_allowed && name.children.empty() &&
-            (known_.groups.contains(name.text) || (copied_as_written_ && is_group_left_behind(name.text))))
+            (known_.groups.contains(name.text) ||
+             (copied_as_written_ && flattened_ && is_group_left_behind(name.text))))
             return;
         const auto names = element_names(name);
         if (!names)
@@ -512,12 +513,6 @@ private:
             named_once(parts[0], line);
             tested_signals(parts[0], where);
             return number(parts[1]);
-        case token::comma: // which lists the signals of a test, and joins nothing
-            if (where != place::state && where != place::conditions)
-                break;
-            for (const auto& each : parts)
-                expression(each, where);
-            return;
         case token::power_up:
         case token::start_up:
         case token::hold_state:
@@ -627,13 +622,15 @@ private:
                 clause_signal(each);
             return;
         case token::default_branch:
-        case token::recover:
-            if (item.children.empty())
+        case token::recover: {
+            const auto goes_to = item.children.empty() ? token::none : item.children.front().token;
+            if (goes_to != token::state_name && goes_to != token::hold_state && goes_to != token::next_state)
                 break; // which state it goes to is lost
             expression(item.children.front(), place::state);
             for (std::size_t i = 1; i < item.children.size(); ++i)
                 clause_signal(item.children[i]);
             return;
+        }
         case token::equals:
         case token::registered: return state_statement(item);
         case token::for_statement: // no stage reads it: the statement it made stands before it
@@ -650,7 +647,12 @@ private:
         const auto& subject = item.children[0];
         const int line = enter(subject);
         if (subject.token == token::outf) {
-            state_subject(operand_of(subject, line));
+            const auto& state = operand_of(subject, line);
+            const int state_line = enter(state);
+            // The compiler would read "RUN.OUTF" of a signal RUN as the signal's
+            if (state.token == token::state_name && known_.is_signal(signal_name(state)))
+                refuse(state_line, "the state " + quoted(state) + " whose outputs these are has a signal's name");
+            state_subject(state, state_line);
             outputs(item.children[1]);
         } else {
             state_subject(subject, line);

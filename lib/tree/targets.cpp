@@ -8,8 +8,8 @@
 #include <map>
 #include <set>
 #include <string>
-#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace zolt::tree {
 namespace {
@@ -69,7 +69,7 @@ void check_sum_of_products(const node& expression, token above, const std::unord
 } // namespace
 
 void check_minimised_targets(const block& owner, const block_lines& lines) {
-    std::set<std::tuple<std::string, token, bool>> assigned;
+    std::set<std::pair<std::string, token>> assigned;
     std::map<std::string, int> forms;
     for (std::size_t i = 0; i < owner.sections.size(); ++i) {
         const auto& part = owner.sections[i];
@@ -82,7 +82,7 @@ void check_minimised_targets(const block& owner, const block_lines& lines) {
                 continue;
             const auto target = target_of(item.children[0]);
             const int line = line_of[&item.children[0]];
-            if (is_joined(target.suffix) && !assigned.emplace(target.signal, target.suffix, target.inverted).second)
+            if (is_joined(target.suffix) && !assigned.emplace(target.signal, target.suffix).second)
                 refuse(line, target_text(target) + " is assigned twice in a minimised design");
             const auto form = input_form(target.suffix);
             if (form != 0 && forms.emplace(target.signal, form).first->second != form)

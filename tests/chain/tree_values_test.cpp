@@ -140,6 +140,22 @@ std::vector<value_edit> value_edits() {
         {"a group's clock assigned with \":=\"", "register_file.zbs", "zoltpar", change_above("5 1 WORDS", "3 10")},
         {"a register's second kind of input in a minimised tree", "counter.zbs", "zoltmin -tre2tre",
          change("3 24", "4 51", "4 612")},
+        {"a list separator in place of a product in a condition", "serial_transmitter.zbs", "zoltpar",
+         change("3 3 LAST_BIT", "3 17", "3 36")},
+        {"a state's outputs given to a signal's name", "vending_machine.zbs", "zoltpar",
+         change("3 54", "4 2 PAID_5", "4 2 CLK")},
+        {"a FOR variable of one letter among a machine's outputs before zoltbpp", "traffic_light.zbs", "zoltpar",
+         change("3 18", "4 1 MAIN_AMBER", "4 1 I")},
+        // "SHIFTING = /_ST0 * _ST1" loses its target and its product: "/_ST0 = _ST1" beside "_ST0 := ..."
+        {"an equation of a register's complement in a minimised tree", "serial_transmitter.zbs", "zoltmin -tre2tre",
+         [](std::vector<std::string>& lines) -> std::size_t {
+             const auto at = find_line(lines, "3 24", "4 1 SHIFTING");
+             if (at == 0)
+                 return 0;
+             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                         lines.begin() + static_cast<std::ptrdiff_t>(at) + 2);
+             return at + 1;
+         }},
         {"a group traced after zoltbpp", "serial_transmitter.zbs", "zoltmin -tre2tre",
          change("7 4 0", "5 1 BUSY", "5 1 DATA_PATH")},
         // "Q[0] := LOAD * D[0] * (...) + ...": the sum below the product is refused
