@@ -125,6 +125,10 @@ public:
         const int name_line = lines_[next_++];
         if (split_element_name(part.name) || part.name.empty())
             refuse(name_line, "a group's name holds no index");
+        // The compiler names no group as a signal. A group of one letter may share a signal's: it is a block's
+        // group, whose prefix the way through a PLA file loses
+        if (part.name.size() > 1 && known_.is_signal(part.name))
+            refuse(name_line, "the group " + part.name + " has a signal's name");
         node members = tree::leaf(token::comma);
         members.children = part.members;
         named_once(members, name_line);

@@ -156,6 +156,8 @@ std::vector<value_edit> value_edits() {
                          lines.begin() + static_cast<std::ptrdiff_t>(at) + 2);
              return at + 1;
          }},
+        {"a group given a signal's name", "register_file.zbs", "zoltmin -tre2tre",
+         change("2 512", "3 1 WORDS", "3 1 CLK")},
         {"a group traced after zoltbpp", "serial_transmitter.zbs", "zoltmin -tre2tre",
          change("7 4 0", "5 1 BUSY", "5 1 DATA_PATH")},
         // "Q[0] := LOAD * D[0] * (...) + ...": the sum below the product is refused
