@@ -223,5 +223,20 @@ TEST(inverted_state, in_a_simulation_is_written_back_as_source_that_compiles) {
     EXPECT_TRUE(chain.compile("back.zbs")) << back << chain.transcript();
 }
 
+/// A group of one letter, which zoltbpp does not pass on, compared with a number in a simulation: nothing names it
+/// any more, and the simulator says so as it does where an expression names it, in place of never taking the branch.
+TEST(group_left_behind, compared_with_a_number_is_refused_by_the_simulator) {
+    test::use_build_as_installation();
+    const test::workspace folder;
+    folder.write("t.zbs", "CHIP t ZOLT610\nPIN ? A\nPIN ? Q COMB\nPIN ? Y COMB\nGROUP G Q Y\n"
+                          "EQUATIONS\nG = A\n"
+                          "SIMULATION\nSETF A\nIF G = 2 THEN BEGIN CHECK Q END\n");
+    test::tool_chain chain;
+    ASSERT_TRUE(chain.build("t.zbs")) << chain.transcript();
+    EXPECT_FALSE(chain.simulate());
+    EXPECT_THAT(chain.transcript(),
+                HasSubstr("S3130  An expression holds an item that cannot be evaluated: G is no pin"));
+}
+
 } // namespace
 } // namespace zolt::chain
