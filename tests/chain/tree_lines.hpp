@@ -2,8 +2,11 @@
 #pragma once
 
 #include "lib/files/input.hpp"
+#include "lib/tree/reader.hpp"
 #include "tests/chain/tree_edits.hpp"
 #include "tests/support/workspace.hpp"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <functional>
@@ -81,6 +84,20 @@ inline line_edit change(std::string marker, std::string wanted, std::string repl
         lines[at] = replacement;
         return at + 1;
     };
+}
+
+/// The reader refuses the tree and names `line`, and no program takes it.
+inline void expect_refused_with_the_line(const std::string& tree, std::size_t line) {
+    try {
+        tree::parse_design(tree);
+        ADD_FAILURE() << "the reader takes it";
+    } catch (const tree::read_error& refused) {
+        EXPECT_EQ(refused.code(), tree::result::unusable);
+        EXPECT_THAT(refused.what(), ::testing::HasSubstr("line " + std::to_string(line) + ":"));
+    }
+    const test::workspace folder;
+    const auto outcome = try_tree(tree);
+    EXPECT_FALSE(outcome.taken) << "taken by " << outcome.readers;
 }
 
 } // namespace zolt::chain

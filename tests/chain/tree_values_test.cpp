@@ -186,17 +186,7 @@ TEST_P(tree_value, is_refused_by_every_reader_with_the_line) {
     const auto line = row.edit(lines);
     ASSERT_NE(line, 0u) << "the tree has no such line";
     const auto edited = joined(lines);
-
-    try {
-        tree::parse_design(edited);
-        ADD_FAILURE() << "the reader takes it";
-    } catch (const tree::read_error& refused) {
-        EXPECT_EQ(refused.code(), tree::result::unusable);
-        EXPECT_THAT(refused.what(), HasSubstr("line " + std::to_string(line) + ":"));
-    }
-    const test::workspace folder;
-    const auto outcome = try_tree(edited);
-    EXPECT_FALSE(outcome.taken) << "taken by " << outcome.readers;
+    expect_refused_with_the_line(edited, line);
 }
 
 INSTANTIATE_TEST_SUITE_P(edits, tree_value, testing::ValuesIn(value_edits()), [](const auto& row) {
