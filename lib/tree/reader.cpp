@@ -6,6 +6,7 @@
 #include "lib/tree/names.hpp"
 #include "lib/tree/numbers.hpp"
 #include "lib/tree/shapes.hpp"
+#include "lib/tree/spelling.hpp"
 #include "lib/tree/targets.hpp"
 
 #include <algorithm>
@@ -216,6 +217,7 @@ block read_block(line_source& lines, token keyword, const stage_flags& flags) {
     lines.take(result.is_macro ? end_marker::macro : end_marker::design);
     check_names(result, line_numbers, !flags.pending(stage::bpp));
     check_number_ranges(result, line_numbers);
+    check_state_spelling(result, line_numbers);
     if (flags.letters[0] == stage_flags::minimised && !flags.pending(stage::minimize))
         check_minimised_targets(result, line_numbers);
     return result;

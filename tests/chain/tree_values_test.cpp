@@ -158,6 +158,9 @@ std::vector<value_edit> value_edits() {
          }},
         {"a group given a signal's name", "register_file.zbs", "zoltmin -tre2tre",
          change("2 512", "3 1 WORDS", "3 1 CLK")},
+        {"a state's name with a blank after it", "traffic_light.zbs", "zoltpar",
+         change("", "3 2 MAIN_STOP", "3 2 MAIN_STOP ")},
+        {"a state's name in lower case", "traffic_light.zbs", "zoltbpp", change("", "3 2 MAIN_GO", "3 2 main_go")},
         {"a group traced after zoltbpp", "serial_transmitter.zbs", "zoltmin -tre2tre",
          change("7 4 0", "5 1 BUSY", "5 1 DATA_PATH")},
         // "Q[0] := LOAD * D[0] * (...) + ...": the sum below the product is refused
