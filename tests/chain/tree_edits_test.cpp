@@ -464,8 +464,7 @@ TEST(edits_of_the_hand, include_each_listed_edit) {
         EXPECT_FALSE(swept[row].empty()) << testing::PrintToString(listed_edits[row]);
 }
 
-// Out of CI until the reader refuses what the compiler never writes: run with --gtest_also_run_disabled_tests.
-TEST(edits_of_the_hand, DISABLED_listed_are_refused_or_hold_to_both_oracles) {
+TEST(edits_of_the_hand, listed_are_refused_or_hold_to_both_oracles) {
     test::use_build_as_installation();
     const auto swept = swept_trees();
     const test::workspace folder;
@@ -477,9 +476,8 @@ TEST(edits_of_the_hand, DISABLED_listed_are_refused_or_hold_to_both_oracles) {
 }
 
 /// A fixed sample of the kinds of edit beyond a single line's deletion, duplication, misspelling and kin token, held
-/// to both oracles; build/tests/chain/sweep makes every edit. Out of CI until the reader refuses what the compiler
-/// never writes: run with --gtest_also_run_disabled_tests --gtest_filter='*every_kind*'.
-TEST(edits_of_every_kind, DISABLED_that_a_reader_takes_compile_and_simulate_alike) {
+/// to both oracles; build/tests/chain/sweep makes every edit.
+TEST(edits_of_every_kind, that_a_reader_takes_compile_and_simulate_alike) {
     test::use_build_as_installation();
     const auto trees = all_staged_trees(example_sources());
     const test::workspace folder;
