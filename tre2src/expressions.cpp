@@ -153,8 +153,12 @@ void print_tight_pair(line& out, const node& operation) {
 void print_prefixed(line& out, const node& operation) {
     bool parenthesised = false;
     if (operation.token == token::not_op) {
-        const auto inverted = operand(operation, 0).token;
-        parenthesised = inverted != token::identifier && inverted != token::number && !is_suffix(inverted);
+        const auto& inverted = operand(operation, 0);
+        // A state or a condition is a name too: "/(S)" is no operand of SETF or CHECK
+        const bool is_name = inverted.token == token::identifier ||
+                             ((inverted.token == token::state_name || inverted.token == token::condition_name) &&
+                              inverted.children.empty());
+        parenthesised = !is_name && inverted.token != token::number && !is_suffix(inverted.token);
         out.wrap_from(compound_limit);
     }
     print_text(out, tree::keyword_of(operation.token), operation);

@@ -41,6 +41,8 @@ std::optional<std::uint32_t> literal_value(const node& literal) {
     if (!is_literal(literal.token))
         return std::nullopt;
     const auto& digits = is_radix(literal.token) && !literal.children.empty() ? literal.children.front() : literal;
+    if (&digits != &literal && (digits.token != token::identifier || !digits.children.empty()))
+        return std::nullopt; // the digits of a radix stand on a line of their own, below it
     return support::parse_number<std::uint32_t>(support::trim(digits.text), radix_of(literal.token));
 }
 

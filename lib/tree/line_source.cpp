@@ -59,14 +59,10 @@ private:
     int root_level_ = no_level;
 };
 
-/// A control character other than the tab, which is read as a blank. No program sets a locale, so `std::iscntrl`
-/// takes the C locale's: the codes below 32, and DEL.
-bool is_control_character(unsigned char c) {
-    return std::iscntrl(c) != 0 && c != '\t';
-}
-
-bool holds_control_character(std::string_view text) {
-    return std::ranges::any_of(text, is_control_character);
+/// Decimal digits, perhaps with blanks after them, which a number's value leaves out.
+bool is_decimal(std::string_view text) {
+    const auto digits = support::trim(text);
+    return !digits.empty() && std::ranges::all_of(digits, support::is_digit);
 }
 
 void move_all(std::vector<node>& from, std::vector<node>& to) {
@@ -76,6 +72,15 @@ void move_all(std::vector<node>& from, std::vector<node>& to) {
 
 } // namespace
 
+/// No program sets a locale, so `std::iscntrl` takes the C locale's: the codes below 32, and DEL.
+bool holds_control_character(std::string_view text) {
+    return std::ranges::any_of(text, [](unsigned char c) { return std::iscntrl(c) != 0 && c != '\t'; });
+}
+
+bool is_chip_name(std::string_view name) {
+    return !holds_control_character(name) && name.find_first_of("[]") == std::string_view::npos;
+}
+
 line_source::line_source(files::line_reader lines) : lines_(lines) {
     advance();
 }
@@ -83,6 +88,10 @@ line_source::line_source(files::line_reader lines) : lines_(lines) {
 node line_source::take_token_line() {
     if (!at_any_marker() && !is_defined(token_))
         refuse("the token " + std::to_string(static_cast<int>(token_)) + " is none of the tree file's");
+    // Every stage reads a number's value and no more, so "3x", "-2" or no digits at all would be read as whatever
+    // each one makes of them
+    if (at(token::number) && !is_decimal(text_))
+        refuse("a number holds something that is no decimal digit");
     return take_plain_text_line();
 }
 

@@ -96,11 +96,15 @@ enum class place { equations, state, conditions, simulation };
 /// Walks a part's nodes in the order of their lines, so that each check can name the line of what it refuses.
 class walk {
 public:
-    walk(const known_names& known, const std::vector<int>& lines) : known_(known), lines_(lines) {}
+    walk(const known_names& known, const std::vector<int>& lines, bool flattened)
+        : known_(known), lines_(lines), flattened_(flattened) {}
 
     void section_items(const section& part) {
         ++next_; // the section's own line
         copied_as_written_ = part.kind == token::state;
+        if (!part.heading.empty() && part.heading.front().token != token::state_name)
+            refuse(lines_.at(1),
+                   "a STATE section is named with something that is no machine's name" + spelled(part.heading.front()));
         for (const auto& name : part.heading)
             machine_name(name);
         bool defining = false;
@@ -121,6 +125,10 @@ public:
         const int name_line = lines_[next_++];
         if (split_element_name(part.name) || part.name.empty())
             refuse(name_line, "a group's name holds no index");
+        // The compiler names no group as a signal. A group of one letter may share a signal's: it is a block's
+        // group, whose prefix the way through a PLA file loses
+        if (part.name.size() > 1 && known_.is_signal(part.name))
+            refuse(name_line, "the group " + part.name + " has a signal's name");
         node members = tree::leaf(token::comma);
         members.children = part.members;
         named_once(members, name_line);
@@ -208,7 +216,8 @@ private:
         for (const auto& index : name.children)
             literal_index(index);
         if (group_allowed && name.children.empty() &&
-            (known_.groups.contains(name.text) || (copied_as_written_ && is_group_left_behind(name.text))))
+            (known_.groups.contains(name.text) ||
+             (copied_as_written_ && flattened_ && is_group_left_behind(name.text))))
             return;
         const auto names = element_names(name);
         if (!names)
@@ -361,8 +370,10 @@ private:
         enter(head);
         const auto& variable = head.children[0];
         const int line = enter(variable);
-        if (variable.token != token::identifier || !variable.children.empty())
-            refuse(line, "a FOR counts with something that is no name");
+        // The language's variables are words: "D[1]" is an element of a vector
+        if (variable.token != token::identifier || !variable.children.empty() ||
+            variable.text.find_first_of("[]") != std::string::npos)
+            refuse(line, "a FOR counts with something that is no name" + spelled(variable));
         for (std::size_t i = 1; i < head.children.size(); ++i) {
             const auto& bounds = head.children[i];
             if (bounds.token != token::to) {
@@ -385,17 +396,18 @@ private:
     /// The left side of an equation, and what its operator says of the storage.
     void target(const node& side, token assignment, int statement_line) {
         const int line = enter(side);
+        int name_line = line;
         const node* subject = &side;
         if (side.token == token::not_op) {
             subject = &operand_of(side, line);
-            enter(*subject);
+            name_line = enter(*subject);
         }
         const token suffix = is_target_suffix(subject->token) ? subject->token : token::none;
         if (suffix == token::d_input) // the language has none: a register's D input is its own assignment
             refuse(line, "\".D\" is no suffix that the compiler writes");
         if (suffix != token::none) {
             subject = &operand_of(*subject, line);
-            enter(*subject);
+            name_line = enter(*subject);
         }
         if (subject->token != token::identifier)
             refuse(line, "an equation assigns something that is no signal" + spelled(*subject));
@@ -404,9 +416,21 @@ private:
                 refuse(line, quoted(*subject) + " has an index, which no macro of a device has");
             return;
         }
-        if (subject->children.empty() && known_.groups.contains(subject->text))
+        if (subject->children.empty() && known_.groups.contains(subject->text)) {
+            if (flattened_)
+                refuse(name_line, "the group " + quoted(*subject) +
+                                      " is assigned, but zoltbpp has given each of its members an equation of its own");
+            // As for a signal, the compiler writes "=" for a control whatever the source says
+            if (is_control_suffix(suffix) && assignment != token::equals)
+                refuse(statement_line, "\"" + std::string(keyword_of(assignment)) + "\" cannot assign \"" +
+                                           subject->text + std::string(keyword_of(suffix)) + "\", which takes \"=\"");
             return;
-        computed_signal(*subject, line);
+        }
+        // The compiler takes an index that a FOR variable computes only on a target with a suffix
+        if (suffix == token::none)
+            signal_names(*subject, line, false);
+        else
+            computed_signal(*subject, line);
         check_storage(*subject, suffix, assignment, statement_line);
     }
 
@@ -491,12 +515,8 @@ private:
         }
         case token::equals: // a test of signals against a number
             named_once(parts[0], line);
-            expression(parts[0], where);
+            tested_signals(parts[0], where);
             return number(parts[1]);
-        case token::comma:
-            for (const auto& each : parts)
-                expression(each, where);
-            return;
         case token::power_up:
         case token::start_up:
         case token::hold_state:
@@ -515,6 +535,15 @@ private:
         refuse(line, "this cannot stand in an expression" + spelled(tree));
     }
 
+    /// "A, B" of "A, B = 2".
+    void tested_signals(const node& list, place where) {
+        if (list.token != token::comma)
+            return expression(list, where);
+        enter(list);
+        for (const auto& each : list.children)
+            tested_signals(each, where);
+    }
+
     /// An expression, or a number that gives each element of the target its bit.
     void right_side(const node& tree, place where) {
         if (is_literal(tree.token))
@@ -525,7 +554,8 @@ private:
     void read_name(const node& name, int line, place where) {
         if (where == place::equations)
             return computed_signal(name, line);
-        signal_names(name, line, where == place::simulation || where == place::state);
+        // A group may be assigned, and a SIMULATION section may name one, but no expression reads it
+        signal_names(name, line, where == place::simulation);
     }
 
     /// {Q.T}, a target that is read.
@@ -586,9 +616,9 @@ private:
                 return;
             break;
         case token::clkf:
-        case token::nclkf:
+        case token::nclkf: // the clock is an expression of signals, as a condition is
             for (const auto& each : item.children)
-                expression(each, place::state);
+                expression(each, place::conditions);
             return;
         case token::default_output:
         case token::output_hold:
@@ -596,13 +626,15 @@ private:
                 clause_signal(each);
             return;
         case token::default_branch:
-        case token::recover:
-            if (item.children.empty())
+        case token::recover: {
+            const auto goes_to = item.children.empty() ? token::none : item.children.front().token;
+            if (goes_to != token::state_name && goes_to != token::hold_state && goes_to != token::next_state)
                 break; // which state it goes to is lost
             expression(item.children.front(), place::state);
             for (std::size_t i = 1; i < item.children.size(); ++i)
                 clause_signal(item.children[i]);
             return;
+        }
         case token::equals:
         case token::registered: return state_statement(item);
         case token::for_statement: // no stage reads it: the statement it made stands before it
@@ -619,7 +651,12 @@ private:
         const auto& subject = item.children[0];
         const int line = enter(subject);
         if (subject.token == token::outf) {
-            state_subject(operand_of(subject, line));
+            const auto& state = operand_of(subject, line);
+            const int state_line = enter(state);
+            // The compiler would read "RUN.OUTF" of a signal RUN as the signal's
+            if (state.token == token::state_name && known_.is_signal(signal_name(state)))
+                refuse(state_line, "the state " + quoted(state) + " whose outputs these are has a signal's name");
+            state_subject(state, state_line);
             outputs(item.children[1]);
         } else {
             state_subject(subject, line);
@@ -832,9 +869,10 @@ private:
         refuse(line, "this cannot stand among the signals of a simulation statement" + spelled(operand));
     }
 
+    /// zoltbpp spells a group out into its members among the signals of a statement, but not in a condition.
     void simulation_name(const node& name, int line) {
         if (name.token == token::identifier)
-            return signal_names(name, line, true);
+            return signal_names(name, line, copied_as_written_ || !flattened_);
         for (const auto& index : name.children)
             literal_index(index);
         const bool is_state = name.token == token::state_name;
@@ -872,6 +910,20 @@ private:
         else
             stimulus(left, {});
         quantity(condition.children[1]);
+        if (!is_literal(left.token) && !is_compared_variable(left))
+            refuse_level_compared_with(left, condition.children[1], line);
+    }
+
+    /// One signal has the level 0 or 1, and the compiler compares it with nothing else: "A = 2" would never hold.
+    void refuse_level_compared_with(const node& left, const node& right, int line) const {
+        const node* name = &left;
+        while (name->token == token::not_op && name->children.size() == 1)
+            name = &name->children.front();
+        const auto value = literal_value(right);
+        if (name->token == token::identifier && name->children.empty() && !split_element_name(name->text) &&
+            known_.is_signal(name->text) && value && *value > 1)
+            refuse(line, "the signal " + quoted(*name) + " is compared with " + std::to_string(*value) +
+                             ", which is no level");
     }
 
     /// A FOR variable on the left of a test, perhaps under a '/', which the compiler takes and the simulator passes
@@ -892,17 +944,18 @@ private:
     std::size_t next_ = 0;
     std::vector<std::string> loops_; ///< the variables of the FOR statements around what is walked
     bool copied_as_written_ = false; ///< in what the post-processor copies: a STATE section, a SIMULATION condition
+    bool flattened_;                 ///< the post-processor has run, and has given each member of a group its equation
 };
 
 } // namespace
 
-void check_names(const block& owner, const block_lines& lines) {
+void check_names(const block& owner, const block_lines& lines, bool flattened) {
     assert(lines.groups.size() == owner.groups.size() && lines.sections.size() == owner.sections.size());
     const auto known = names_of(owner);
     for (std::size_t i = 0; i < owner.groups.size(); ++i)
-        walk(known, lines.groups[i]).group_members(owner.groups[i], std::span(owner.groups).first(i));
+        walk(known, lines.groups[i], flattened).group_members(owner.groups[i], std::span(owner.groups).first(i));
     for (std::size_t i = 0; i < owner.sections.size(); ++i)
-        walk(known, lines.sections[i]).section_items(owner.sections[i]);
+        walk(known, lines.sections[i], flattened).section_items(owner.sections[i]);
 }
 
 } // namespace zolt::tree

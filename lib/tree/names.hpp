@@ -20,7 +20,8 @@ struct block_lines {
     std::vector<part_lines> sections; ///< from the section's own line
 };
 
-/// Throws `read_error` with the line of the first name or token that cannot stand where it stands.
-void check_names(const block& owner, const block_lines& lines);
+/// Throws `read_error` with the line of the first name or token that cannot stand where it stands. `flattened` says
+/// that the post-processor has run on the design.
+void check_names(const block& owner, const block_lines& lines, bool flattened);
 
 } // namespace zolt::tree

@@ -4,7 +4,10 @@
 #include "lib/tree/indices.hpp"
 #include "lib/tree/line_source.hpp"
 #include "lib/tree/names.hpp"
+#include "lib/tree/numbers.hpp"
 #include "lib/tree/shapes.hpp"
+#include "lib/tree/spelling.hpp"
+#include "lib/tree/targets.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -119,6 +122,9 @@ void refuse_repeated_signals(const line_source& lines, const block_head& head) {
 block_head read_head(line_source& lines, token keyword) {
     block_head head;
     lines.take(keyword);
+    // The compiler's CHIP names its part with a word: "D[0]" would be written back as no source
+    if (keyword == token::chip && !holds_control_character(lines.current_text()) && !is_chip_name(lines.current_text()))
+        lines.refuse("the chip's name holds an index");
     head.name = lines.take_token_line().text;
     if (keyword == token::chip)
         std::erase(head.name, ' ');
@@ -194,7 +200,7 @@ section read_section(line_source& lines, const section_form& form, part_lines& l
     return part;
 }
 
-block read_block(line_source& lines, token keyword) {
+block read_block(line_source& lines, token keyword, const stage_flags& flags) {
     block result{read_head(lines, keyword), keyword == token::macro};
     block_lines line_numbers;
     while (lines.at(token::chip))
@@ -209,7 +215,11 @@ block read_block(line_source& lines, token keyword) {
         result.sections.push_back(
             read_section(lines, *form_of_section(lines.current_token()), line_numbers.sections.emplace_back()));
     lines.take(result.is_macro ? end_marker::macro : end_marker::design);
-    check_names(result, line_numbers);
+    check_names(result, line_numbers, !flags.pending(stage::bpp));
+    check_number_ranges(result, line_numbers);
+    check_state_spelling(result, line_numbers);
+    if (flags.letters[0] == stage_flags::minimised && !flags.pending(stage::minimize))
+        check_minimised_targets(result, line_numbers);
     return result;
 }
 
@@ -222,8 +232,8 @@ design parse_design(std::string_view text) {
     line_source lines(all_lines);
     read_header_items(lines, result.header);
     while (lines.at(token::macro))
-        result.blocks.push_back(read_block(lines, token::macro));
-    result.blocks.push_back(read_block(lines, token::chip));
+        result.blocks.push_back(read_block(lines, token::macro, result.header.flags));
+    result.blocks.push_back(read_block(lines, token::chip, result.header.flags));
     return result;
 }
 

@@ -95,8 +95,14 @@ bool is_loop_head(const node& head) {
 
 bool is_equation_statement(const node& statement);
 
+/// A BEGIN group stands only as the body of an IF, a FOR or a CASE's alternative, where the language puts it: one that
+/// is an item, or stands right in another, had its level changed, and would be written back as no source.
+bool is_equation_item(const node& statement) {
+    return statement.token != token::statement_group && is_equation_statement(statement);
+}
+
 bool is_equation_group(const node& group) {
-    return group.token == token::statement_group && std::ranges::all_of(group.children, is_equation_statement);
+    return group.token == token::statement_group && std::ranges::all_of(group.children, is_equation_item);
 }
 
 bool are_alternatives(const node& list) {
@@ -127,21 +133,30 @@ bool is_simulation_keyword(token kind) {
     return std::ranges::find(statements, kind) != std::end(statements);
 }
 
+bool is_simulation_statement(const node& statement);
+
+/// As in an EQUATIONS section, a BEGIN group is the body of an IF, a WHILE or a FOR, and nothing else is: "ELSE
+/// CHECK A" without its BEGIN, and a BEGIN that stands by itself, are no source.
+bool is_simulation_item(const node& statement) {
+    return statement.token != token::statement_group && is_simulation_statement(statement);
+}
+
+bool is_simulation_block(const node& group) {
+    return group.token == token::statement_group && std::ranges::all_of(group.children, is_simulation_item);
+}
+
 bool is_simulation_statement(const node& statement) {
     if (!is_simulation_keyword(statement.token))
         return false;
     const std::span parts(statement.children);
-    const auto are_statements = [](std::span<const node> list) {
-        return std::ranges::all_of(list, is_simulation_statement);
-    };
     switch (statement.token) {
-    case token::statement_group: return are_statements(parts);
+    case token::statement_group: return is_simulation_block(statement);
     case token::if_statement:
     case token::while_statement:
     case token::for_statement:
         return parts.size() >= 2 && parts.size() <= (statement.token == token::if_statement ? 3 : 2) &&
                (statement.token != token::for_statement || is_loop_head(parts[0])) && is_simulation_operand(parts[0]) &&
-               are_statements(parts.subspan(1));
+               std::ranges::all_of(parts.subspan(1), is_simulation_block);
     case token::setf: return std::ranges::all_of(parts, is_simulation_operand); // as a statement it may stand alone
     default: return is_simulation_operand(statement);
     }
@@ -182,13 +197,13 @@ bool is_well_formed(const section& part) {
     if (!part.heading.empty() && part.kind != token::state)
         return false;
     if (part.kind == token::simulation)
-        return std::ranges::all_of(part.items, is_simulation_statement);
+        return std::ranges::all_of(part.items, is_simulation_item);
     if (!std::ranges::all_of(part.items, is_section_item) || !std::ranges::all_of(part.heading, has_its_operands))
         return false;
     if (part.kind == token::state)
         return only_conditions_follow_their_heading(part.items) &&
                std::ranges::none_of(part.items, has_several_defaults);
-    return std::ranges::all_of(part.items, is_equation_statement);
+    return std::ranges::all_of(part.items, is_equation_item);
 }
 
 } // namespace zolt::tree

@@ -15,6 +15,7 @@ struct stage_flags {
     static constexpr char done = 'N';
     static constexpr char waiting = 'X';
     static constexpr char third_flag_set = 'x';
+    static constexpr char minimised = 'Z'; ///< in the first place, written by the minimiser
 
     /// The first two are only carried along. The third is set only by a lower-case 'x', and is otherwise 'N'. The
     /// stages that keep it write it as 'X', which the next reader takes as 'N'.

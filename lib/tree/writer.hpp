@@ -37,7 +37,8 @@ constexpr tree_style bpp_style{.name_gap = 8,
                                .copies_header_indents = true};
 constexpr tree_style expander_style{
     .marker_gap = 2, .blank_after_group = true, .group_end_gap = 2, .last_macref_end_gap = 2};
-constexpr tree_style minimiser_style{.name_gap = 8, .first_flag = 'Z', .keeps_third_flag = true, .equation_gap = 2};
+constexpr tree_style minimiser_style{
+    .name_gap = 8, .first_flag = stage_flags::minimised, .keeps_third_flag = true, .equation_gap = 2};
 constexpr tree_style from_pla_style{.name_gap = 5, .equation_gap = 2};
 
 /// The text of a tree file. Texts are cut at the format's length; a tree deeper than the format allows cannot be

@@ -2,6 +2,7 @@
 
 #include "lib/tree/indices.hpp"
 
+#include <algorithm>
 #include <set>
 
 namespace zolt::simulator {
@@ -176,7 +177,17 @@ private:
             else if (!is_state_name(named))
                 built.names_a_vector |= !tree::literal_value(side).has_value();
         }
-        return {source.token, comparand_of(source.children.at(0)), comparand_of(source.children.at(1))};
+        condition test{source.token, comparand_of(source.children.at(0)), comparand_of(source.children.at(1))};
+        // A name that is no signal and no FOR variable, such as a group of one letter, cannot be compared: the run
+        // refuses it when it comes to the test, as it refuses it in an expression
+        for (const auto& side : source.children) {
+            const auto& named = side.token == token::not_op ? side.children.at(0) : side;
+            const auto name = tree::signal_name(named);
+            if (named.token == token::identifier && std::ranges::find(loop_variables_, name) == loop_variables_.end() &&
+                signals_.find(name) == 0)
+                test.function = expression(named, signals_);
+        }
+        return test;
     }
 
     /// A loop variable hides a signal of the same name.

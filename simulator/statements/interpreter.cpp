@@ -218,6 +218,8 @@ long long interpreter::value_of(const comparand& side) const {
 }
 
 bool interpreter::holds(const condition& test) const {
+    if (test.function.bad_item())
+        return bench_.network.value_of(test.function) == truth::yes; // which refuses it
     const auto order = value_of(test.left) <=> value_of(test.right);
     switch (test.relation) {
     case token::less: return std::is_lt(order);

@@ -3,6 +3,7 @@
 #include "lib/files/input.hpp"
 #include "lib/tree/reader.hpp"
 #include "tests/chain/tree_edits.hpp"
+#include "tests/chain/tree_lines.hpp"
 #include "tests/support/tool_chain.hpp"
 #include "tests/support/workspace.hpp"
 
@@ -17,55 +18,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char c : text) {
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        lines.push_back(std::move(line));
-        line.clear();
-    }
-    return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += line + '\n';
-    return text;
-}
-
-std::vector<std::string> words_of(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-/// The first line, from `after`, whose words are `wanted` and whose line before has the words `before`; 0 if none.
-std::size_t find_line(const std::vector<std::string>& lines, const std::string& before, const std::string& wanted,
-                      std::size_t after = 1) {
-    for (std::size_t at = std::max<std::size_t>(after, 1); at < lines.size(); ++at)
-        if (words_of(lines[at]) == words_of(wanted) && (before.empty() || words_of(lines[at - 1]) == words_of(before)))
-            return at;
-    return 0;
-}
-
-/// The tree of one of the examples after a stage of the chain (one of those of `staged_trees`); empty if it has none.
-std::string example_tree_after(const std::string& example, const std::string& stage) {
-    const test::workspace folder;
-    folder.write(example, files::read_file(test::source_directory() + "/examples/" + example).value_or(""));
-    std::string tree;
-    for (const auto& staged : staged_trees(example))
-        if (staged.stage.find(stage) != std::string::npos)
-            tree = staged.tree;
-    return tree;
-}
-
 struct hand_edit {
     std::string name;
     std::string example;
@@ -76,18 +28,6 @@ struct hand_edit {
 
 void PrintTo(const hand_edit& row, std::ostream* out) {
     *out << row.name << " in " << row.example << " after " << row.stage;
-}
-
-/// The line after the one that holds `marker` and whose words are `wanted`, changed to `replacement`.
-std::function<std::size_t(std::vector<std::string>&)> change(std::string marker, std::string wanted,
-                                                             std::string replacement) {
-    return [=](std::vector<std::string>& lines) -> std::size_t {
-        const auto at = find_line(lines, marker, wanted);
-        if (at == 0)
-            return 0;
-        lines[at] = replacement;
-        return at + 1;
-    };
 }
 
 /// Deletes the line `wanted` that stands after `before` and above `above`.
@@ -143,17 +83,7 @@ TEST_P(tree_from_the_compiler, is_refused_by_every_reader_with_the_line) {
     const auto line = row.edit(lines);
     ASSERT_NE(line, 0u) << "the tree has no such line";
     const auto edited = joined(lines);
-
-    try {
-        tree::parse_design(edited);
-        ADD_FAILURE() << "the reader takes it";
-    } catch (const tree::read_error& refused) {
-        EXPECT_EQ(refused.code(), tree::result::unusable);
-        EXPECT_THAT(refused.what(), HasSubstr("line " + std::to_string(line) + ":"));
-    }
-    const test::workspace folder;
-    const auto outcome = try_tree(edited);
-    EXPECT_FALSE(outcome.taken) << "taken by " << outcome.readers;
+    expect_refused_with_the_line(edited, line);
 }
 
 /// Each reader says where the tree is wrong and why, on its terminal and in its log.
@@ -534,8 +464,7 @@ TEST(edits_of_the_hand, include_each_listed_edit) {
         EXPECT_FALSE(swept[row].empty()) << testing::PrintToString(listed_edits[row]);
 }
 
-// Out of CI until the reader refuses what the compiler never writes: run with --gtest_also_run_disabled_tests.
-TEST(edits_of_the_hand, DISABLED_listed_are_refused_or_hold_to_both_oracles) {
+TEST(edits_of_the_hand, listed_are_refused_or_hold_to_both_oracles) {
     test::use_build_as_installation();
     const auto swept = swept_trees();
     const test::workspace folder;
@@ -547,9 +476,8 @@ TEST(edits_of_the_hand, DISABLED_listed_are_refused_or_hold_to_both_oracles) {
 }
 
 /// A fixed sample of the kinds of edit beyond a single line's deletion, duplication, misspelling and kin token, held
-/// to both oracles; build/tests/chain/sweep makes every edit. Out of CI until the reader refuses what the compiler
-/// never writes: run with --gtest_also_run_disabled_tests --gtest_filter='*every_kind*'.
-TEST(edits_of_every_kind, DISABLED_that_a_reader_takes_compile_and_simulate_alike) {
+/// to both oracles; build/tests/chain/sweep makes every edit.
+TEST(edits_of_every_kind, that_a_reader_takes_compile_and_simulate_alike) {
     test::use_build_as_installation();
     const auto trees = all_staged_trees(example_sources());
     const test::workspace folder;

@@ -81,6 +81,7 @@ enum class message {
     bad_position = 2336,
     no_device_line = 2338,
     name_too_long = 2340,
+    bad_chip_name = 2342,
     bpp_pending = 10001,
     expand_pending = 10002,
     minimize_pending = 10003,

@@ -100,6 +100,9 @@ declared_design declare_signals(const annotated_pla& pla, const device_traits& d
         result.input_names.push_back(declarations.resolve(label));
 
     auto& top = result.top;
+    declarations.check_length(pla.chip);
+    if (!tree::is_chip_name(pla.chip))
+        log.fatal(message::bad_chip_name);
     top.name = pla.chip;
     top.device_code = device.code;
     top.pin_count = device.pin_count;

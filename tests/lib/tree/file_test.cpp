@@ -290,5 +290,26 @@ TEST(stage_flags, the_third_is_set_only_by_a_lower_case_x_and_carried_as_an_uppe
     }
 }
 
+// What the post-processor gives each member of a group, and what the minimiser joins or builds with one kind of input,
+// hold in the tree only after them: what stands there otherwise was put in by a hand, and each stage would read it
+// otherwise.
+TEST(stage_flags, say_what_the_stages_have_left_in_the_tree) {
+    const struct {
+        const char* parts;
+        const char* taken_with; ///< the flags of a tree that holds it
+        const char* refused_with;
+    } cases[] = {
+        {"2 512|3 1 G|3 1 A|3 1 B|-200 -200|3 65|3 24|4 50|5 1 G|4 1 A|-5 -5|", "NNNXNX", "NNNNNN"},
+        {"3 65|3 24|4 1 B|4 1 A|3 24|4 1 B|4 74|-5 -5|", "NNNNNN", "ZNNNNN"},
+        {"3 65|3 24|4 50|5 1 B|4 1 A|3 24|4 50|5 1 B|4 74|-5 -5|", "ZNNNNX", "ZNNNNN"},
+        {"3 65|3 10|4 1 B|4 1 A|3 10|4 612|5 1 B|4 74|-5 -5|", "NNNNNN", "ZNNNNN"},
+    };
+    for (const auto& each : cases) {
+        const auto tree = tree_with(each.parts);
+        EXPECT_EQ(refusal_of(replaced(tree, "NNNNNN", each.taken_with)), std::nullopt) << each.parts;
+        EXPECT_EQ(refusal_of(replaced(tree, "NNNNNN", each.refused_with)), result::unusable) << each.parts;
+    }
+}
+
 } // namespace
 } // namespace zolt::tree

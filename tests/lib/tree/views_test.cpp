@@ -38,7 +38,7 @@ TEST(equations, marks_hold_in_file_order_whatever_their_level) {
                                     "9 301|3 24|4 1 B|4 74|"
                                     "3 40|4 1 X|4 83|5 24|6 1 C|6 74|5 300|4 83|5 24|6 1 D|6 74|"
                                     "3 35|4 1 X|4 83|5 4 0|5 83|6 301|5 350|5 83|6 24|7 1 E|7 74|"
-                                    "3 301|1 300|3 41|4 10|5 1 I|5 30|6 4 0|6 4 1|4 83|5 83|6 24|8 1 F|8 74|"
+                                    "3 301|1 300|3 41|4 10|5 1 I|5 30|6 4 0|6 4 1|4 83|5 24|6 1 F|6 74|"
                                     "3 301|-5 -5|");
     minimize_state state;
     const auto items = equation_items(part.items, state);

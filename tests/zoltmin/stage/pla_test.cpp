@@ -258,6 +258,10 @@ TEST_F(pla_files, a_bad_file_gives_its_message_and_no_tree) {
              ".L .ob Q .p 1\n1 1\n.e",
          "M2340  " + std::string(78, 'N') + "_L"},
         {header + "#ZYL GROUP 2 SYNC_LIST " + std::string(80, 'N') + "\n.i 0 .o 0 .p 0 .e", "M2340"},
+        // What the tree could not hold as the chip's name, and what no reader would take
+        {header + "#ZYL CHIP TRAFFI\x03_LIGHT\n.i 0 .o 0 .p 0 .e", "M2342"},
+        {header + "#ZYL CHIP PORT[7]\n.i 0 .o 0 .p 0 .e", "M2342"},
+        {header + "#ZYL CHIP " + std::string(80, 'N') + "\n.i 0 .o 0 .p 0 .e", "M2340"},
     };
     for (const auto& [text, message] : cases) {
         const auto run = from_pla(text);
