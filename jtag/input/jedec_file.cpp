@@ -2,9 +2,60 @@
 
 #include "lib/support/text.hpp"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace zolt::jtag {
 
 using support::format;
+
+namespace {
+
+bool is_fuse_list(std::string_view text) {
+    if (!text.starts_with('L'))
+        return false;
+    text.remove_prefix(1);
+    return jedec::take_number(text) &&
+           std::ranges::all_of(text, [](char c) { return c == '0' || c == '1' || jedec::is_separator(c); });
+}
+
+bool is_checksum(std::string_view text) {
+    const auto digits = support::trim(text.substr(std::min<std::size_t>(1, text.size())));
+    return text.starts_with('C') && !digits.empty() &&
+           std::ranges::all_of(digits, [](char c) { return jedec::hex_digit_value(c).has_value(); });
+}
+
+/// ETX ends the fields of a map: zoltjed reads none after it, and passes what follows its transmission checksum on as
+/// it stands. A fuse list or a C field there is lost to both, and a map without it must not go into a chip as if it
+/// were whole. Gives the first such field, and what it is.
+std::optional<std::pair<std::string_view, const char*>> field_after_etx(const jedec::transmission& map) {
+    const auto* etx_end = map.body.data() + map.body.size();
+    std::string_view rest(etx_end, static_cast<std::size_t>(map.trailer.data() + map.trailer.size() - etx_end));
+    // The transmission checksum, when its digits stand alone.
+    const auto digits = map.checksum.size();
+    if (const auto after = jedec::skip_separators(rest);
+        digits > 0 && (after.size() == digits || jedec::is_separator(after[digits])))
+        rest = after.substr(digits);
+
+    while (!(rest = jedec::skip_separators(rest)).empty()) {
+        const auto end = rest.find(jedec::field_end);
+        const auto text = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (is_fuse_list(text))
+            return std::pair(text, "a fuse list (L field)");
+        if (end != std::string_view::npos && is_checksum(text))
+            return std::pair(text, "a C field");
+    }
+    return std::nullopt;
+}
+
+/// The line of the file in which `place` stands, counted from 1.
+std::size_t line_of(std::string_view text, std::string_view place) {
+    return static_cast<std::size_t>(std::count(text.data(), place.data(), '\n')) + 1;
+}
+
+} // namespace
 
 jedec_file::jedec_file(std::string name, std::string_view text, const part_type& type, console& out)
     : name_(std::move(name)), text_(text), type_(type), out_(out) {
@@ -19,6 +70,16 @@ jedec_file::jedec_file(std::string name, std::string_view text, const part_type&
     if (!scanned->has_etx)
         throw fatal_error(format("Invalid JEDEC map: [%s] ends before ETX, so its end is missing", name_.c_str()))
             .after(severity::note, "No ETX");
+    if (const auto late = field_after_etx(*scanned)) {
+        const auto& [field, what] = *late;
+        constexpr std::size_t shown = 20;
+        const auto etx = scanned->body.substr(scanned->body.size() - 1);
+        throw fatal_error(
+            format("Invalid JEDEC map: [%s] has %s after ETX, which ends the fields of a map", name_.c_str(), what))
+            .after(severity::note,
+                   format("ETX in line %zu, and in line %zu after it [%s]", line_of(text, etx), line_of(text, field),
+                          std::string(field.substr(0, std::min(shown, field.find_first_of("\r\n")))).c_str()));
+    }
     contents_ = std::move(*scanned);
 }
 

@@ -28,10 +28,15 @@ protected:
 TEST_F(tiny_map, fields_reach_their_cells) {
     // The first digit of a row is its columns 9 to 6, the last column in the lowest bit.
     const std::pair<std::string, std::string> cases[] = {
-        {"L0 0101*", "003\n000\n000\n"},         {"F1* L11 0*", "ef3\n333\ndf3\n"},
-        {"L0 0*E1*", "000\n001\n000\n"},         {"L0 0*EH 6*", "000\n002\n000\n"},
-        {"L0 0*UH1F*", "000\n000\n0e3\n"},       {"L0 0*U1000\r\n 0000*", "000\n000\n400\n"},
+        {"L0 0101*", "003\n000\n000\n"},
+        {"F1* L11 0*", "ef3\n333\ndf3\n"},
+        {"L0 0*E1*", "000\n001\n000\n"},
+        {"L0 0*EH 6*", "000\n002\n000\n"},
+        {"L0 0*UH1F*", "000\n000\n0e3\n"},
+        {"L0 0*U1000\r\n 0000*", "000\n000\n400\n"},
         {"F1*L0 1*UAxy@*E*", "ff3\n330\n900\n"},
+        // After ETX the transmission checksum, and whatever else holds no fuses.
+        {"L0 0101*\3\r\n0002\r\nN copied by hand*", "003\n000\n000\n"},
     };
     for (const auto& [fields, rows] : cases) {
         EXPECT_THAT(run(fields + "\3", {"-c"}), succeeds());
@@ -100,6 +105,9 @@ TEST_F(tiny_map, damage_is_fatal) {
         {"E1*L30 1*C0082*\3", "an L field at fuse 30, where"},
         {"L99999999999999999999 1*\3", "Exceeded fuse array size"},
         {"L0 1*", "Note   : No ETX\nError  : Invalid JEDEC map: [a.jed] ends before ETX, so its end is missing"},
+        // ETX ends the fields: a fuse list or a C field after it would be lost.
+        {"L0 1*\3L1 1*C0003*\3", "Error  : Invalid JEDEC map: [a.jed] has a fuse list (L field) after ETX"},
+        {"L0 1*L1 1*\3\r\nC0003*\3", "Error  : Invalid JEDEC map: [a.jed] has a C field after ETX"},
         {"F1*E1*\3", "Error  : Invalid JEDEC map: [a.jed] has no fuse list (L field)"},
         {"L0*\3", "Number extraction err"},
         {"L0 12*\3", "Looking for '*'"},

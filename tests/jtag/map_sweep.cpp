@@ -588,6 +588,14 @@ std::vector<map_mutant> mutants_of(const std::string& map) {
     return made;
 }
 
+/// A fuse list or a C field after the first ETX, where the fields of the map have ended: zoltjed reads the map
+/// without them, and zoltpro must not program that.
+bool has_fields_after_etx(const std::string& map) {
+    static const std::regex field(R"((^|[\n*])\s*(L\s*\d|C\s*[0-9A-Fa-f]+\s*\*))");
+    const auto etx = map.find('\3');
+    return etx != std::string::npos && std::regex_search(map.substr(etx + 1), field);
+}
+
 map_outcome try_map(const workspace& folder, const std::string& map) {
     map_outcome outcome;
     const auto programmed = program(folder, map);
@@ -607,6 +615,8 @@ map_outcome try_map(const workspace& folder, const std::string& map) {
     }
     if (outcome.refused_by_zoltjed)
         return disagree("zoltpro programs a map that zoltjed refuses (" + reading.fuse_refusal + ")"), outcome;
+    if (has_fields_after_etx(map))
+        return disagree("zoltpro programs a map whose fields go on after ETX"), outcome;
     if (!reading.fuses) {
         if (reading.other_refusal.empty())
             disagree("zoltjed stops on the map, zoltpro programs it");

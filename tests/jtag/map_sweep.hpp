@@ -2,9 +2,10 @@
 //
 // zoltjed and zoltpro read the same JEDEC file, and zoltjed's reading is the fullest. So whatever zoltpro programs
 // must be the fuses that zoltjed reads, and a map that zoltjed refuses for its fuses or its checksum must be refused
-// by zoltpro too. The sweep cuts the examples' maps, flips their digits, deletes, doubles and moves their rows and
-// fields, changes the values of the fields that carry or vouch for fuses, and lower-cases them, one slip at a time and
-// in pairs. For each map that zoltpro programs, its SVF must be the SVF of the map written afresh from zoltjed's fuses.
+// by zoltpro too, as must a map whose fuse lists or C field go on after ETX, which ends the fields. The sweep cuts the
+// examples' maps, flips their digits, deletes, doubles and moves their rows and fields, changes the values of the
+// fields that carry or vouch for fuses, and lower-cases them, one slip at a time and in pairs. For each map that
+// zoltpro programs, its SVF must be the SVF of the map written afresh from zoltjed's fuses.
 #pragma once
 
 #include "tests/support/workspace.hpp"

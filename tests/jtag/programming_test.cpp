@@ -235,6 +235,10 @@ TEST_F(one_chip, a_map_cut_short_or_without_fuses_is_refused_before_the_chip_is_
     const std::tuple<std::string, std::string, std::vector<std::string>> cases[] = {
         {cut, "Note   : No ETX\nError  : Invalid JEDEC map: [top.jed] ends before ETX", {"p", "s", "v", "t"}},
         {"\2ZOLT845*\nF1*\n\3", "Error  : Invalid JEDEC map: [top.jed] has no fuse list (L field)", {"p", "s", "v"}},
+        // ETX placed among the rows: the rest of them and the C field stand where the map has ended.
+        {replaced(map, "\nL25400 ", "\n\3\nL25400 "),
+         "Error  : Invalid JEDEC map: [top.jed] has a fuse list (L field) after ETX",
+         {"p", "s", "v", "t"}},
     };
     for (const auto& [damaged, message, actions] : cases) {
         pcb.write("top.jed", damaged);
