@@ -78,7 +78,7 @@ private:
         out_.detail(format("[Start: %s]", support::date_text().c_str()), framing::starts);
         tap_->reset();
 
-        const auto chain = read_chain(asked_.chain_file, chain_text, settings_, inputs_, out_);
+        const auto chain = read_chain(asked_.chain_file, chain_text, chain_actions(), settings_, inputs_, out_);
         check_outputs(chain);
         if (missing_port_ && needs_device(asked_, chain))
             throw fatal_error(*missing_port_);
@@ -145,7 +145,7 @@ private:
     }
 
     bool reads_back(const jtag_part& part) const {
-        return part.what == action::read && !asked_.condense && asked_.svf == svf_mode::off;
+        return part.what->writes_jedec_file() && !asked_.condense && asked_.svf == svf_mode::off;
     }
 
     /// Every file that the run may write, once for each time that it is named.
@@ -154,11 +154,11 @@ private:
         if (asked_.svf != svf_mode::off)
             outputs.push_back(asked_.svf_file());
         for (const auto& part : chain) {
-            if (part.what != action::none)
+            if (!part.what->does_nothing())
                 outputs.insert(outputs.end(), {part.results_file, part.erase_results_file()});
             if (reads_back(part))
                 outputs.push_back(part.jedec_file);
-            if (asked_.condense && part.takes_fuse_map())
+            if (asked_.condense && part.what->loads_pattern())
                 outputs.push_back(condensed_file(asked_, part));
         }
         return outputs;
@@ -166,7 +166,7 @@ private:
 
     void check_outputs(const jtag_chain& chain) {
         for (const auto& part : chain)
-            if (asked_.use_condensed && part.takes_fuse_map())
+            if (asked_.use_condensed && part.what->loads_pattern())
                 inputs_.add(condensed_file(asked_, part));
 
         const auto outputs = outputs_of(chain);
@@ -199,7 +199,7 @@ private:
         for (const auto& part : chain) {
             if (reads_back(part))
                 reserve(part.jedec_file);
-            if (part.what != action::none) {
+            if (!part.what->does_nothing()) {
                 out_.confirm_overwrite(part.results_file);
                 results_.replace(part.results_file, ""); // no verdict of an earlier run may stay
             }

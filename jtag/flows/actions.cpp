@@ -14,12 +14,19 @@
 #include <cassert>
 
 namespace zolt::jtag {
-namespace {
-
-using support::format;
 
 /// A failure also says in what state it leaves the part.
 enum class outcome { success, wrong_id, failed, failed_but_retained, failed_and_erased, failed_and_unsafe };
+
+/// What is to go into a part: always its rows, and the fuses too when it comes from a JEDEC file.
+struct pattern {
+    row_map rows;
+    std::optional<jedec::fuse_image> fuses;
+};
+
+namespace {
+
+using support::format;
 
 outcome outcome_of(bool succeeded) {
     return succeeded ? outcome::success : outcome::failed;
@@ -39,15 +46,6 @@ bool check_part_id(part_job& job) {
         return job.out.confirm(mismatch + "; continue (y/n)?: ");
     throw fatal_error("Check port/board connections or chain file.").after(severity::plain, mismatch);
 }
-
-/// What is to go into a part: always its rows, and the fuses too when it comes from a JEDEC file.
-struct pattern {
-    row_map rows;
-    std::optional<jedec::fuse_image> fuses;
-};
-
-/// What an action does. It is given the pattern when its entry loads one, and nothing otherwise.
-using handler = outcome (*)(part_job&, std::optional<pattern>);
 
 /// For a handler whose entry loads a pattern, which the table guarantees.
 pattern& loaded(std::optional<pattern>& wanted) {
@@ -151,7 +149,7 @@ outcome program(part_job& job, std::optional<pattern> given) {
         return reinitialise(job) ? outcome::failed_and_erased : outcome::failed_and_unsafe;
     }
     program_security_fuses(job);
-    if (job.part.what == action::program_and_test && !function_test(job, std::move(wanted.fuses)))
+    if (job.part.what->tests_function && !function_test(job, std::move(wanted.fuses)))
         return outcome::failed_but_retained;
     return outcome::success;
 }
@@ -169,47 +167,14 @@ outcome verify(part_job& job, std::optional<pattern> wanted) {
     return outcome_of(verify_pattern(job, loaded(wanted)));
 }
 
-struct action_entry {
-    action what;
-    const char* heading;
-    framing heading_framing;
-    bool checks_id;
-    /// The JEDEC or condensed map, read before the chip is touched and handed to both handlers.
-    bool loads_pattern;
-    handler perform;
-    handler when_condensing;
-};
-
-constexpr action_entry actions[] = {
-    // action, heading and its framing, checks the ID, loads a pattern, handler, handler with -c or -g
-    {action::convert, "Convert", framing::ends, false, false, convert, convert},
-    {action::erase, "Erase device", framing::continues, true, false, erase, do_nothing},
-    {action::get_id, "Get Part ID code", framing::ends, false, false, get_id, cancel},
-    {action::none, "No operation required", framing::continues, false, false, do_nothing, do_nothing},
-    {action::program, "Program, plus pattern verification only", framing::ends, true, true, program, condense},
-    {action::read, "Read device into file", framing::continues, true, false, read, cancel},
-    {action::program_and_test, "Program, pattern and function verification", framing::ends, true, true, program,
-     condense},
-    {action::test, "Function verification only", framing::ends, true, false, test, cancel},
-    {action::get_usercode, "Get USERCODE", framing::ends, true, false, get_usercode, cancel},
-    {action::verify, "Pattern verification only", framing::ends, true, true, verify, condense},
-};
-
-/// The chain file names no action that the table lacks.
-const action_entry& entry_of(action what) {
-    const auto entry = std::ranges::find(actions, what, &action_entry::what);
-    assert(entry != std::ranges::end(actions));
-    return *entry;
-}
-
 std::string heading_details(const jtag_part& part) {
-    if (part.what == action::convert)
+    switch (part.what->names) {
+    case heading_names::jedec_file: return " [" + part.jedec_file + "]";
+    case heading_names::conversion:
         return format(" (%s) JEDEC map to (%s)", part.part_name.c_str(), part.type->jdf_device.c_str());
-    return part.what == action::read ? " [" + part.jedec_file + "]" : "";
-}
-
-bool tests_function(const jtag_part& part) {
-    return part.what == action::test || part.what == action::program_and_test;
+    case heading_names::nothing: break;
+    }
+    return "";
 }
 
 /// The function test reads its map once the chip is programmed or its ID read. One that was cut short is refused
@@ -225,7 +190,7 @@ void say_rule(console& out) {
 
 outcome perform_action(part_job& job) {
     const auto& part = job.part;
-    const auto& entry = entry_of(part.what);
+    const auto& entry = *part.what;
     job.device.reset_chain();
     job.out.reset_warning_count();
     say_rule(job.out);
@@ -235,10 +200,10 @@ outcome perform_action(part_job& job) {
     job.svf.operation(heading);
 
     // A map that is refused costs the chip nothing, not even the scan of its ID.
-    auto wanted = entry.loads_pattern ? std::optional(load_pattern(job)) : std::nullopt;
+    auto wanted = entry.loads_pattern() ? std::optional(load_pattern(job)) : std::nullopt;
     if (job.asked.condense)
         return entry.when_condensing(job, std::move(wanted));
-    if (tests_function(part) && !(wanted && wanted->fuses))
+    if (entry.tests_function && !(wanted && wanted->fuses))
         check_vector_map(job);
     if (entry.checks_id && !check_part_id(job))
         return outcome::wrong_id;
@@ -271,7 +236,7 @@ void report_outcome(part_job& job, outcome result) {
 
     if (result != outcome::success)
         report_failure(job.out, result);
-    else if (part.what != action::none && !job.svf.on())
+    else if (!part.what->does_nothing() && !job.svf.on())
         job.out.say("==> No errors", framing::starts);
 }
 
@@ -302,10 +267,81 @@ bool process_chain(const run_context& run, const jtag_chain& chain) {
 }
 
 bool needs_device(const options& asked, const jtag_chain& chain) {
-    const auto touches_part = [](const jtag_part& part) {
-        return part.what != action::none && part.what != action::convert;
-    };
+    const auto touches_part = [](const jtag_part& part) { return part.what->touches_chip; };
     return !asked.condense && asked.svf == svf_mode::off && std::ranges::any_of(chain, touches_part);
+}
+
+std::span<const action_row> chain_actions() {
+    // A field left out keeps the default of `action_row`: no JEDEC file, no ID check, no test vectors, a heading that
+    // ends its line, and a chip to touch.
+    static constexpr action_row actions[] = {
+        {.letter = 'c',
+         .heading = "Convert",
+         .names = heading_names::conversion,
+         .jedec = jedec_use::read,
+         .touches_chip = false,
+         .perform = convert,
+         .when_condensing = convert},
+        {.letter = 'e',
+         .heading = "Erase device",
+         .heading_framing = framing::continues,
+         .jedec = jedec_use::names_only,
+         .checks_id = true,
+         .perform = erase,
+         .when_condensing = do_nothing},
+        {.letter = 'm',
+         .heading = "Get Part ID code",
+         .jedec = jedec_use::names_only,
+         .perform = get_id,
+         .when_condensing = cancel},
+        {.letter = 'n',
+         .heading = "No operation required",
+         .heading_framing = framing::continues,
+         .touches_chip = false,
+         .perform = do_nothing,
+         .when_condensing = do_nothing},
+        {.letter = 'p',
+         .heading = "Program, plus pattern verification only",
+         .jedec = jedec_use::pattern,
+         .checks_id = true,
+         .perform = program,
+         .when_condensing = condense},
+        {.letter = 'r',
+         .heading = "Read device into file",
+         .names = heading_names::jedec_file,
+         .heading_framing = framing::continues,
+         .jedec = jedec_use::written,
+         .checks_id = true,
+         .perform = read,
+         .when_condensing = cancel},
+        {.letter = 's',
+         .heading = "Program, pattern and function verification",
+         .jedec = jedec_use::pattern,
+         .checks_id = true,
+         .tests_function = true,
+         .perform = program,
+         .when_condensing = condense},
+        {.letter = 't',
+         .heading = "Function verification only",
+         .jedec = jedec_use::read,
+         .checks_id = true,
+         .tests_function = true,
+         .perform = test,
+         .when_condensing = cancel},
+        {.letter = 'u',
+         .heading = "Get USERCODE",
+         .jedec = jedec_use::names_only,
+         .checks_id = true,
+         .perform = get_usercode,
+         .when_condensing = cancel},
+        {.letter = 'v',
+         .heading = "Pattern verification only",
+         .jedec = jedec_use::pattern,
+         .checks_id = true,
+         .perform = verify,
+         .when_condensing = condense},
+    };
+    return actions;
 }
 
 std::string condensed_file(const options& asked, const jtag_part& part) {

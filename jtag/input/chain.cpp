@@ -17,9 +17,9 @@ using support::is_one_of;
 
 class chain_reader {
 public:
-    chain_reader(const std::string& file_name, std::string_view text, const programmer_settings& settings,
-                 input_list& inputs, console& out)
-        : in_(file_name, text), settings_(settings), inputs_(inputs), out_(out) {}
+    chain_reader(const std::string& file_name, std::string_view text, std::span<const action_row> actions,
+                 const programmer_settings& settings, input_list& inputs, console& out)
+        : in_(file_name, text), actions_(actions), settings_(settings), inputs_(inputs), out_(out) {}
 
     jtag_chain read() && {
         while (!in_.at_end()) {
@@ -45,7 +45,7 @@ private:
         part.type = type_of(part);
         part.what = read_action(part);
         part.ir_width = read_ir_width(part);
-        if (part.what == action::none) {
+        if (part.what->does_nothing()) {
             in_.skip_to(";");
             return part;
         }
@@ -78,14 +78,14 @@ private:
         return shared;
     }
 
-    action read_action(const jtag_part& part) {
+    const action_row* read_action(const jtag_part& part) {
         const char letter = in_.next().front();
-        if (!is_one_of(letter, "cemnprstuv"))
+        const auto what = std::ranges::find(actions_, letter, &action_row::letter);
+        if (what == actions_.end())
             throw in_.error(format("Unknown action code [%c]", letter));
-        const auto what = static_cast<action>(letter);
-        if (!part.type && what != action::none)
+        if (!part.type && !what->does_nothing())
             throw in_.error("Invalid action code for this part");
-        return what;
+        return &*what;
     }
 
     int read_ir_width(const jtag_part& part) {
@@ -101,11 +101,11 @@ private:
 
     void read_jedec_name(jtag_part& part) {
         part.jedec_file = in_.read_file_name();
-        if (part.what == action::erase || part.what == action::get_id || part.what == action::get_usercode)
+        if (part.what->jedec == jedec_use::names_only)
             return;
         if (part.jedec_file.empty())
             throw in_.error("JEDEC filename required");
-        if (part.what == action::read || is_read_back_earlier(part.jedec_file))
+        if (part.what->writes_jedec_file() || is_read_back_earlier(part.jedec_file))
             return;
         const auto found = files::find_input(part.jedec_file);
         if (!found)
@@ -117,7 +117,7 @@ private:
     /// One run can copy a chip into another that follows it.
     bool is_read_back_earlier(const std::string& path) const {
         return std::ranges::any_of(chain_, [&](const jtag_part& earlier) {
-            return earlier.what == action::read && files::same_file(earlier.jedec_file, path);
+            return earlier.what->writes_jedec_file() && files::same_file(earlier.jedec_file, path);
         });
     }
 
@@ -202,6 +202,7 @@ private:
     }
 
     lexer in_;
+    std::span<const action_row> actions_;
     const programmer_settings& settings_;
     input_list& inputs_;
     console& out_;
@@ -217,9 +218,9 @@ std::string jtag_part::erase_results_file() const {
     return files::with_extension(results_file, ".era");
 }
 
-jtag_chain read_chain(const std::string& file_name, std::string_view text, const programmer_settings& settings,
-                      input_list& inputs, console& out) {
-    return chain_reader(file_name, text, settings, inputs, out).read();
+jtag_chain read_chain(const std::string& file_name, std::string_view text, std::span<const action_row> actions,
+                      const programmer_settings& settings, input_list& inputs, console& out) {
+    return chain_reader(file_name, text, actions, settings, inputs, out).read();
 }
 
 } // namespace zolt::jtag
