@@ -20,6 +20,29 @@ bool is_fuse_list(std::string_view text) {
            std::ranges::all_of(text, [](char c) { return c == '0' || c == '1' || jedec::is_separator(c); });
 }
 
+bool is_binary(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) { return c == '0' || c == '1'; }) &&
+           std::ranges::all_of(text, [](char c) { return c == '0' || c == '1' || jedec::is_separator(c); });
+}
+
+bool is_hexadecimal(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) { return jedec::hex_digit_value(c).has_value(); }) &&
+           std::ranges::all_of(text, [](char c) { return jedec::hex_digit_value(c) || jedec::is_separator(c); });
+}
+
+/// An E or U field: binary digits, or after H hexadecimal ones.
+bool is_bit_field(std::string_view text, char letter) {
+    if (!text.starts_with(letter))
+        return false;
+    text.remove_prefix(1);
+    return is_binary(text) || (text.starts_with('H') && is_hexadecimal(text.substr(1)));
+}
+
+bool is_default_state(std::string_view text) {
+    text = support::trim(text);
+    return text == "F0" || text == "F1";
+}
+
 bool is_checksum(std::string_view text) {
     const auto digits = support::trim(text.substr(std::min<std::size_t>(1, text.size())));
     return text.starts_with('C') && !digits.empty() &&
@@ -28,7 +51,8 @@ bool is_checksum(std::string_view text) {
 
 /// ETX ends the fields of a map: zoltjed reads none after it, and passes what follows its transmission checksum on as
 /// it stands. A fuse list or a C field there is lost to both, and a map without it must not go into a chip as if it
-/// were whole. Gives the first such field, and what it is.
+/// were whole; nor must one whose default state, extra fuses or user code stand there. Gives the first such field, and
+/// what it is.
 std::optional<std::pair<std::string_view, const char*>> field_after_etx(const jedec::transmission& map) {
     const auto* etx_end = map.body.data() + map.body.size();
     std::string_view rest(etx_end, static_cast<std::size_t>(map.trailer.data() + map.trailer.size() - etx_end));
@@ -44,8 +68,16 @@ std::optional<std::pair<std::string_view, const char*>> field_after_etx(const je
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (is_fuse_list(text))
             return std::pair(text, "a fuse list (L field)");
-        if (end != std::string_view::npos && is_checksum(text))
+        if (end == std::string_view::npos)
+            continue;
+        if (is_checksum(text))
             return std::pair(text, "a C field");
+        if (is_default_state(text))
+            return std::pair(text, "an F field");
+        if (is_bit_field(text, 'E'))
+            return std::pair(text, "an E field");
+        if (is_bit_field(text, 'U'))
+            return std::pair(text, "a U field");
     }
     return std::nullopt;
 }

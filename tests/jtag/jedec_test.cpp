@@ -108,6 +108,9 @@ TEST_F(tiny_map, damage_is_fatal) {
         // ETX ends the fields: a fuse list or a C field after it would be lost.
         {"L0 1*\3L1 1*C0003*\3", "Error  : Invalid JEDEC map: [a.jed] has a fuse list (L field) after ETX"},
         {"L0 1*L1 1*\3\r\nC0003*\3", "Error  : Invalid JEDEC map: [a.jed] has a C field after ETX"},
+        {"L0 1*\3F1*\3", "Error  : Invalid JEDEC map: [a.jed] has an F field after ETX"},
+        {"L0 1*\3\r\n0002\r\nE1*\3", "Error  : Invalid JEDEC map: [a.jed] has an E field after ETX"},
+        {"L0 1*\3UH1F*\3", "Error  : Invalid JEDEC map: [a.jed] has a U field after ETX"},
         {"F1*E1*\3", "Error  : Invalid JEDEC map: [a.jed] has no fuse list (L field)"},
         {"L0*\3", "Number extraction err"},
         {"L0 12*\3", "Looking for '*'"},

@@ -588,10 +588,11 @@ std::vector<map_mutant> mutants_of(const std::string& map) {
     return made;
 }
 
-/// A fuse list or a C field after the first ETX, where the fields of the map have ended: zoltjed reads the map
-/// without them, and zoltpro must not program that.
+/// A fuse list, a C field, or an F, E or U field after the first ETX, where the fields of the map have ended: zoltjed
+/// reads the map without them, and zoltpro must not program that.
 bool has_fields_after_etx(const std::string& map) {
-    static const std::regex field(R"((^|[\n*])\s*(L\s*\d|C\s*[0-9A-Fa-f]+\s*\*))");
+    static const std::regex field(
+        R"((^|[\n*])\s*(L\s*\d|C\s*[0-9A-Fa-f]+\s*\*|F\s*[01]\s*\*|[EU]\s*(H\s*[0-9A-Fa-f][0-9A-Fa-f\s]*|[01][01\s]*)\*))");
     const auto etx = map.find('\3');
     return etx != std::string::npos && std::regex_search(map.substr(etx + 1), field);
 }
