@@ -80,6 +80,14 @@ mode_t permissions_at_commit(const std::string& path, int temporary, const std::
     return usual & allowed;
 }
 
+/// A result stays in the group of the file that it replaces where the user may give it that group: the superuser any,
+/// and another user one that they are a member of. Elsewhere it gets the group of any new file of the user's.
+void keep_group(int temporary, gid_t group) {
+    struct stat made {};
+    if (::fstat(temporary, &made) == 0 && made.st_gid != group)
+        static_cast<void>(::fchown(temporary, static_cast<uid_t>(-1), group)); // refused where it may not be given
+}
+
 void discard(const std::string& temporary) {
     stop_shelter shelter;
     ::unlink(temporary.c_str());
@@ -263,6 +271,8 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
     const int descriptor = create_unique(directory_of(target_), temporary_);
     if (descriptor < 0)
         throw write_error(path_, errno);
+    if (replaces && !planted_file(path_)) // whoever put a file there would choose the result's group
+        keep_group(descriptor, old.st_gid);
     permissions_ = permissions_at_commit(path_, descriptor, copied);
     if (const int error = fill(descriptor, contents, how)) {
         discard(temporary_);
