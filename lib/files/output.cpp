@@ -276,7 +276,7 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
     permissions_ = permissions_at_commit(path_, descriptor, copied);
     if (const int error = fill(descriptor, contents, how)) {
         discard(temporary_);
-        throw write_error(path_, error);
+        throw unfinished_write(path_, error);
     }
 }
 
@@ -480,13 +480,16 @@ log_file log_file::adopt(std::string path, int descriptor) {
 
 log_file::log_file(log_file&& other) noexcept
     : path_(std::move(other.path_)), pending_(std::move(other.pending_)),
-      descriptor_(std::exchange(other.descriptor_, -1)), error_number_(other.error_number_) {}
+      descriptor_(std::exchange(other.descriptor_, -1)), error_number_(other.error_number_), mark_(other.mark_),
+      after_passage_(std::move(other.after_passage_)) {}
 
 log_file::~log_file() {
     release();
 }
 
 void log_file::write(std::string_view text) {
+    if (after_passage_)
+        after_passage_->append(text);
     pending_.append(text);
     if (pending_.size() >= chunk_size)
         flush();
@@ -500,7 +503,51 @@ void log_file::flush() {
 
 void log_file::close() {
     if (const int error = release())
-        throw write_error(path_, error);
+        throw unfinished_write(path_, error);
+}
+
+void log_file::check() {
+    flush();
+    if (error_number_ != 0)
+        throw unfinished_write(path_, error_number_);
+}
+
+void log_file::mark() {
+    flush();
+    struct stat file {};
+    mark_.reset();
+    if (descriptor_ >= 0 && ::fstat(descriptor_, &file) == 0 && S_ISREG(file.st_mode))
+        mark_ = file.st_size;
+}
+
+void log_file::cut() {
+    const auto from = std::exchange(mark_, std::nullopt);
+    const auto after = std::exchange(after_passage_, std::nullopt).value_or("");
+    if (!from || error_number_ != 0)
+        return;
+    pending_.clear();
+    if (::ftruncate(descriptor_, *from) != 0 || ::lseek(descriptor_, *from, SEEK_SET) < 0)
+        error_number_ = errno;
+    write(after);
+}
+
+void log_file::drop_mark() {
+    mark_.reset();
+    after_passage_.reset();
+}
+
+void log_file::write_ending(const std::function<void()>& ending) {
+    mark();
+    ending();
+    end_passage();
+    check();
+}
+
+void log_file::settle_ending(bool failed) {
+    if (failed)
+        cut();
+    else
+        drop_mark();
 }
 
 int log_file::release() {

@@ -45,6 +45,9 @@ struct replacement {
     std::vector<std::string> results; ///< those that are not there yet are given an old text
     bool withdraws = false;         ///< a failed run removes them, or marks them as failed, lest they pass for its own
     std::string removed_first = {}; ///< a result of an earlier run that goes as this one starts, and so may be missing
+    std::string log_option = "-log";
+
+    std::string with_log(const std::string& log) const { return command + " " + log_option + " " + log; }
 };
 
 std::ostream& operator<<(std::ostream& out, const replacement& each) {
@@ -68,7 +71,13 @@ const replacement replacements[] = {
     {"named_annotation", ":", "zoltbak counter -pbk annotated.zbs", {"annotated.zbs"}},
     {"disassembler", ":", "zoltjed counter", {"counter.zb2"}},
     {"checksums", ":", "zoltjed counter -jdm", {"counter.jdm"}},
-    {"programmer", "printf 'o\\no\\no\\n' >answers", "zoltpro -i board.wch -s A <answers", {"board.svf"}},
+    {"programmer",
+     "printf 'o\\no\\no\\no\\n' >answers",
+     "zoltpro -i board.wch -s A <answers",
+     {"board.svf"},
+     false,
+     "",
+     "-o"},
 };
 
 class replacing : public testing::TestWithParam<replacement> {
@@ -143,6 +152,18 @@ TEST_P(replacing, reports_a_full_disk_and_leaves_nothing_half_written) {
             EXPECT_TRUE(withdrawn || is_whole(name, text))
                 << name << " is left with " << text.value_or("").size() << " bytes";
         }
+    }
+}
+
+TEST_P(replacing, fails_when_its_log_cannot_be_written_to_its_end_and_leaves_what_a_failed_run_leaves) {
+    restore();
+    const auto run = shell(GetParam().with_log("/dev/full"));
+    EXPECT_EQ(run.status, support::exit_failure) << run.output();
+    EXPECT_THAT(run.output(), testing::HasSubstr("/dev/full"));
+    for (const auto& [name, text] : results()) {
+        const bool withdrawn = GetParam().withdraws && text.value_or(failed_tree) == failed_tree;
+        const bool made_afresh = name == GetParam().removed_first && text == after.at(name); // it is this source's
+        EXPECT_TRUE(withdrawn || made_afresh || text == before.at(name)) << name << " is replaced:\n" << run.output();
     }
 }
 
