@@ -256,19 +256,28 @@ private:
                                 : texts_.text(message::summary, log_.errors(), log_.warnings());
         const auto outcome = texts_.text(support::either<message::processed, message::terminated>(succeeded),
                                          files::file_name(source()));
-        // The log ends before the listing does, and is written out first, so that a log that cannot be written to
-        // its end fails the run and the listing says so; a listing that then fails takes the log's ending back.
-        out_.mark_log_ending();
-        out_.to_log(counts);
-        out_.to_log(outcome);
-        if (const auto lost = out_.check_log())
-            return finish_after_loss(*lost);
+        // A log file ends before the listing does, and is written out first, so that a log that cannot be written to
+        // its end fails the run and the listing says so; a listing that then fails takes the log's ending back. The
+        // console has its ending once the listing is in place.
+        const bool to_file = out_.has_log_file();
+        const auto end_log = [&] {
+            out_.to_log(counts);
+            out_.to_log(outcome);
+        };
+        if (to_file) {
+            out_.mark_log_ending();
+            end_log();
+            if (const auto lost = out_.check_log())
+                return finish_after_loss(*lost);
+        }
         out_.to_listing(counts);
         out_.to_listing(outcome);
         if (const auto lost = out_.close_listing([this] { on_stop_.reset(); })) {
             out_.take_back_ending();
             return finish_after_loss(*lost);
         }
+        if (!to_file)
+            end_log();
         if (const auto lost = out_.close_log())
             return finish_after_loss(*lost);
         return succeeded ? support::exit_success : support::exit_failure;

@@ -25,6 +25,7 @@ public:
     bool open_listing(const std::string& path);
 
     bool has_listing() const { return listing_ || listing_in_place_; }
+    bool has_log_file() const { return log_.has_value(); }
     /// Why a file was refused that another user had set up (`files::planted_output`), if one was.
     const std::optional<std::string>& refusal() const { return refusal_; }
 
