@@ -9,6 +9,7 @@
 #include "lib/support/text.hpp"
 
 #include <algorithm>
+#include <functional>
 
 namespace zolt::backannot {
 namespace {
@@ -59,11 +60,45 @@ placed_signals read_placement(const request& asked, const source_outline& outlin
     }
 }
 
-void write_result(const std::string& path, std::string_view text, const request& asked, reporter& log) {
+struct summary_messages {
+    support::message_taking<"s"> success, failure;
+    support::message_taking<"dd"> counts;
+};
+
+constexpr summary_messages annotation_summary{message::annotated, message::annotation_failed,
+                                              message::annotation_counts};
+constexpr summary_messages renumbering_summary{message::renumbered, message::renumbering_failed,
+                                               message::renumbering_counts};
+
+/// The last lines of the log, for a run that got to its end or not.
+void print_summary(const request& asked, bool finished, reporter& log) {
+    const auto& summary = finished && asked.task != mode::annotate ? renumbering_summary : annotation_summary;
+    log.print(log.failed() ? summary.failure : summary.success, asked.source);
+    log.print(summary.counts, log.error_count(), log.warning_count());
+}
+
+/// Runs `commit`, which puts the results in place. A log file ends first, with `announce`, which tells of them, and the
+/// summary, so that a log that cannot be written to its end leaves the files as they were; without one, `announce`
+/// follows the results.
+void put_in_place(const std::function<void()>& commit, const std::function<void()>& announce, const request& asked,
+                  reporter& log) {
+    const bool told = log.end_log_ahead_of_results([&] {
+        announce();
+        print_summary(asked, true, log);
+    });
+    commit();
+    if (!told)
+        announce();
+}
+
+void write_result(
+    const std::string& path, std::string_view text, const request& asked, reporter& log,
+    const std::function<void()>& announce = [] {}) {
     if (asked.is_input(path))
         log.fatal(message::would_overwrite_input, path);
     try {
-        files::write_file(path, text);
+        files::staged_file result(path, text);
+        put_in_place([&] { result.commit(); }, announce, asked, log);
     } catch (const files::write_error& failure) {
         log.fatal(message::cannot_write_result, files::name_with_reason(failure));
     }
@@ -76,11 +111,14 @@ void replace_source(std::string_view old_text, std::string_view new_text, const 
         // The old text is no less private for having moved.
         files::staged_file backup(asked.backup(), old_text, files::durability::synced, files::copy_of{asked.source});
         files::staged_file source(asked.source, new_text, files::durability::synced);
-        files::staged_file::commit_together(backup, source); // a stop between them would cost the older backup
-        log.print(message::backup_kept, asked.base_name());
-        log.print(
-            support::either<message::source_translated, message::source_replaced>(asked.task == mode::translate_nodes),
-            asked.source);
+        const auto announce = [&] {
+            log.print(message::backup_kept, asked.base_name());
+            log.print(support::either<message::source_translated, message::source_replaced>(asked.task ==
+                                                                                            mode::translate_nodes),
+                      asked.source);
+        };
+        // A stop between the two renames would cost the older backup.
+        put_in_place([&] { files::staged_file::commit_together(backup, source); }, announce, asked, log);
     } catch (const files::write_error& failure) {
         log.error(message::source_not_replaced, failure.what());
     }
@@ -95,10 +133,11 @@ void deliver(std::string_view source, std::string_view result, bool idle, const 
 }
 
 void keep_apart(std::string_view result, int unplaced_count, const request& asked, reporter& log) {
-    write_result(asked.partial_result(), result, asked, log);
-    log.print(message::result_kept_apart, asked.base_name());
-    if (unplaced_count != 0)
-        log.print(message::unplaced_count, unplaced_count, asked.base_name());
+    write_result(asked.partial_result(), result, asked, log, [&] {
+        log.print(message::result_kept_apart, asked.base_name());
+        if (unplaced_count != 0)
+            log.print(message::unplaced_count, unplaced_count, asked.base_name());
+    });
 }
 
 void annotate(const request& asked, reporter& log) {
@@ -121,12 +160,12 @@ void annotate(const request& asked, reporter& log) {
 
     const auto result = annotate_source(source, outline, placed, log);
     const bool idle = std::ranges::none_of(outline.declarations, &declaration::is_floating);
+    if (idle && !log.failed()) // before the log ends, which it does before the results go in place
+        log.warning(message::nothing_floating, asked.source);
     if (asked.result.empty() && !placed.complete())
         keep_apart(result, placed.unplaced_count(), asked, log);
     else
         deliver(source, result, idle, asked, log);
-    if (idle && !log.failed())
-        log.warning(message::nothing_floating, asked.source);
 }
 
 void renumber(const request& asked, reporter& log) {
@@ -145,9 +184,9 @@ void renumber(const request& asked, reporter& log) {
                                                             : float_pins_and_nodes(source, outline);
     const bool idle = asked.task == mode::float_pins_and_nodes &&
                       std::ranges::all_of(outline.declarations, &declaration::is_floating);
-    deliver(source, result, idle, asked, log);
-    if (idle && !log.failed())
+    if (idle && !log.failed()) // before the log ends, which it does before the results go in place
         log.warning(message::nothing_numbered, asked.source);
+    deliver(source, result, idle, asked, log);
 }
 
 void carry_out(const request& asked, reporter& log) {
@@ -162,16 +201,6 @@ void carry_out(const request& asked, reporter& log) {
         renumber(asked, log);
 }
 
-struct summary_messages {
-    support::message_taking<"s"> success, failure;
-    support::message_taking<"dd"> counts;
-};
-
-constexpr summary_messages annotation_summary{message::annotated, message::annotation_failed,
-                                              message::annotation_counts};
-constexpr summary_messages renumbering_summary{message::renumbered, message::renumbering_failed,
-                                               message::renumbering_counts};
-
 } // namespace
 
 int run(const support::arguments& words, std::ostream& console) {
@@ -179,11 +208,8 @@ int run(const support::arguments& words, std::ostream& console) {
     reporter log(profile, console);
     const bool finished = log.guard([&] { carry_out(asked, log); });
 
-    const auto& summary = finished && asked.task != mode::annotate ? renumbering_summary : annotation_summary;
-    log.guard([&] {
-        log.print(log.failed() ? summary.failure : summary.success, asked.source);
-        log.print(summary.counts, log.error_count(), log.warning_count());
-    });
+    if (!log.ending_stands())
+        log.guard([&] { print_summary(asked, finished, log); });
     log.close_log();
     return log.failed() ? support::exit_failure : support::exit_success;
 }

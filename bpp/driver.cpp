@@ -41,6 +41,7 @@ void write_result(const tree::design& design, const std::string& path, support::
     support::message_taking<""> failure = message::cannot_write_result;
     try {
         files::staged_file result(path, tree::design_text(design, tree::bpp_style));
+        log.end_log_ahead_of_results(design.header.name);
         failure = message::cannot_replace_result;
         result.commit();
     } catch (const files::write_error& error) {

@@ -49,7 +49,7 @@ std::optional<std::string> mark_as_failed(const std::string& tree) {
     } catch (const files::write_error& failure) {
         if (files::can_create(tree))
             files::remove_file(tree);
-        if (!files::exists(tree))
+        if (!files::exists(tree) || files::is_device_or_pipe(tree)) // a device or a pipe holds no earlier design
             return std::nullopt;
         return std::string(failure.what()) + "; " + tree + " still holds an earlier design";
     }
@@ -148,7 +148,7 @@ private:
     }
 
     /// Closes the log and puts the listing in place, and a stop no longer finds the run failed.
-    std::optional<std::string> close_files() {
+    std::optional<transcript::lost_file> close_files() {
         return out_.close([this] { on_stop_.reset(); });
     }
 
@@ -251,16 +251,44 @@ private:
         if (!succeeded && tree_)
             if (const auto left = mark_as_failed(*tree_))
                 log_.error_now(message::cannot_write, *left);
-        out_.to_both(log_.errors() + log_.warnings() == 0
-                         ? texts_.text(message::clean_summary)
-                         : texts_.text(message::summary, log_.errors(), log_.warnings()));
-        out_.to_both(texts_.text(support::either<message::processed, message::terminated>(succeeded),
-                                 files::file_name(source())));
-        if (const auto damaged = close_files()) {
-            log_.error_now(message::cannot_close, *damaged);
-            return finish(false);
+        const auto counts = log_.errors() + log_.warnings() == 0
+                                ? texts_.text(message::clean_summary)
+                                : texts_.text(message::summary, log_.errors(), log_.warnings());
+        const auto outcome = texts_.text(support::either<message::processed, message::terminated>(succeeded),
+                                         files::file_name(source()));
+        // A log file ends before the listing does, and is written out first, so that a log that cannot be written to
+        // its end fails the run and the listing says so; a listing that then fails takes the log's ending back. The
+        // console has its ending once the listing is in place.
+        const bool to_file = out_.has_log_file();
+        const auto end_log = [&] {
+            out_.to_log(counts);
+            out_.to_log(outcome);
+        };
+        if (to_file) {
+            out_.mark_log_ending();
+            end_log();
+            if (const auto lost = out_.check_log())
+                return finish_after_loss(*lost);
         }
+        out_.to_listing(counts);
+        out_.to_listing(outcome);
+        if (const auto lost = out_.close_listing([this] { on_stop_.reset(); })) {
+            out_.take_back_ending();
+            return finish_after_loss(*lost);
+        }
+        if (!to_file)
+            end_log();
+        if (const auto lost = out_.close_log())
+            return finish_after_loss(*lost);
         return succeeded ? support::exit_success : support::exit_failure;
+    }
+
+    int finish_after_loss(const transcript::lost_file& lost) {
+        if (lost.refusal)
+            log_.error_now(message::cannot_write, *lost.refusal);
+        else
+            log_.error_now(message::cannot_close, lost.name);
+        return finish(false);
     }
 
     command_line command_;

@@ -70,29 +70,68 @@ void transcript::to_both(std::string_view line) {
     to_listing(line);
 }
 
-std::optional<std::string> transcript::close(const std::function<void()>& with_the_listing) {
-    std::optional<std::string> damaged;
-    // The log first: it is buffered, so a short run's log is written only now, and that may wait for a pipe while a
-    // stop must still find the old listing.
-    if (log_) {
+std::optional<transcript::lost_file> transcript::close_log() {
+    if (!log_)
+        return std::nullopt;
+    std::optional<lost_file> damaged;
+    try {
+        log_->close();
+    } catch (const files::write_error& failure) {
+        damaged = lost_file{failure.path()};
+    }
+    log_.reset();
+    return damaged;
+}
+
+void transcript::mark_log_ending() {
+    if (log_)
+        log_->mark();
+}
+
+std::optional<transcript::lost_file> transcript::check_log() {
+    if (!log_)
+        return std::nullopt;
+    try {
+        log_->end_passage();
+        log_->check();
+        return std::nullopt;
+    } catch (const files::write_error& failure) {
         try {
             log_->close();
-        } catch (const files::write_error& failure) {
-            damaged = failure.path();
+        } catch (const files::write_error&) { // NOLINT(bugprone-empty-catch): it is the failure given
         }
         log_.reset();
+        return lost_file{failure.path()};
     }
+}
+
+void transcript::take_back_ending() {
+    if (log_)
+        log_->cut();
+}
+
+std::optional<transcript::lost_file> transcript::close(const std::function<void()>& with_the_listing) {
+    // The log first: it is buffered, so a short run's log is written only now, and that may wait for a pipe while a
+    // stop must still find the old listing.
+    auto damaged = close_log();
+    if (auto listing = close_listing(with_the_listing))
+        damaged = std::move(listing);
+    return damaged;
+}
+
+std::optional<transcript::lost_file> transcript::close_listing(const std::function<void()>& with_the_listing) {
+    std::optional<lost_file> damaged;
     if (listing_in_place_) {
         try {
             listing_in_place_->close();
         } catch (const files::write_error&) {
-            damaged = listing_path_;
+            damaged = lost_file{listing_path_};
         }
         listing_in_place_.reset();
     }
     if (!listing_ || listing_failed_) {
         if (listing_)
-            damaged = listing_path_;
+            damaged = lost_file{listing_path_};
         listing_.reset();
         with_the_listing();
         return damaged;
@@ -107,8 +146,11 @@ std::optional<std::string> transcript::close(const std::function<void()>& with_t
             listing_->commit();
             with_the_listing();
         }
+    } catch (const files::planted_output& refused) { // another user's file, which the sticky folder keeps
+        damaged = lost_file{listing_path_, refused.what()};
+        with_the_listing();
     } catch (const files::write_error&) {
-        damaged = listing_path_;
+        damaged = lost_file{listing_path_};
         with_the_listing();
     }
     listing_.reset();

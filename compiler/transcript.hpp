@@ -25,6 +25,7 @@ public:
     bool open_listing(const std::string& path);
 
     bool has_listing() const { return listing_ || listing_in_place_; }
+    bool has_log_file() const { return log_.has_value(); }
     /// Why a file was refused that another user had set up (`files::planted_output`), if one was.
     const std::optional<std::string>& refusal() const { return refusal_; }
 
@@ -33,10 +34,28 @@ public:
     void to_listing(std::string_view line);
     void to_both(std::string_view line);
 
-    /// Closes the log, then puts the listing in place; later lines go to the console. `with_the_listing` runs in one
-    /// step with the listing's rename, so that a stop comes before both or after both. Gives the name of a file that
-    /// was not written whole, which for the listing means that the old one is left.
-    [[nodiscard]] std::optional<std::string> close(const std::function<void()>& with_the_listing = [] {});
+    /// A file that was not written whole: by its name, and when another user set up what stands there, with why it
+    /// was refused (`files::planted_output`).
+    struct lost_file {
+        std::string name;
+        std::optional<std::string> refusal;
+    };
+
+    /// The lines that end the log follow, and may have to be taken back (see `take_back_ending`).
+    void mark_log_ending();
+    /// Makes sure that the log file holds all of the log. Gives it when it does not, and it is then closed: later
+    /// lines go to the console.
+    [[nodiscard]] std::optional<lost_file> check_log();
+    /// Takes the lines that followed `mark_log_ending` out of the log again, where it is a regular file, and keeps
+    /// what was written after `check_log`.
+    void take_back_ending();
+    /// Closes the log; later lines go to the console. Gives it when it was not written whole.
+    [[nodiscard]] std::optional<lost_file> close_log();
+    /// Puts the listing in place. `with_the_listing` runs in one step with the listing's rename, so that a stop comes
+    /// before both or after both. Gives the listing when it was not written whole, and the old one is then left.
+    [[nodiscard]] std::optional<lost_file> close_listing(const std::function<void()>& with_the_listing = [] {});
+    /// Closes the log, then puts the listing in place, as the two above. Gives a file that was not written whole.
+    [[nodiscard]] std::optional<lost_file> close(const std::function<void()>& with_the_listing = [] {});
 
 private:
     std::ostream& console_;

@@ -92,9 +92,9 @@ private:
             check_outputs();
             process_within_memory();
         } catch (const msgsys::fatal_stop&) {
-            return finish(std::max(messages_.error_count(), 1));
+            return end(std::max(messages_.error_count(), 1));
         }
-        return finish(messages_.error_count());
+        return end(messages_.error_count() + (log_lost_ ? 1 : 0));
     }
 
     bool is_input(const std::string& path) const {
@@ -177,16 +177,45 @@ private:
         return std::move(text).value_or("");
     }
 
+    /// The log ends before the result replaces anything, so that a log that cannot be written to its end leaves it
+    /// as it was.
     void write_result(const std::string& contents) {
+        const auto announce = [&] {
+            messages_.issue(support::either<message::map_written, message::source_written>(rewrites()), output());
+        };
+        bool told = false;
         try {
-            files::write_file(output(), contents);
+            std::optional<files::staged_file> result;
+            result.emplace(output(), contents);
+            try {
+                told = messages_.end_log_ahead([&] {
+                    announce();
+                    static_cast<void>(finish(0));
+                });
+            } catch (const files::write_error& failure) {
+                console_ << "|> FATAL ERROR: " << failure.what() << '\n';
+                log_lost_ = true;
+                return;
+            }
+            result->commit();
         } catch (const files::write_error& failure) {
+            // An output that was opened and took not all of the source, such as /dev/full, was no failure to open.
+            if (!rewrites() && dynamic_cast<const files::unfinished_write*>(&failure) != nullptr)
+                messages_.fatal(message::cannot_write_map, files::name_with_reason(failure));
             if (!rewrites())
                 messages_.fatal(message::cannot_open, files::name_with_reason(failure));
             return messages_.issue_as(msgsys::severity::error, message::cannot_write_map,
                                       files::name_with_reason(failure));
         }
-        messages_.issue(support::either<message::map_written, message::source_written>(rewrites()), output());
+        if (!told)
+            announce();
+    }
+
+    /// The last lines, unless they were written ahead of the result and still hold.
+    int end(int errors) {
+        if (messages_.ending_stands(errors > 0))
+            return support::exit_success;
+        return finish(errors);
     }
 
     int finish(int errors) {
@@ -202,6 +231,7 @@ private:
     msgsys::MsgSys messages_;
     command_line command_;
     options options_;
+    bool log_lost_ = false; ///< the log could not be written to its end, and the console has it
 };
 
 } // namespace

@@ -64,13 +64,13 @@ auto write_or(support::message_taking<"s"> failure, support::reporter& log, cons
 }
 
 /// The state table stands in the current folder under the design's name.
-files::staged_file stage_state_table(const std::string& text, const std::string& design_name,
-                                     const command_line& command, support::reporter& log) {
+void stage_state_table(std::optional<files::staged_file>& table, const std::string& text,
+                       const std::string& design_name, const command_line& command, support::reporter& log) {
     const auto source = files::file_name(design_name);
     const auto path = files::with_extension(source, ".tbl");
     if (is_tree_file(path, command) || files::is_among(path, {command.log, source}))
         log.fatal(message::cannot_write_state_table, path + ": the name is in use for another file");
-    return write_or(message::cannot_write_state_table, log, [&] { return files::staged_file(path, text); });
+    write_or(message::cannot_write_state_table, log, [&] { table.emplace(path, text); });
 }
 
 /// Both files are written in full before either replaces anything.
@@ -79,10 +79,12 @@ void write_results(const tree::design& whole, const std::optional<std::string>& 
     auto tree_file = write_or(message::cannot_write_tree, log, [&] {
         return files::staged_file(command.output, design_text(whole, tree::expander_style));
     });
-    if (state_table) {
-        auto table_file = stage_state_table(*state_table, whole.header.name, command, log);
-        write_or(message::cannot_replace_state_table, log, [&] { table_file.commit(); });
-    }
+    std::optional<files::staged_file> table_file;
+    if (state_table)
+        stage_state_table(table_file, *state_table, whole.header.name, command, log);
+    log.end_log_ahead_of_results(whole.header.name);
+    if (table_file)
+        write_or(message::cannot_replace_state_table, log, [&] { table_file->commit(); });
     write_or(message::cannot_replace_tree, log, [&] { tree_file.commit(); });
 }
 

@@ -40,6 +40,8 @@ bool reporting_errors(console& out, Work work) {
         return true;
     } catch (const fatal_error& failure) {
         report(failure);
+    } catch (const files::unfinished_write& failure) {
+        report(cannot_write(failure.path()).after(severity::note, failure.what()));
     } catch (const files::write_error& failure) {
         report(cannot_open(failure.path()).after(severity::note, failure.what()));
     } catch (const std::bad_alloc&) {
@@ -62,9 +64,16 @@ public:
             reporting_errors(out_, [&] { abandon_chain(); });
         tell_of_svf();
         say_farewell();
-        const bool logged = reporting_errors(out_, [&] { close_logs(); });
+        // The logs end before the SVF file replaces anything, so that a log that cannot be written to its end leaves
+        // the earlier SVF file, as any other failure does.
+        const bool logged = reporting_errors(out_, [&] { check_logs(); });
+        if (svf_file_ && !(logged && reporting_errors(out_, [&] { svf_file_->commit(); }))) {
+            svf_file_.reset();
+            tell_of_svf();
+        }
+        const bool closed = reporting_errors(out_, [&] { close_logs(); });
         out_.finish_line();
-        return succeeded && logged;
+        return succeeded && logged && closed;
     }
 
 private:
@@ -91,10 +100,8 @@ private:
         const bool succeeded = process_chain({asked_, settings_, out_, *tap_, svf, interrupt_, results_}, chain);
         tap_->reset();
         svf.trst();
-        if (svf.on() && !interrupt_.raised()) { // half an SVF file would play like a whole one
-            files::write_file(asked_.svf_file(), svf.finish());
-            svf_written_ = true;
-        }
+        if (svf.on() && !interrupt_.raised()) // half an SVF file would play like a whole one
+            svf_file_.emplace(asked_.svf_file(), svf.finish());
         return succeeded;
     }
 
@@ -102,7 +109,7 @@ private:
         if (asked_.svf == svf_mode::off)
             return;
         const auto path = asked_.svf_file();
-        if (svf_written_)
+        if (svf_file_)
             out_.say("==> SVF file [" + path + "] written", framing::starts);
         else
             out_.say("==> SVF file [" + path + "] not written" +
@@ -233,6 +240,12 @@ private:
                     framing::stands);
     }
 
+    /// What is written to the logs so far, where they are open.
+    void check_logs() {
+        log_.check();
+        trace_.check();
+    }
+
     /// A run that ended early has not opened them yet. One that ended before its outputs were found to be neither its
     /// inputs nor each other does not know what a file that is there holds, and leaves it alone.
     void close_logs() {
@@ -262,7 +275,7 @@ private:
     std::optional<tap> tap_;
     std::optional<fatal_error> missing_port_;
     std::optional<steady_clock::time_point> start_;
-    bool svf_written_ = false;
+    std::optional<files::staged_file> svf_file_; ///< made whole, and put in place once the logs are known to be
     bool outputs_checked_ = false;
 };
 

@@ -163,12 +163,12 @@ private:
         for (std::size_t at = 0; at < outputs.size(); ++at)
             outputs[at].row = &output_files[at];
         deliver(outputs);
-        report(outputs);
     }
 
-    /// Stages what the run keeps, then commits it, and deletes the rest, also what an earlier run left. An output
-    /// that cannot be written is an error of the run, and what the run keeps then is what it keeps after an error.
-    /// Leaves `staged` set for the outputs that were committed.
+    /// Stages what the run keeps, ends the log, then commits what it keeps, and deletes the rest, also what an earlier
+    /// run left. An output that cannot be written is an error of the run, and what the run keeps then is what it keeps
+    /// after an error; a log that cannot be written to its end stops the run, which keeps nothing. Leaves `staged` set
+    /// for the outputs that were committed, and reports them.
     void deliver(deliveries& outputs) {
         const auto& copy = delivery_of(outputs, output_role::jedec_copy);
         const auto fail = [&](delivery& each, const files::write_error& failure) {
@@ -186,9 +186,19 @@ private:
                 continue;
             try {
                 each.staged = each.row->stage(run, each.made);
+                if (each.staged)
+                    each.staged->close(); // a listing's last page may not fit, which must be known before the log ends
             } catch (const files::write_error& failure) {
                 fail(each, failure);
             }
+        }
+        for (auto& each : outputs)
+            if (each.staged && !kept(*each.row))
+                each.staged = nullptr;
+        bool told = false;
+        try {
+            told = log_.end_log_ahead_of_results(design_.header.name, [&] { report(outputs); });
+        } catch (const support::run_stopped&) { // nothing is kept of a run whose log was lost
         }
         for (auto& each : outputs) {
             try {
@@ -204,6 +214,8 @@ private:
                 files::remove_file(names_.*each.row->name);
             }
         }
+        if (!told || log_.failed())
+            report(outputs);
     }
 
     /// What the simulation wrote, the number of failed checks, then what was made from the others.

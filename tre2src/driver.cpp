@@ -87,7 +87,9 @@ void convert(const std::string& tree_name, files::named_by chosen, const std::st
         const auto devices = support::device_table::load();
         if (!devices)
             log.fatal(message::no_device_table);
-        files::write_file(output, source_text(std::move(design), *devices));
+        files::staged_file result(output, source_text(std::move(design), *devices));
+        log.end_log_ahead_of_results(tree_name);
+        result.commit();
     } catch (const unprintable& failure) {
         log.fatal(message::tree_refused, failure.what());
     } catch (const files::write_error& failure) {

@@ -31,6 +31,10 @@ fatal_error cannot_open(const std::string& path) {
         .after(severity::plain, format("(%s) Memory available [%8lu]", program_name, free_memory()));
 }
 
+fatal_error cannot_write(const std::string& path) {
+    return fatal_error(format("(%s) cannot write <%s>", program_name, path.c_str()));
+}
+
 unsigned long free_memory() {
     return static_cast<unsigned long>(::sysconf(_SC_AVPHYS_PAGES) * ::sysconf(_SC_PAGESIZE));
 }

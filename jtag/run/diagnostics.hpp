@@ -39,6 +39,8 @@ std::string range_note(long value, long lowest, long limit);
 void check_range(long value, long lowest, long limit, std::string_view label);
 
 fatal_error cannot_open(const std::string& path);
+/// For an output that was opened, but could not take all that was written to it.
+fatal_error cannot_write(const std::string& path);
 
 /// The machine's free memory in bytes.
 unsigned long free_memory();

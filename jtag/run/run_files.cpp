@@ -66,9 +66,25 @@ void held_log::open() {
         file_.emplace(path_).write(std::exchange(held_, {}));
 }
 
+void held_log::check() {
+    try {
+        if (file_)
+            file_->check();
+    } catch (const files::write_error&) {
+        lost_ = true;
+        throw;
+    }
+}
+
 void held_log::close() {
-    if (file_)
+    if (!file_)
+        return;
+    if (!lost_)
+        return file_->close();
+    try {
         file_->close();
+    } catch (const files::write_error&) { // NOLINT(bugprone-empty-catch): the check has said so
+    }
 }
 
 } // namespace zolt::jtag

@@ -60,12 +60,16 @@ public:
 
     /// Creates the file, unless it is open already.
     void open();
+    /// Throws when the open file could not take all that was written to it. It is then lost: closing it says nothing
+    /// more.
+    void check();
     void close();
 
 private:
     std::string path_;
     std::string held_;
     std::optional<files::log_file> file_;
+    bool lost_ = false;
 };
 
 } // namespace zolt::jtag

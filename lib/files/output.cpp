@@ -80,6 +80,14 @@ mode_t permissions_at_commit(const std::string& path, int temporary, const std::
     return usual & allowed;
 }
 
+/// A result stays in the group of the file that it replaces where the user may give it that group: the superuser any,
+/// and another user one that they are a member of. Elsewhere it gets the group of any new file of the user's.
+void keep_group(int temporary, gid_t group) {
+    struct stat made {};
+    if (::fstat(temporary, &made) == 0 && made.st_gid != group)
+        static_cast<void>(::fchown(temporary, static_cast<uid_t>(-1), group)); // refused where it may not be given
+}
+
 void discard(const std::string& temporary) {
     stop_shelter shelter;
     ::unlink(temporary.c_str());
@@ -263,10 +271,12 @@ staged_file::staged_file(const text_source& contents, std::string path, durabili
     const int descriptor = create_unique(directory_of(target_), temporary_);
     if (descriptor < 0)
         throw write_error(path_, errno);
+    if (replaces && !planted_file(path_)) // whoever put a file there would choose the result's group
+        keep_group(descriptor, old.st_gid);
     permissions_ = permissions_at_commit(path_, descriptor, copied);
     if (const int error = fill(descriptor, contents, how)) {
         discard(temporary_);
-        throw write_error(path_, error);
+        throw unfinished_write(path_, error);
     }
 }
 
@@ -470,13 +480,16 @@ log_file log_file::adopt(std::string path, int descriptor) {
 
 log_file::log_file(log_file&& other) noexcept
     : path_(std::move(other.path_)), pending_(std::move(other.pending_)),
-      descriptor_(std::exchange(other.descriptor_, -1)), error_number_(other.error_number_) {}
+      descriptor_(std::exchange(other.descriptor_, -1)), error_number_(other.error_number_), mark_(other.mark_),
+      after_passage_(std::move(other.after_passage_)) {}
 
 log_file::~log_file() {
     release();
 }
 
 void log_file::write(std::string_view text) {
+    if (after_passage_)
+        after_passage_->append(text);
     pending_.append(text);
     if (pending_.size() >= chunk_size)
         flush();
@@ -490,7 +503,51 @@ void log_file::flush() {
 
 void log_file::close() {
     if (const int error = release())
-        throw write_error(path_, error);
+        throw unfinished_write(path_, error);
+}
+
+void log_file::check() {
+    flush();
+    if (error_number_ != 0)
+        throw unfinished_write(path_, error_number_);
+}
+
+void log_file::mark() {
+    flush();
+    struct stat file {};
+    mark_.reset();
+    if (descriptor_ >= 0 && ::fstat(descriptor_, &file) == 0 && S_ISREG(file.st_mode))
+        mark_ = file.st_size;
+}
+
+void log_file::cut() {
+    const auto from = std::exchange(mark_, std::nullopt);
+    const auto after = std::exchange(after_passage_, std::nullopt).value_or("");
+    if (!from || error_number_ != 0)
+        return;
+    pending_.clear();
+    if (::ftruncate(descriptor_, *from) != 0 || ::lseek(descriptor_, *from, SEEK_SET) < 0)
+        error_number_ = errno;
+    write(after);
+}
+
+void log_file::drop_mark() {
+    mark_.reset();
+    after_passage_.reset();
+}
+
+void log_file::write_ending(const std::function<void()>& ending) {
+    mark();
+    ending();
+    end_passage();
+    check();
+}
+
+void log_file::settle_ending(bool failed) {
+    if (failed)
+        cut();
+    else
+        drop_mark();
 }
 
 int log_file::release() {

@@ -34,6 +34,13 @@ public:
     using write_error::write_error;
 };
 
+/// A file that was opened, or a result that was begun, could not take all that was written to it: the disk is full, or
+/// the device takes nothing more.
+class unfinished_write : public write_error {
+public:
+    using write_error::write_error;
+};
+
 class stop_shelter;
 
 enum class durability {
@@ -144,6 +151,24 @@ public:
     /// Throws when any write, or the close itself, failed.
     void close();
 
+    /// Writes what is buffered, and throws as `close` would when any write so far failed. A run checks its log so
+    /// before its results replace any file, so that a log that cannot hold the run's end is a failure of the run.
+    void check();
+    /// Marks where the file ends now, so that a passage that follows can be taken out again: a run's ending, written
+    /// ahead of its results, that a later failure makes untrue.
+    void mark();
+    /// Ends the passage: what is written from here on is kept, by `cut` too.
+    void end_passage() { after_passage_.emplace(); }
+    /// Takes the passage out again where the file is a regular one (a device or a pipe keeps it), keeps what followed
+    /// it, and drops the mark.
+    void cut();
+    void drop_mark();
+    /// `mark`, `ending`, which writes the passage, `end_passage` and `check`: the ending of a run, written ahead of its
+    /// results, and known to be in the file.
+    void write_ending(const std::function<void()>& ending);
+    /// Once the results are in place: keeps the ending, or after a failure takes it out again with `cut`.
+    void settle_ending(bool failed);
+
     const std::string& path() const { return path_; }
 
 private:
@@ -154,6 +179,8 @@ private:
     std::string pending_;
     int descriptor_ = -1;
     int error_number_ = 0;
+    std::optional<off_t> mark_;                ///< where the mark is, in a regular file
+    std::optional<std::string> after_passage_; ///< what was written after the passage
 };
 
 } // namespace zolt::files

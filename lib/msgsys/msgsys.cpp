@@ -85,6 +85,32 @@ void MsgSys::close_log() {
     }
 }
 
+bool MsgSys::end_log_ahead(const std::function<void()>& ending) {
+    if (!log_ || ahead_)
+        return false;
+    try {
+        ahead_ = true;
+        log_->write_ending(ending);
+        return true;
+    } catch (const files::write_error&) {
+        ahead_ = false;
+        auto lost = std::exchange(log_, std::nullopt);
+        try {
+            lost->close();
+        } catch (const files::write_error&) { // NOLINT(bugprone-empty-catch): it is reported as the failure below
+        }
+        direct_output_to(console_);
+        throw;
+    }
+}
+
+bool MsgSys::ending_stands(bool failed) {
+    if (!std::exchange(ahead_, false) || !log_)
+        return false;
+    log_->settle_ending(failed);
+    return !failed;
+}
+
 void MsgSys::write_raw(std::string_view text) {
     if (log_)
         log_->write(text);

@@ -15,6 +15,7 @@
 #include "lib/msgsys/message_file.hpp"
 #include "lib/support/reporter.hpp"
 
+#include <functional>
 #include <iostream>
 
 namespace zolt::msgsys {
@@ -41,6 +42,13 @@ public:
 
     /// Throws `files::write_error` when some of the log could not be written.
     void close_log();
+    /// For a run whose results are ready to replace the files: writes `ending` to the log file and makes sure that
+    /// the file holds all of the log, before anything is replaced. When it does not, the log is given up for the
+    /// console and `files::write_error` is thrown. False without a log file, where the ending follows the results.
+    bool end_log_ahead(const std::function<void()>& ending);
+    /// Once the results are in place: whether the ending written ahead stands. After a failure since, it is taken
+    /// out of the log, and the messages that came after it stay, for the caller to follow with its ending.
+    bool ending_stands(bool failed);
 
     /// Writes a message with the severity that the file gives it. After a fatal stop, messages no longer stop the run,
     /// so that a program can write its summary.
@@ -87,6 +95,7 @@ private:
     int errors_ = 0;
     int warnings_ = 0;
     bool stopped_ = false;
+    bool ahead_ = false; ///< an ending was written ahead of the results
 };
 
 } // namespace zolt::msgsys

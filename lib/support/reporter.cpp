@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 namespace zolt::support {
 namespace {
@@ -138,6 +139,46 @@ void reporter::summary(std::string_view file_name) {
                   {profile_.name, profile_.memory == memory_figure::peak ? heap.peak : heap.requested});
     print_builtin(failed() ? builtin::terminated : builtin::processed,
                   {profile_.name, file_name, profile_.name, errors_, warnings_});
+    write(profile_.after_summary);
+}
+
+bool reporter::end_log_ahead_of_results(std::string_view file_name, const std::function<void()>& announce) {
+    return end_log_ahead_of_results([&] {
+        if (announce)
+            announce();
+        summary(file_name);
+    });
+}
+
+bool reporter::end_log_ahead_of_results(const std::function<void()>& ending) {
+    if (!log_ || failed() || ahead_)
+        return false;
+    try {
+        end_progress_line();
+        ahead_ = true;
+        log_->write_ending(ending); // and what was written before is checked too
+        return true;
+    } catch (const files::write_error&) {
+        ahead_ = false;
+        lose_log();
+        throw run_stopped{};
+    }
+}
+
+bool reporter::ending_stands() {
+    if (!std::exchange(ahead_, false) || !log_)
+        return false;
+    log_->settle_ending(failed()); // what came after an ending that said all was well takes its place
+    return !failed();
+}
+
+void reporter::lose_log() {
+    const auto path = log_->path();
+    try {
+        std::exchange(log_, std::nullopt)->close();
+    } catch (const files::write_error&) { // NOLINT(bugprone-empty-catch): it is reported below
+    }
+    report_without_stopping(builtin::cannot_close_log, path);
 }
 
 void reporter::close_log() {
@@ -153,7 +194,8 @@ void reporter::close_log() {
 }
 
 void reporter::finish(std::string_view file_name) {
-    summary(file_name);
+    if (!ending_stands())
+        summary(file_name);
     close_log();
 }
 
@@ -201,5 +243,4 @@ void reporter::report_without_stopping(builtin id, std::string_view argument) {
     count(severity::fatal);
     print_builtin(id, {argument});
 }
-
 } // namespace zolt::support

@@ -71,6 +71,7 @@ struct program_profile {
     missing_message_file when_missing = missing_message_file::ends_run;
     banner_form banner = banner_form::standard;
     memory_figure memory = memory_figure::peak;
+    std::string_view after_summary = {}; ///< what ends the log after the counts
 };
 
 /// A message with its texts, checked as compiled, to be issued later. Two are equal when they would say the same.
@@ -157,9 +158,21 @@ public:
 
     /// Writes the memory figure and the counts.
     void summary(std::string_view file_name);
+    /// For a run that has succeeded so far, and whose results are ready to replace the files: writes `announce`, which
+    /// tells of the results as if they were in place, and the summary to the log file, and makes sure that the file
+    /// holds them, before anything is replaced. A log that cannot be written to its end is system error Z2, on the
+    /// console, which stops the run by throwing `run_stopped`: so the results are left unwritten, as after any error.
+    /// When a result then cannot be put in place, the messages that say so take the place of both in the log, and
+    /// `finish` writes the summary after them. Without a log file nothing is written ahead, and false is returned.
+    bool end_log_ahead_of_results(std::string_view file_name, const std::function<void()>& announce = {});
+    /// The same for a program that ends its log in words of its own, which `ending` writes.
+    bool end_log_ahead_of_results(const std::function<void()>& ending);
+    /// Once the results are in place: whether the log's ending was written ahead and still stands. When the run failed
+    /// after it, it is taken back, and false tells the caller to write the ending that the run has now.
+    bool ending_stands();
     /// Closes a log file; a failure is system error Z2, on the console. Never throws.
     void close_log();
-    /// `summary`, then `close_log`.
+    /// `summary`, unless the summary written ahead stands, then `close_log`.
     void finish(std::string_view file_name);
 
     int error_count() const { return errors_; }
@@ -181,6 +194,8 @@ private:
     std::string checked_text(int number, std::span<const message_argument> values);
     void print_builtin(builtin id, argument_list values);
     void report_without_stopping(builtin id, std::string_view argument = {});
+    /// Closes a log that could not be written with system error Z2, on the console.
+    void lose_log();
 
     program_profile profile_;
     std::ostream& console_;
@@ -190,6 +205,7 @@ private:
     int warnings_ = 0;
     int progress_column_ = 0;
     run_status status_ = run_status::clean;
+    bool ahead_ = false; ///< `end_log_ahead_of_results` has written the ending
 };
 
 } // namespace zolt::support

@@ -239,5 +239,64 @@ TEST_F(outputs, an_input_that_a_program_names_itself_is_no_pipe_that_another_use
     EXPECT_THAT(folder.read("counter.zbs"), HasSubstr("PIN 13 CLK"));
 }
 
+TEST_F(outputs, that_fail_after_the_log_has_ended_leave_a_log_that_ends_with_the_failure) {
+    // A device is written when its result is put in place, after the log has ended: its failure then takes the place
+    // of the summary that the log had ahead of it.
+    for (const auto& each : replacements) {
+        const auto command = naming(each, "/dev/full") + " -log run.log";
+        ASSERT_EQ(shell(each.preparation).status, 0) << each.preparation;
+        const auto run = shell(command);
+        if (run.status != support::exit_failure)
+            continue; // an output that the run can do without
+        const auto logged = files::read_file("run.log").value_or("");
+        EXPECT_THAT(logged, Not(testing::ContainsRegex("[Ss]uccessfully"))) << command << "\n" << logged;
+        EXPECT_THAT(logged, testing::ContainsRegex("[Tt]erminated")) << command << "\n" << logged;
+        EXPECT_THAT(logged, HasSubstr("/dev/full")) << command;
+        std::filesystem::remove("run.log");
+    }
+}
+
+TEST_F(outputs, that_take_nothing_are_named_for_that_and_not_for_another_failure) {
+    folder.write("board.wch", "'counter' zolt845 e 6 counter.jed / -f /dev/full;\n"); // e writes to its results
+    folder.write("answers", "o\no\no\no\n");
+    const struct {
+        std::string command, says, wrong;
+    } cases[] = {
+        {"zoltjed counter -zb2 /dev/full", "The output /dev/full cannot be written", "cannot be opened"},
+        {"zoltpar counter -tre /dev/full", "cannot write /dev/full", "still holds an earlier design"},
+        {"zoltpro -i board.wch -s A <answers", "cannot write </dev/full>", "cannot open"},
+        {"rm -f counter.out; zoltpro -i counter.wch -s A -o /dev/full <answers", "cannot write </dev/full>",
+         "cannot open"},
+    };
+    folder.write("counter.wch", "'counter' zolt845 p 6 counter.jed / ;\n");
+    for (const auto& [command, says, wrong] : cases) {
+        const auto run = shell(command);
+        const auto said = std::regex_replace(run.output(), std::regex("\\s+"), " "); // zoltjed wraps its lines
+        EXPECT_EQ(run.status, support::exit_failure) << command << "\n" << run.output();
+        EXPECT_THAT(said, HasSubstr(says)) << command;
+        EXPECT_THAT(said, Not(HasSubstr(wrong))) << command;
+    }
+}
+
+TEST_F(outputs, a_listing_renamed_over_a_third_users_file_in_a_sticky_folder_is_refused_as_theirs) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    constexpr uid_t runner = 54322;
+    constexpr uid_t third = 54321;
+    const test::shared_installation installed({"zoltpar"});
+    ASSERT_EQ(::chmod(".", 01777), 0);
+    folder.write("c.zbs", files::read_file("counter.zbs").value());
+    folder.write("c.lis", "theirs");
+    ASSERT_EQ(::chmod("c.lis", 0666) + ::chown("c.lis", third, third), 0);
+    const auto run = folder.run("setpriv",
+                                {"--reuid=" + std::to_string(runner), "--regid=" + std::to_string(runner),
+                                 "--clear-groups", "--", installed.program("zoltpar"), "c"},
+                                {.environment = {{"VORTEN", installed.path()}}});
+    EXPECT_EQ(run.status, support::exit_failure) << run.output();
+    EXPECT_THAT(run.output(), HasSubstr("c.lis is another user's file"));
+    EXPECT_THAT(run.output(), Not(HasSubstr("could not be written to its end")));
+    EXPECT_EQ(folder.read("c.lis"), "theirs");
+}
+
 } // namespace
 } // namespace zolt::chain

@@ -4,8 +4,11 @@
 #include "tests/chain/stepped_run.hpp"
 #include "tests/support/tool_chain.hpp"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace zolt::chain {
@@ -42,6 +45,9 @@ struct replacement {
     std::vector<std::string> results; ///< those that are not there yet are given an old text
     bool withdraws = false;         ///< a failed run removes them, or marks them as failed, lest they pass for its own
     std::string removed_first = {}; ///< a result of an earlier run that goes as this one starts, and so may be missing
+    std::string log_option = "-log";
+
+    std::string with_log(const std::string& log) const { return command + " " + log_option + " " + log; }
 };
 
 std::ostream& operator<<(std::ostream& out, const replacement& each) {
@@ -65,7 +71,13 @@ const replacement replacements[] = {
     {"named_annotation", ":", "zoltbak counter -pbk annotated.zbs", {"annotated.zbs"}},
     {"disassembler", ":", "zoltjed counter", {"counter.zb2"}},
     {"checksums", ":", "zoltjed counter -jdm", {"counter.jdm"}},
-    {"programmer", "printf 'o\\no\\no\\n' >answers", "zoltpro -i board.wch -s A <answers", {"board.svf"}},
+    {"programmer",
+     "printf 'o\\no\\no\\no\\n' >answers",
+     "zoltpro -i board.wch -s A <answers",
+     {"board.svf"},
+     false,
+     "",
+     "-o"},
 };
 
 class replacing : public testing::TestWithParam<replacement> {
@@ -141,6 +153,71 @@ TEST_P(replacing, reports_a_full_disk_and_leaves_nothing_half_written) {
                 << name << " is left with " << text.value_or("").size() << " bytes";
         }
     }
+}
+
+TEST_P(replacing, fails_when_its_log_cannot_be_written_to_its_end_and_leaves_what_a_failed_run_leaves) {
+    restore();
+    const auto run = shell(GetParam().with_log("/dev/full"));
+    EXPECT_EQ(run.status, support::exit_failure) << run.output();
+    EXPECT_THAT(run.output(), testing::HasSubstr("/dev/full"));
+    for (const auto& [name, text] : results()) {
+        const bool withdrawn = GetParam().withdraws && text.value_or(failed_tree) == failed_tree;
+        const bool made_afresh = name == GetParam().removed_first && text == after.at(name); // it is this source's
+        EXPECT_TRUE(withdrawn || made_afresh || text == before.at(name)) << name << " is replaced:\n" << run.output();
+    }
+}
+
+/// A group other than the user's own that the user may give a file, if there is one: the superuser may give any,
+/// another user one of their groups.
+std::optional<gid_t> group_to_give() {
+    if (::geteuid() == 0)
+        return 54321;
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    std::erase(groups, ::getegid());
+    return groups.empty() ? std::nullopt : std::optional(groups.front());
+}
+
+/// Gives the files `group` and the mode 0640, runs `command`, and expects each back so.
+void expect_group_kept(const test::workspace& folder, const std::string& command, const std::vector<std::string>& names,
+                       gid_t group) {
+    for (const auto& name : names)
+        ASSERT_EQ(::chown(name.c_str(), static_cast<uid_t>(-1), group) + ::chmod(name.c_str(), 0640), 0) << name;
+    const auto run = folder.run("sh", {"-c", "PATH=$VORTEN/bin:$PATH; " + command});
+    ASSERT_NE(run.status, support::exit_failure) << run.output();
+    for (const auto& name : names) {
+        struct stat result {};
+        ASSERT_EQ(::stat(name.c_str(), &result), 0) << name;
+        EXPECT_EQ(result.st_gid, group) << name << " after " << command;
+        EXPECT_EQ(result.st_mode & 0777, 0640U) << name << " after " << command;
+    }
+}
+
+TEST_P(replacing, keeps_the_group_of_each_file_that_it_replaces) {
+    const auto group = group_to_give();
+    if (!group)
+        GTEST_SKIP() << "the user is in no group but their own";
+    restore();
+    std::vector<std::string> names;
+    for (const auto& name : GetParam().results)
+        if (name != GetParam().removed_first) // deleted first, so that it is made afresh
+            names.push_back(name);
+    // A copy gives its group no more than its original does.
+    if (GetParam().name == "back_annotator")
+        names.push_back("counter.zbs");
+    if (GetParam().name == "test_vectors")
+        names.push_back("counter.jed");
+    expect_group_kept(folder, GetParam().command, names, *group);
+}
+
+TEST(listing, keeps_the_group_of_the_listing_that_it_replaces) {
+    const auto group = group_to_give();
+    if (!group)
+        GTEST_SKIP() << "the user is in no group but their own";
+    const test::workspace folder;
+    folder.write("m.zbs", machine_source("AN_OUTPUT"));
+    folder.must_run("zoltpar", {"m"});
+    expect_group_kept(folder, "zoltpar m", {"m.lis", "VORTEN2.TRE"}, *group);
 }
 
 INSTANTIATE_TEST_SUITE_P(, replacing, testing::ValuesIn(replacements), [](auto& each) { return each.param.name; });

@@ -31,7 +31,8 @@ support::program_profile profile_of(const command_line& line) {
             .message_file = "ZOLTMIN.MSG",
             .search = support::data_search::everywhere,
             .when_missing = support::missing_message_file::reported_in_log,
-            .banner = support::banner_form::minimiser};
+            .banner = support::banner_form::minimiser,
+            .after_summary = "\n"};
 }
 
 /// An input that another user planted under a name that the program made is a file that cannot be read.
@@ -154,8 +155,11 @@ private:
     }
 
     void write_result(std::string_view text) const {
-        if (!log_.failed())
-            files::write_file(options_.output, text);
+        if (log_.failed())
+            return;
+        files::staged_file result(options_.output, text);
+        log_.end_log_ahead_of_results(design_name_);
+        result.commit();
     }
 
     const command_line& line_;
@@ -182,9 +186,7 @@ int run(const support::arguments& words, std::ostream& console) {
         std::cerr << "yylex: Token buffer overflow\n";
         return support::exit_failure;
     }
-    log.summary(stage.design_name());
-    log.write("\n");
-    log.close_log();
+    log.finish(stage.design_name());
     return log.exit_status();
 }
 

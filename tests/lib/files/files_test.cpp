@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
@@ -419,6 +420,60 @@ TEST(output, a_copy_gives_nobody_more_than_its_original) {
         EXPECT_EQ(folder.read("copy"), "x");
     }
     ::umask(mask);
+}
+
+TEST(output, a_result_keeps_the_group_of_the_file_that_it_replaces_where_the_user_may_give_it) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as a member of chosen groups";
+    constexpr uid_t user = 54321;
+    constexpr gid_t own_group = 54321;
+    constexpr gid_t joined = 54330;  // a group that the user is a member of
+    constexpr gid_t foreign = 54340; // and one that they are not
+    const test::workspace folder;
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    const struct {
+        gid_t before;
+        mode_t mode;
+        bool copy; // of a file of the group that it had
+        gid_t after;
+        mode_t copy_mode;
+    } cases[] = {
+        {joined, 0640, false, joined, 0640},
+        {joined, 0660, true, joined, 0660},
+        {foreign, 0640, false, own_group, 0640}, // as before: the user cannot give it that group
+        {foreign, 0664, true, own_group, 0604},  // nor the copy the group's rights on the original
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        for (const std::string name : {"result", "original"}) {
+            folder.write(name, "old");
+            ASSERT_EQ(::chown(name.c_str(), user, c.before) + ::chmod(name.c_str(), c.mode), 0);
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const gid_t groups[] = {joined};
+            if (::setgroups(1, groups) != 0 || ::setgid(own_group) != 0 || ::setuid(user) != 0)
+                ::_exit(3);
+            try {
+                if (c.copy)
+                    staged_file("result", "new", durability::cached, copy_of{"original"}).commit();
+                else
+                    write_file("result", "new");
+            } catch (const write_error&) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(status, 0);
+        struct stat result {};
+        ASSERT_EQ(::stat("result", &result), 0);
+        EXPECT_EQ(folder.read("result"), "new");
+        EXPECT_EQ(result.st_gid, c.after);
+        EXPECT_EQ(result.st_mode & 0777, c.copy ? c.copy_mode : c.mode);
+    }
 }
 
 TEST(output, nobody_else_can_read_a_result_before_it_is_whole) {
