@@ -147,9 +147,17 @@ std::vector<std::string> example_sources() {
     return sources;
 }
 
+/// Designs whose simulations hold FOR, IF and ELSE, WHILE, a FOR variable compared with a number, radix numbers and
+/// nested blocks, which no example has, so that the edits reach them too.
+std::vector<std::string> design_sources() {
+    return {test::source_directory() + "/tests/chain/designs/loops.zbs",
+            test::source_directory() + "/tests/chain/designs/nested.zbs"};
+}
+
 TEST(trees_of_the_chain, are_all_taken_at_every_stage) {
     test::use_build_as_installation();
     auto sources = example_sources();
+    std::ranges::copy(design_sources(), std::back_inserter(sources));
     sources.push_back(test::source_directory() + "/tests/compiler/everything.zbs");
     const auto trees = all_staged_trees(sources);
     EXPECT_GE(trees.size(), 30u);
@@ -483,6 +491,33 @@ TEST(edits_of_every_kind, that_a_reader_takes_compile_and_simulate_alike) {
     const test::workspace folder;
     const auto figures = sweep(
         trees, {.families = all_families() & ~single_line_families(), .simulate = true, .stride = 199, .first = 5});
+    EXPECT_GE(figures.made, 100u);
+    EXPECT_GT(figures.taken, 0u);
+    for (const auto& failure : figures.failures)
+        ADD_FAILURE() << failure;
+}
+
+/// Each design goes through every stage, and its simulation passes all its checks, in its FOR and WHILE loops and in
+/// both branches of its IFs.
+TEST(designs_of_the_sweep, go_through_the_chain_and_pass_their_checks) {
+    test::use_build_as_installation();
+    for (const auto& source : design_sources()) {
+        const test::workspace folder;
+        folder.write("d.zbs", files::read_file(source).value_or(""));
+        test::tool_chain chain;
+        ASSERT_TRUE(chain.build("d.zbs")) << source << "\n" << chain.transcript();
+        EXPECT_TRUE(chain.simulate()) << source << "\n" << chain.transcript();
+        EXPECT_TRUE(chain.last_run().says("End of the simulation")) << source << "\n" << chain.transcript();
+    }
+}
+
+/// A fixed sample of every kind of edit in the designs' trees, held to both oracles. Out of CI until the reader
+/// refuses what the compiler never writes: run with --gtest_also_run_disabled_tests --gtest_filter='*designs*'.
+TEST(edits_of_the_designs, DISABLED_that_a_reader_takes_compile_and_simulate_alike) {
+    test::use_build_as_installation();
+    const auto trees = all_staged_trees(design_sources());
+    const test::workspace folder;
+    const auto figures = sweep(trees, {.families = all_families(), .simulate = true, .stride = 61, .first = 3});
     EXPECT_GE(figures.made, 100u);
     EXPECT_GT(figures.taken, 0u);
     for (const auto& failure : figures.failures)
