@@ -437,6 +437,18 @@ const swept_edit listed_edits[] = {
     {"serial_transmitter.zbs", "zoltpar", "operator 17->36", "3 3 LAST_BIT", "3 17", "3 36"},
     // SHIFTING = /_ST0 * _ST1 becomes a second equation of the register: /_ST0 = _ST1
     {"serial_transmitter.zbs", "zoltmin -tre2tre", "two deleted", "3 24", "4 1 SHIFTING", "5 18"},
+    // the comparand of IF I = 2 in a simulation's FOR
+    {"loops.zbs", "zoltmin -tre2tre", "number+x", "8 1 I", "8 4 2", "8 4 2x"},
+    {"loops.zbs", "zoltmin -tre2tre", "number negative", "8 1 I", "8 4 2", "8 4 -2"},
+    {"loops.zbs", "zoltmin -tre2tre", "number with a plus", "8 1 I", "8 4 2", "8 4 +2"},
+    {"loops.zbs", "zoltmin -tre2tre", "number 99999999999", "8 1 I", "8 4 2", "8 4 99999999999"},
+    {"loops.zbs", "zoltmin -tre2tre", "number 4294967298", "8 1 I", "8 4 2", "8 4 4294967298"},
+    {"loops.zbs", "zoltmin -tre2tre", "number empty", "8 1 I", "8 4 2", "8 4"},
+    // the FOR variable of IF I = 2 changed into a signal
+    {"loops.zbs", "zoltmin -tre2tre", "name->signal", "7 24", "8 1 I", "8 1 CLK"},
+    // the variable of a FOR head changed, with an IF J = 2 in its body
+    {"nested.zbs", "zoltmin -tre2tre", "name->signal", "7 10", "8 1 J", "8 1 CLK"},
+    {"nested.zbs", "zoltmin -tre2tre", "name->signal", "11 24", "12 1 J", "12 1 CLK"},
 };
 
 /// The tree after each listed edit, as the sweep makes it; empty for one that it does not make.
