@@ -338,7 +338,7 @@ constexpr int status_without_end = -1;
 test::run_result run_bounded(std::string_view program, const support::arguments& words) {
     if (program != "zoltsimu")
         return test::run_in_process(program, words);
-    constexpr unsigned seconds = 3;
+    constexpr unsigned seconds = 2;
     constexpr rlim_t file_bytes = rlim_t{64} << 20;
     constexpr rlim_t memory_bytes = rlim_t{2} << 30;
     constexpr std::size_t kept_output = std::size_t{1} << 20;

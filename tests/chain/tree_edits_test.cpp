@@ -523,14 +523,14 @@ TEST(designs_of_the_sweep, go_through_the_chain_and_pass_their_checks) {
     }
 }
 
-/// A fixed sample of every kind of edit in the designs' trees, held to both oracles. Out of CI until the reader
-/// refuses what the compiler never writes: run with --gtest_also_run_disabled_tests --gtest_filter='*designs*'.
-TEST(edits_of_the_designs, DISABLED_that_a_reader_takes_compile_and_simulate_alike) {
+/// A fixed sample of every kind of edit in the designs' trees, held to both oracles; build/tests/chain/sweep --designs
+/// makes every edit.
+TEST(edits_of_the_designs, that_a_reader_takes_compile_and_simulate_alike) {
     test::use_build_as_installation();
     const auto trees = all_staged_trees(design_sources());
     const test::workspace folder;
-    const auto figures = sweep(trees, {.families = all_families(), .simulate = true, .stride = 61, .first = 3});
-    EXPECT_GE(figures.made, 100u);
+    const auto figures = sweep(trees, {.families = all_families(), .simulate = true, .stride = 397, .first = 3});
+    EXPECT_GE(figures.made, 90u);
     EXPECT_GT(figures.taken, 0u);
     for (const auto& failure : figures.failures)
         ADD_FAILURE() << failure;
