@@ -1,12 +1,15 @@
-// sweep [--kinds LIST] [--source-only] [--later] [--jobs N] [STRIDE [FIRST]]
-//   makes the edits of a hand in the examples' trees at every stage, and lists each edit that a reader takes although
-//   the source that zolttpl2 writes from it does not compile, or although the tree and the tree compiled from that
-//   source simulate otherwise. Then it gives the figures by kind of edit.
+// sweep [--kinds LIST] [--source-only] [--later] [--jobs N] [--designs] [STRIDE [FIRST]]
+//   makes the edits of a hand in the trees of the examples and of the designs in tests/chain/designs at every stage,
+//   and lists each edit that a reader takes although the source that zolttpl2 writes from it does not compile, or
+//   although the tree and the tree compiled from that source simulate otherwise. Then it gives the figures by kind of
+//   edit.
 //   --kinds LIST   the kinds of edit, such as number,operator: delete, duplicate, misspell, kin, move, swap, two,
 //                  level, number, operator, name and target; single for the first four, all (the default) for every one
 //   --source-only  holds the edits to the first rule alone, which is much sooner
 //   --later        lists also the edits whose source simulates but that a later stage or the simulator refuses
 //   --jobs N       splits the sweep among N processes
+//   --designs      edits the trees of the designs in tests/chain/designs alone, which hold the statements of a
+//                  simulation that the examples lack
 //   STRIDE [FIRST] tries only every STRIDEth edit, from the FIRSTth
 #include "lib/files/input.hpp"
 #include "lib/files/output.hpp"
@@ -26,7 +29,7 @@ namespace zolt::chain {
 namespace {
 
 constexpr std::string_view usage =
-    "usage: sweep [--kinds LIST] [--source-only] [--later] [--jobs N] [STRIDE [FIRST]]\n"
+    "usage: sweep [--kinds LIST] [--source-only] [--later] [--jobs N] [--designs] [STRIDE [FIRST]]\n"
     "  LIST: delete, duplicate, misspell, kin, move, swap, two, level, number, operator, name, target, single, all\n";
 
 /// Runs the sweep in `jobs` processes, each on its share of the edits, and adds up what they found.
@@ -78,6 +81,7 @@ int run_sweep(const support::arguments& words, std::ostream& console) {
     sweep_options options{.families = all_families(), .simulate = true};
     std::size_t jobs = 1;
     bool list_refused_later = false;
+    bool designs_alone = false;
     std::vector<std::string> numbers;
     for (std::size_t at = 0; at < words.size(); ++at) {
         const auto& word = words[at];
@@ -93,6 +97,8 @@ int run_sweep(const support::arguments& words, std::ostream& console) {
             options.simulate = false;
         } else if (word == "--later") {
             list_refused_later = true;
+        } else if (word == "--designs") {
+            designs_alone = true;
         } else if (word == "--jobs" && has_value) {
             const auto count = support::parse_number<unsigned>(words[++at]);
             if (!count || *count == 0 || *count > 64) {
@@ -113,15 +119,19 @@ int run_sweep(const support::arguments& words, std::ostream& console) {
     options.stride = *stride;
     options.first = *first;
     std::vector<staged_tree> trees;
-    for (const auto& entry : std::filesystem::directory_iterator(test::source_directory() + "/examples")) {
-        if (entry.path().extension() != ".zbs")
-            continue;
-        const test::workspace folder;
-        const auto name = entry.path().filename().string();
-        folder.write(name, files::read_file(entry.path().string()).value_or(""));
-        for (auto& staged : staged_trees(name))
-            trees.push_back(std::move(staged));
-    }
+    std::vector<std::string> folders{test::source_directory() + "/tests/chain/designs"};
+    if (!designs_alone)
+        folders.push_back(test::source_directory() + "/examples");
+    for (const auto& sources : folders)
+        for (const auto& entry : std::filesystem::directory_iterator(sources)) {
+            if (entry.path().extension() != ".zbs")
+                continue;
+            const test::workspace folder;
+            const auto name = entry.path().filename().string();
+            folder.write(name, files::read_file(entry.path().string()).value_or(""));
+            for (auto& staged : staged_trees(name))
+                trees.push_back(std::move(staged));
+        }
     std::ranges::stable_sort(trees, {}, [](const staged_tree& staged) { return staged.example; });
     const auto figures = [&] {
         const test::workspace folder;

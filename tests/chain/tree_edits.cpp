@@ -8,10 +8,17 @@
 #include "lib/tree/reader.hpp"
 #include "tests/support/tool_chain.hpp"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <span>
 #include <unordered_set>
@@ -322,6 +329,61 @@ struct reader {
     support::arguments words;
 };
 
+/// The status of a simulation that was stopped because it did not end.
+constexpr int status_without_end = -1;
+
+/// Runs a program of the chain, as `test::run_in_process` does. The simulator runs in a process of its own, which is
+/// stopped after some seconds, and whose files and memory are bounded: an edit can make a WHILE that never ends, and
+/// then the simulator writes its history until it is stopped.
+test::run_result run_bounded(std::string_view program, const support::arguments& words) {
+    if (program != "zoltsimu")
+        return test::run_in_process(program, words);
+    constexpr unsigned seconds = 2;
+    constexpr rlim_t file_bytes = rlim_t{64} << 20;
+    constexpr rlim_t memory_bytes = rlim_t{2} << 30;
+    constexpr std::size_t kept_output = std::size_t{1} << 20;
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {.status = status_without_end, .out = "no pipe"};
+    std::cout.flush();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit files{file_bytes, file_bytes};
+        const rlimit memory{memory_bytes, memory_bytes};
+        ::setrlimit(RLIMIT_FSIZE, &files);
+        ::setrlimit(RLIMIT_AS, &memory);
+        ::alarm(seconds);
+        const auto run = test::run_in_process(program, words);
+        const auto text = std::to_string(run.status) + "\n" + run.out.substr(0, kept_output);
+        for (std::size_t at = 0; at < text.size();) {
+            const auto written = ::write(ends[1], text.data() + at, text.size() - at);
+            if (written <= 0)
+                break;
+            at += static_cast<std::size_t>(written);
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string text;
+    char block[16384];
+    for (ssize_t length; (length = ::read(ends[0], block, sizeof block)) != 0;)
+        if (length > 0)
+            text.append(block, static_cast<std::size_t>(length));
+        else if (errno != EINTR)
+            break;
+    ::close(ends[0]);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    const auto line_end = text.find('\n');
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || line_end == std::string::npos)
+        return {.status = status_without_end, .out = "zoltsimu did not end within " + std::to_string(seconds) + " s"};
+    return {.status = support::parse_number<int>(text.substr(0, line_end)).value_or(status_without_end),
+            .out = text.substr(line_end + 1)};
+}
+
 const reader readers[] = {
     {"zoltbpp", {}},           {"zoltexp", {}},
     {"zoltmin", {"-tre2tre"}}, {"zolttpl2", {std::string(tree::default_tree_name), "-zbs", "back.zbs"}},
@@ -543,6 +605,8 @@ struct simulation {
     std::string text() const {
         if (!simulated)
             return stopped;
+        if (status == status_without_end)
+            return "the simulation does not end";
         std::string text = std::to_string(checks.size()) + " checks, status " + std::to_string(status);
         std::size_t clashing = 0;
         for (const auto& each : checks)
@@ -588,7 +652,7 @@ simulation simulated_after_its_stages() {
                                       : flags.pending(tree::stage::expand)   ? reader{"zoltexp", {}}
                                       : flags.pending(tree::stage::minimize) ? reader{"zoltmin", {"-tre2tre"}}
                                                                              : reader{"zoltsimu", {}};
-        const auto run = test::run_in_process(program, words);
+        const auto run = run_bounded(program, words);
         if (run.status == support::exit_failure)
             return {.stopped = std::string(program) + " ends 1: " + message_of(run.output())};
         if (program == "zoltsimu")
@@ -620,7 +684,7 @@ edit_outcome try_tree(const std::string& tree, bool simulate) {
     for (const auto& [program, words] : readers) {
         remove_all_files();
         files::write_file(std::string(tree::default_tree_name), tree);
-        const auto run = test::run_in_process(program, words);
+        const auto run = run_bounded(program, words);
         if (run.status == support::exit_failure)
             continue;
         outcome.taken = true;

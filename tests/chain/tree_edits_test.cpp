@@ -147,9 +147,17 @@ std::vector<std::string> example_sources() {
     return sources;
 }
 
+/// Designs whose simulations hold FOR, IF and ELSE, WHILE, a FOR variable compared with a number, radix numbers and
+/// nested blocks, which no example has, so that the edits reach them too.
+std::vector<std::string> design_sources() {
+    return {test::source_directory() + "/tests/chain/designs/loops.zbs",
+            test::source_directory() + "/tests/chain/designs/nested.zbs"};
+}
+
 TEST(trees_of_the_chain, are_all_taken_at_every_stage) {
     test::use_build_as_installation();
     auto sources = example_sources();
+    std::ranges::copy(design_sources(), std::back_inserter(sources));
     sources.push_back(test::source_directory() + "/tests/compiler/everything.zbs");
     const auto trees = all_staged_trees(sources);
     EXPECT_GE(trees.size(), 30u);
@@ -429,6 +437,18 @@ const swept_edit listed_edits[] = {
     {"serial_transmitter.zbs", "zoltpar", "operator 17->36", "3 3 LAST_BIT", "3 17", "3 36"},
     // SHIFTING = /_ST0 * _ST1 becomes a second equation of the register: /_ST0 = _ST1
     {"serial_transmitter.zbs", "zoltmin -tre2tre", "two deleted", "3 24", "4 1 SHIFTING", "5 18"},
+    // the comparand of IF I = 2 in a simulation's FOR
+    {"loops.zbs", "zoltmin -tre2tre", "number+x", "8 1 I", "8 4 2", "8 4 2x"},
+    {"loops.zbs", "zoltmin -tre2tre", "number negative", "8 1 I", "8 4 2", "8 4 -2"},
+    {"loops.zbs", "zoltmin -tre2tre", "number with a plus", "8 1 I", "8 4 2", "8 4 +2"},
+    {"loops.zbs", "zoltmin -tre2tre", "number 99999999999", "8 1 I", "8 4 2", "8 4 99999999999"},
+    {"loops.zbs", "zoltmin -tre2tre", "number 4294967298", "8 1 I", "8 4 2", "8 4 4294967298"},
+    {"loops.zbs", "zoltmin -tre2tre", "number empty", "8 1 I", "8 4 2", "8 4"},
+    // the FOR variable of IF I = 2 changed into a signal
+    {"loops.zbs", "zoltmin -tre2tre", "name->signal", "7 24", "8 1 I", "8 1 CLK"},
+    // the variable of a FOR head changed, with an IF J = 2 in its body
+    {"nested.zbs", "zoltmin -tre2tre", "name->signal", "7 10", "8 1 J", "8 1 CLK"},
+    {"nested.zbs", "zoltmin -tre2tre", "name->signal", "11 24", "12 1 J", "12 1 CLK"},
 };
 
 /// The tree after each listed edit, as the sweep makes it; empty for one that it does not make.
@@ -484,6 +504,33 @@ TEST(edits_of_every_kind, that_a_reader_takes_compile_and_simulate_alike) {
     const auto figures = sweep(
         trees, {.families = all_families() & ~single_line_families(), .simulate = true, .stride = 199, .first = 5});
     EXPECT_GE(figures.made, 100u);
+    EXPECT_GT(figures.taken, 0u);
+    for (const auto& failure : figures.failures)
+        ADD_FAILURE() << failure;
+}
+
+/// Each design goes through every stage, and its simulation passes all its checks, in its FOR and WHILE loops and in
+/// both branches of its IFs.
+TEST(designs_of_the_sweep, go_through_the_chain_and_pass_their_checks) {
+    test::use_build_as_installation();
+    for (const auto& source : design_sources()) {
+        const test::workspace folder;
+        folder.write("d.zbs", files::read_file(source).value_or(""));
+        test::tool_chain chain;
+        ASSERT_TRUE(chain.build("d.zbs")) << source << "\n" << chain.transcript();
+        EXPECT_TRUE(chain.simulate()) << source << "\n" << chain.transcript();
+        EXPECT_TRUE(chain.last_run().says("End of the simulation")) << source << "\n" << chain.transcript();
+    }
+}
+
+/// A fixed sample of every kind of edit in the designs' trees, held to both oracles; build/tests/chain/sweep --designs
+/// makes every edit.
+TEST(edits_of_the_designs, that_a_reader_takes_compile_and_simulate_alike) {
+    test::use_build_as_installation();
+    const auto trees = all_staged_trees(design_sources());
+    const test::workspace folder;
+    const auto figures = sweep(trees, {.families = all_families(), .simulate = true, .stride = 397, .first = 3});
+    EXPECT_GE(figures.made, 90u);
     EXPECT_GT(figures.taken, 0u);
     for (const auto& failure : figures.failures)
         ADD_FAILURE() << failure;

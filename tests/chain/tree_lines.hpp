@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -66,10 +67,15 @@ inline std::string source_tree_after(const std::string& file_name, const std::st
     return tree;
 }
 
-/// The same for one of the examples.
+/// An example, or one of the designs that hold what the examples lack: the statements of a simulation.
+inline std::string design_path(const std::string& name) {
+    const auto example = test::source_directory() + "/examples/" + name;
+    return std::filesystem::exists(example) ? example : test::source_directory() + "/tests/chain/designs/" + name;
+}
+
+/// The same for one of the examples or of those designs.
 inline std::string example_tree_after(const std::string& example, const std::string& stage) {
-    return source_tree_after(example, files::read_file(test::source_directory() + "/examples/" + example).value_or(""),
-                             stage);
+    return source_tree_after(example, files::read_file(design_path(example)).value_or(""), stage);
 }
 
 /// Changes the lines, and gives the number, from 1, of the line that is to be refused; 0 when it finds no place.
