@@ -67,12 +67,13 @@ std::string placed_signals::line_text(const placement::entry& line) {
     return line.written_number.empty() ? kind : kind + " " + line.written_number;
 }
 
-bool placed_signals::is_past(const placement::entry& line, const support::device_record& device, bool every_device) {
+bool placed_signals::is_past(const placement::entry& line, const support::device_record& device, held_to which) {
     const bool is_pin = line.kind == placement::site_kind::pin;
     if (line.number.value_or(0) <= (is_pin ? device.pin_count : device.node_count))
         return false;
     const auto kind = is_pin ? "pin" : "node";
     const auto& number = line.written_number;
+    const bool every_device = which == held_to::every_device;
     if (every_device && line.name.empty())
         log_.error(message::nameless_on_no_device, file_name_, kind, number);
     else if (every_device)
@@ -99,7 +100,7 @@ void placed_signals::check_bounds(const placement::placement_file& placement, co
     const auto& most_pins = largest(&device_record::pin_count);
     const auto& most_nodes = largest(&device_record::node_count);
     for (const auto& entry : placement.entries)
-        is_past(entry, entry.kind == placement::site_kind::pin ? most_pins : most_nodes, true);
+        is_past(entry, entry.kind == placement::site_kind::pin ? most_pins : most_nodes, held_to::every_device);
 }
 
 void placed_signals::check_sites(const placement::placement_file& placement, const support::device_record& device) {
@@ -114,7 +115,7 @@ void placed_signals::check_sites(const placement::placement_file& placement, con
         const int number = *entry.number;
         const bool is_pin = entry.kind == site_kind::pin;
         const auto kind = is_pin ? "pin" : "node";
-        if (is_past(entry, device, false) || entry.name.empty() || is_power_or_unconnected(entry.name))
+        if (is_past(entry, device, held_to::design_device) || entry.name.empty() || is_power_or_unconnected(entry.name))
             continue;
         if (is_pin && is_supply_pin(number))
             log_.error(message::pin_for_supply, file_name_, entry.name, number, device.name);

@@ -46,9 +46,14 @@ private:
     void add(const placement::entry& line, const std::string& name);
     void check_sites(const placement::placement_file& placement, const support::device_record& device);
     void check_bounds(const placement::placement_file& placement, const support::device_table& devices);
+    /// What the device that a line is held to stands for.
+    enum class held_to {
+        design_device, ///< the design's own
+        every_device,  ///< the largest of the table, so that a number past it is past every device
+    };
     /// Whether the line names a pin or node past the last of `device`, which it then reports: as one that the design's
-    /// device does not have, or, where `device` is only the largest of the table, as one that no device has.
-    bool is_past(const placement::entry& line, const support::device_record& device, bool every_device);
+    /// device does not have, or as one that no device has.
+    bool is_past(const placement::entry& line, const support::device_record& device, held_to which);
 
     std::string file_name_;
     support::reporter& log_;

@@ -145,10 +145,12 @@ std::vector<pulse> pulses_of(const test_bench& bench, operand_list clocks) {
     std::vector<pulse> pulses;
     for (const auto& named : clocks) {
         bench.signal_of(named);
-        pulses.push_back({named.signal, named.means_high, device.inverted_pulses && !named.means_high});
+        pulses.push_back({.signal = named.signal,
+                          .positive = named.means_high,
+                          .falls_first = device.inverted_pulses && !named.means_high});
     }
     if (clocks.empty() && device.default_clock != 0)
-        pulses.push_back({device.default_clock, true, false});
+        pulses.push_back({.signal = device.default_clock, .positive = true, .falls_first = false});
     else if (clocks.empty())
         bench.later.queue(message::no_default_clock);
     return pulses;
