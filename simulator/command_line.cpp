@@ -8,11 +8,37 @@
 #include "simulator/network/messages.hpp"
 #include "simulator/output_files.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace zolt::simulator {
 namespace {
 
 constexpr std::string_view default_vector_limit = "512";
 constexpr int highest_vector_limit = 32000;
+
+/// The options that name a file of the run which no other option may name, the outputs among them as the table of
+/// outputs gives them. Held on the stack, since the run's memory figure counts what the heap holds.
+std::array<std::string_view, output_role_count + 3> file_options() {
+    std::array<std::string_view, output_role_count + 3> names{"-s"};
+    std::ranges::transform(output_files, names.begin() + 1, &output_file::option);
+    names[output_role_count + 1] = "-plc";
+    names[output_role_count + 2] = "-log";
+    return names;
+}
+
+/// A word that begins several options stands for the first: -j for -jdc, -t for -trf.
+constexpr std::array other_options{
+    std::string_view("-jed"),        std::string_view("-in"),      std::string_view("-c"),
+    std::string_view("-?"),          std::string_view("-vectors"), std::string_view("-fullhistory"),
+    std::string_view("-cmpvectors"), std::string_view("-1eqn"),    std::string_view("-qa"),
+    std::string_view("-x0"),         std::string_view("-x1"),      std::string_view("-xx")};
+
+std::array<std::string_view, output_role_count + 3 + other_options.size()> every_option() {
+    std::array<std::string_view, output_role_count + 3 + other_options.size()> names;
+    std::ranges::copy(other_options, std::ranges::copy(file_options(), names.begin()).out);
+    return names;
+}
 
 bool any_overwritten(std::vector<std::string> others, const std::vector<std::string>& outputs) {
     for (const auto& output : outputs) {
@@ -27,11 +53,9 @@ bool any_overwritten(std::vector<std::string> others, const std::vector<std::str
 
 // "-1eqn" asks for the tree to be loaded piece by piece, to save memory. It is accepted, and changes nothing.
 command_line::command_line(const support::arguments& words, support::reporter& log)
-    : options_({"-s", "-jdc", "-plc", "-trf", "-trv", "-hst", "-jed", "-log", "-in", "-c", "-?", "-vectors",
-                "-fullhistory", "-cmpvectors", "-1eqn", "-qa", "-x0", "-x1", "-xx"}),
-      log_(log) {
+    : options_(every_option()), log_(log) {
     options_.parse(words);
-    for (const auto* option : {"-log", "-trf", "-trv", "-hst", "-jdc", "-plc", "-s"})
+    for (const auto option : file_options())
         if (!options_.value_unique(option))
             log.fatal(message::file_named_twice);
 }
@@ -81,7 +105,7 @@ file_names command_line::files(const std::string& design_name) {
     std::vector<std::string> outputs;
     outputs.reserve(output_files.size() + 1);
     for (const auto& output : output_files)
-        outputs.push_back(names.*output.name = options_.output_value(output.option, base, output.extension));
+        outputs.push_back(names.of(output.role) = options_.output_value(output.option, base, output.extension));
     outputs.push_back(names.log);
 
     std::vector<std::string> inputs{files::resolve_input(design_name),

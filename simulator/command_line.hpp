@@ -9,9 +9,15 @@
 #include "simulator/network/logic.hpp"
 #include "simulator/outputs/test_vectors.hpp"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 namespace zolt::simulator {
+
+/// The files that a run writes besides its log, in the order of the table of outputs (output_files.hpp).
+enum class output_role { history, trace, jedec_copy, vector_trace };
+constexpr std::size_t output_role_count = 4;
 
 /// An empty name stands for a file that this run does without.
 struct file_names {
@@ -22,11 +28,11 @@ struct file_names {
     std::string fuse_map;
     files::named_by fuse_map_named_by = files::named_by::program;
 
-    std::string history;
-    std::string trace;
-    std::string vector_trace;
-    std::string jedec_copy;
+    std::array<std::string, output_role_count> outputs; ///< by role
     std::string log;
+
+    std::string& of(output_role role) { return outputs[static_cast<std::size_t>(role)]; }
+    const std::string& of(output_role role) const { return outputs[static_cast<std::size_t>(role)]; }
 };
 
 class command_line {

@@ -12,6 +12,8 @@
 #include "simulator/outputs/listings.hpp"
 #include "simulator/simulation.hpp"
 
+#include <cassert>
+
 namespace zolt::simulator {
 namespace {
 
@@ -79,7 +81,7 @@ private:
         names_ = std::move(names);
         on_stop_.emplace([names = names_] { // a stopped run vouches for no output, nor for an earlier run's
             for (const auto& output : output_files)
-                files::remove_file(names.*output.name);
+                files::remove_file(names.of(output.role));
         });
     }
 
@@ -110,7 +112,7 @@ private:
 
         design_.top().pin_count = device_.pin_count;
         heading_.emplace(listing_heading{design_.header, device_.name});
-        listings_.emplace(*heading_, names_.history, names_.trace);
+        listings_.emplace(*heading_, names_.of(output_role::history), names_.of(output_role::trace));
         simulation_.emplace(design_.top(), device_, names_, settings, *listings_, log_).run();
     }
 
@@ -144,8 +146,11 @@ private:
     };
     using deliveries = std::array<delivery, output_files.size()>;
 
+    /// The outputs are in the order of the table, which is that of the roles.
     static delivery& delivery_of(deliveries& outputs, output_role role) {
-        return *std::ranges::find(outputs, role, [](const delivery& each) { return each.row->role; });
+        auto& found = outputs[static_cast<std::size_t>(role)];
+        assert(found.row->role == role);
+        return found;
     }
 
     void finish_outputs() {
@@ -153,7 +158,7 @@ private:
             log_.print(message::simulation_ended);
         if (!simulation_) { // stopped before it simulated
             for (const auto& output : output_files)
-                files::remove_file(names_.*output.name);
+                files::remove_file(names_.of(output.role));
             return;
         }
 
@@ -177,7 +182,7 @@ private:
             log_.count(support::severity::error);
             log_.print(message::cannot_write, failure.what());
             if (had_copy && !kept(*copy.row) && &each != &copy)
-                log_.print(message::copy_not_kept, names_.*copy.row->name);
+                log_.print(message::copy_not_kept, names_.of(copy.row->role));
         };
         finished_run run{*listings_, *heading_, *simulation_, names_};
         for (auto& each : outputs) {
@@ -211,7 +216,7 @@ private:
         for (auto& each : outputs) {
             if (!each.staged || !kept(*each.row)) {
                 each.staged = nullptr;
-                files::remove_file(names_.*each.row->name);
+                files::remove_file(names_.of(each.row->role));
             }
         }
         if (!told || log_.failed())
@@ -220,15 +225,16 @@ private:
 
     /// What the simulation wrote, the number of failed checks, then what was made from the others.
     void report(const deliveries& outputs) {
-        const auto tell = [&](bool made_from_another) {
+        enum class made { by_the_simulation, from_another_output };
+        const auto tell = [&](made how) {
             for (const auto& each : outputs)
-                if (each.staged && each.row->made_from.has_value() == made_from_another)
-                    log_.print(each.row->written, names_.*each.row->name);
+                if (each.staged && each.row->made_from.has_value() == (how == made::from_another_output))
+                    log_.print(each.row->written, names_.of(each.row->role));
         };
-        tell(false);
+        tell(made::by_the_simulation);
         if (const auto clashes = simulation_->recorded().clashes(); clashes != 0)
             log_.print(message::clash_total, clashes);
-        tell(true);
+        tell(made::from_another_output);
     }
 
     std::optional<files::stop_hook> on_stop_; // first, so that it goes last

@@ -16,7 +16,7 @@ files::staged_file* stage_trace(finished_run& run, std::optional<files::staged_f
 }
 
 files::staged_file* stage_copy(finished_run& run, std::optional<files::staged_file>& made) {
-    return &made.emplace(run.names.jedec_copy, run.simulated.copy()->text(), files::durability::cached,
+    return &made.emplace(run.names.of(output_role::jedec_copy), run.simulated.copy()->text(), files::durability::cached,
                          files::copy_of{run.names.fuse_map});
 }
 
@@ -26,7 +26,7 @@ files::staged_file* stage_vector_trace(finished_run& run, std::optional<files::s
     if (traced.widest_name() <= 1)
         return nullptr;
     auto& trace = run.listings.trace_if_used()->finished();
-    made.emplace(run.names.vector_trace, "");
+    made.emplace(run.names.of(output_role::vector_trace), "");
     write_vector_trace(traced, run.heading, trace, [&](std::string_view piece) { made->append(piece); });
     made->close();
     return &*made;
@@ -34,16 +34,14 @@ files::staged_file* stage_vector_trace(finished_run& run, std::optional<files::s
 
 } // namespace
 
-const std::array<output_file, 4> output_files{{
-    // role, option and default extension, name, message once written, kept after, made from, staging
-    {output_role::history, "-hst", ".HST", &file_names::history, message::history_written, kept_after::error,
-     std::nullopt, stage_history},
-    {output_role::trace, "-trf", ".TRF", &file_names::trace, message::trace_written, kept_after::oscillation,
-     std::nullopt, stage_trace},
-    {output_role::jedec_copy, "-jdc", ".JDC", &file_names::jedec_copy, message::jedec_copy_written,
-     kept_after::clean_run, std::nullopt, stage_copy},
-    {output_role::vector_trace, "-trv", ".TRV", &file_names::vector_trace, message::vector_trace_written,
-     kept_after::oscillation, output_role::trace, stage_vector_trace},
+const std::array<output_file, output_role_count> output_files{{
+    // role, option and default extension, message once written, kept after, made from, staging
+    {output_role::history, "-hst", ".HST", message::history_written, kept_after::error, std::nullopt, stage_history},
+    {output_role::trace, "-trf", ".TRF", message::trace_written, kept_after::oscillation, std::nullopt, stage_trace},
+    {output_role::jedec_copy, "-jdc", ".JDC", message::jedec_copy_written, kept_after::clean_run, std::nullopt,
+     stage_copy},
+    {output_role::vector_trace, "-trv", ".TRV", message::vector_trace_written, kept_after::oscillation,
+     output_role::trace, stage_vector_trace},
 }};
 
 } // namespace zolt::simulator

@@ -26,8 +26,6 @@ struct finished_run {
     const file_names& names;
 };
 
-enum class output_role { history, trace, jedec_copy, vector_trace };
-
 /// Which runs keep an output besides a clean one, which keeps every output that it has. A listing shows what led to
 /// an error or an oscillation.
 enum class kept_after {
@@ -40,7 +38,6 @@ struct output_file {
     output_role role;
     std::string_view option; ///< names it; the default name is the design's base name with `extension`
     std::string_view extension;
-    std::string file_names::*name;
     support::message_taking<"s"> written;
     kept_after kept;
     /// Made from the staged file of that output, and so only when that one was staged. Reported after the others, and
@@ -51,7 +48,7 @@ struct output_file {
     files::staged_file* (*stage)(finished_run& run, std::optional<files::staged_file>& made);
 };
 
-/// In the order in which they are staged and reported.
-extern const std::array<output_file, 4> output_files;
+/// In the order in which they are staged and reported, which is that of the roles.
+extern const std::array<output_file, output_role_count> output_files;
 
 } // namespace zolt::simulator

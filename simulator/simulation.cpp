@@ -71,11 +71,11 @@ void built_circuit::open_copy(const file_names& names, logic initial_value, supp
     if (model->sites.prevents_vectors())
         return refuse({message::vectors_need_pin_numbers});
     if (model->device.family == series::zolt8 && !model->sites.was_read())
-        return refuse({message::vectors_need_placement, names.jedec_copy});
+        return refuse({message::vectors_need_placement, names.of(output_role::jedec_copy)});
     const auto fuse_map = read_beside_design(names.fuse_map, names.fuse_map_named_by, log);
     if (!fuse_map)
         return refuse({message::no_fuse_map, names.fuse_map});
-    if (const auto refused = files::creation_refused(names.jedec_copy))
+    if (const auto refused = files::creation_refused(names.of(output_role::jedec_copy)))
         return refuse({message::cannot_create_jedec_copy, *refused});
     auto copy = jedec_copy::of(*fuse_map);
     if (!copy || copy->pin_count() != model->signals.physical_pins())

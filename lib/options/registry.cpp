@@ -20,7 +20,10 @@ bool has_extension(std::string_view path) {
 
 } // namespace
 
-registry::registry(std::initializer_list<std::string_view> names) {
+registry::registry(std::initializer_list<std::string_view> names)
+    : registry(std::span<const std::string_view>(names.begin(), names.size())) {}
+
+registry::registry(std::span<const std::string_view> names) {
     for (const auto name : names)
         options_.push_back({std::string(name)});
 }

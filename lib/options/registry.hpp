@@ -16,6 +16,7 @@ class registry {
 public:
     /// The names include their '-'.
     explicit registry(std::initializer_list<std::string_view> names);
+    explicit registry(std::span<const std::string_view> names);
 
     /// Takes the command line without the program's name. A bare first word is the value of "-in"; other words that
     /// follow no option are ignored.
