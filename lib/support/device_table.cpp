@@ -64,8 +64,11 @@ std::vector<int> read_power_pins(int field, bool listed, number_list& numbers) {
 
 std::optional<device_record> read_record(std::string_view line, files::line_reader& lines) {
     const auto words = split_words(line);
-    if (words.size() < words_per_record || !parse_number(words[code_word]))
+    if (words.size() < words_per_record)
         return std::nullopt;
+    for (const auto counted : {code_word, vcc_word, gnd_word, pin_map_word, pairs_word})
+        if (!parse_number(words[counted]))
+            return std::nullopt;
     const auto number = [&](word index) { return std::max<int>(0, parse_number<short>(words[index]).value_or(0)); };
     const auto yes = [&](word index) { return words[index] == "YES"; };
 
@@ -128,6 +131,7 @@ int device_record::pair_lookup(int first) const {
 device_table::device_table(std::string_view text) {
     files::line_reader lines(text);
     std::string_view section;
+    bool damaged = false;
     while (const auto line = lines.next()) {
         if (line->text.starts_with('#')) {
             auto rest = line->text.substr(1);
@@ -135,21 +139,26 @@ device_table::device_table(std::string_view text) {
             whole_ = whole_ || section == table_section::end;
             if (!section.empty())
                 lines.next(); // the heading
-        } else if (!section.empty()) {
-            if (auto record = read_record(line->text, lines)) {
+        } else if (!section.empty() && !trim(line->text).empty()) {
+            auto record = read_record(line->text, lines);
+            damaged = damaged || !record; // a record cut short or run into the next one
+            if (record) {
                 record->section = section;
                 records_.push_back(std::move(*record));
             }
         }
     }
+    whole_ = whole_ && !damaged;
 }
 
 std::optional<device_table> device_table::load(data_search search) {
+    auto table = read(search);
+    return table && table->whole() ? std::move(table) : std::nullopt;
+}
+
+std::optional<device_table> device_table::read(data_search search) {
     const auto text = read_data_file(device_table_file, search);
-    if (!text)
-        return std::nullopt;
-    device_table table(*text);
-    return table.whole() ? std::optional(std::move(table)) : std::nullopt;
+    return text ? std::optional<device_table>(std::in_place, *text) : std::nullopt;
 }
 
 const device_record* device_table::find_by_code(int code) const {

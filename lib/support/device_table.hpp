@@ -78,14 +78,18 @@ struct device_record {
 
 class device_table {
 public:
-    /// Parses the text of parse.msg. Lines that are no well-formed record are passed over.
+    /// Parses the text of parse.msg. What stands outside the sections (the message texts) and blank lines are passed
+    /// over; a line of a section that is no well-formed record, with all the numbers that it counts, is damage.
     explicit device_table(std::string_view text);
 
-    /// Reads parse.msg; nothing when it cannot be opened, or when it ends before its section END, as a table that
-    /// was cut short does: a program then refuses it as it refuses a missing one.
+    /// Reads parse.msg; nothing when it cannot be opened, or when it is not whole: a program then refuses it as it
+    /// refuses a missing one.
     static std::optional<device_table> load(data_search search = data_search::installation);
 
-    /// Whether the text ran as far as the section END.
+    /// Reads parse.msg, whole or not; nothing when it cannot be opened.
+    static std::optional<device_table> read(data_search search = data_search::installation);
+
+    /// Whether the text ran as far as the section END, and every line of its sections was part of a record.
     bool whole() const { return whole_; }
 
     // Each gives the first such record, or null.

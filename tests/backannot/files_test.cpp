@@ -184,9 +184,15 @@ TEST(files, a_placement_is_never_taken_unchecked) {
     std::size_t line_300 = 0;
     for (int line = 0; line < 300; ++line)
         line_300 = whole.find('\n', line_300) + 1;
-    // What stands for parse.msg: nothing, tables that know no device that a CHIP statement can name, or one cut short.
+    // So may a table whose record of a device has lost its last fields.
+    auto damaged = whole;
+    const auto record_end = damaged.find('\n', damaged.find(" ZOLT845 "));
+    damaged.erase(record_end - 19, 19); // its supply pins, its list switch and its counts
+    // What stands for parse.msg: nothing, tables that know no device that a CHIP statement can name, or one cut short
+    // or damaged.
     const std::optional<std::string> tables[] = {
-        std::nullopt, "", noise, without_chips, whole.substr(0, line_300), whole.substr(0, whole.size() * 95 / 100)};
+        std::nullopt, "", noise, without_chips, whole.substr(0, line_300), whole.substr(0, whole.size() * 95 / 100),
+        damaged};
     const std::string placements[] = {"PIN 4294967319 A\nNODE 5 B\n", "PIN 2 A\nNODE 5 B\nPIN 2 C\n", placement};
 
     for (const auto& table : tables) {

@@ -13,7 +13,6 @@ constexpr std::string_view table_text = "1 TEXT 2 3 NO NO NO NO NO 1 2 NO NO 0 0
                                         "110 ONLYPAIRS 20 0 NO NO NO NO NO 20 10 NO NO 0 2\r\n"
                                         "5 0\r\n"
                                         "5 7\r\n"
-                                        "111 CUTSHORT 20 0 NO NO NO NO NO 20 10 NO NO 9999 0\r\n"
                                         "#\r\n"
                                         "#ZEBS\r\n"
                                         "code name\r\n"
@@ -50,6 +49,25 @@ TEST(device_table, is_whole_only_as_far_as_its_end_section) {
     const auto end = table_text.find("#END");
     for (std::size_t cut = 0; cut <= end; ++cut)
         EXPECT_FALSE(device_table(table_text.substr(0, cut)).whole()) << cut;
+}
+
+TEST(device_table, is_not_whole_where_a_line_of_a_section_is_no_record_with_all_its_numbers) {
+    const auto edited = [](std::string_view line, std::string_view replacement) {
+        std::string text(table_text);
+        return text.replace(text.find(line), line.size(), replacement);
+    };
+    const std::string_view last = "112 LAST 24 1 NO NO NO NO NO 24 12 NO NO 0 0";
+    for (const auto& damaged : {
+             edited(last, "112 LAST 24 1 NO NO NO NO NO 24 12 NO"),           // fields lost
+             edited(last, "112 LAST 24 1 NO NO NO NO NO 24 12 NO NO 9999 0"), // its list runs into the next section
+             edited(last, "112 LAST 24 1 NO NO NO NO NO 24 12 NO NO X 0"),    // a count that is no number
+             edited("5 7\r\n", "5 7\r\n5 7\r\n"),                             // a number line that no record counts
+             edited("code name\r\n", "code name\r\nsome words\r\n"),
+         })
+        EXPECT_FALSE(device_table(damaged).whole()) << damaged;
+    // Blank lines, and whatever stands outside the sections, are no damage.
+    EXPECT_TRUE(device_table(edited(last, std::string("\r\n  \r\n") + std::string(last))).whole());
+    EXPECT_TRUE(device_table(edited("#\r\n#ZEBS", "#\r\nnot a record\r\n#ZEBS")).whole());
 }
 
 TEST(device_table, a_chip_word_finds_its_device_without_the_marks_of_process_power_and_speed) {
