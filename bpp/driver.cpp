@@ -6,6 +6,7 @@
 #include "bpp/off_sets.hpp"
 #include "bpp/pairing.hpp"
 #include "bpp/simulation.hpp"
+#include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
 #include "lib/tree/device_checks.hpp"
 #include "lib/tree/indices.hpp"
@@ -21,10 +22,22 @@ constexpr support::program_profile profile{
     .name = "ZOLTBPP", .message_file = "bpp.msg", .when_missing = support::missing_message_file::reported_in_log};
 
 tree::design read_input(const std::string& path, files::named_by chosen, support::reporter& log) {
+    std::optional<std::string> text;
     try {
-        auto design = tree::read_design(path, chosen);
-        if (const auto devices = support::device_table::load())
+        text = files::read_file(path, chosen);
+    } catch (const files::planted_input& refused) { // no damage of the tree, which is not even read
+        log.fatal(message::unreadable_tree, refused.reason());
+    }
+    if (!text)
+        log.fatal(message::cannot_open_tree, path);
+    try {
+        auto design = tree::parse_design(*text);
+        if (const auto devices = support::device_table::read()) {
+            // A table cut short may lack the design's device, which is no reason to call the tree damaged.
+            if (!devices->whole())
+                log.fatal(message::damaged_device_table);
             tree::check_against_device_table(design, *devices);
+        }
         return design;
     } catch (const tree::failed_compilation&) {
         log.fatal(message::failed_compilation, path);

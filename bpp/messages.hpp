@@ -83,6 +83,8 @@ enum class message {
     pin_read_while_off = 633,
     cannot_write_result = 1001,
     cannot_open_tree = 1002,
+    unreadable_tree = 1003,
+    damaged_device_table = 1004,
     unknown_statement = 1019,
     bad_selector = 1045,
     not_a_number = 1049,

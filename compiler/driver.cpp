@@ -200,6 +200,8 @@ private:
             delete_stale_map(map_path());
 
             const support::device_table devices(*table_text_);
+            if (!devices.whole()) // a device that it lacks would pass for one that no table knows
+                throw unusable_texts::damaged_table();
             compilation work(*text, devices, log_);
             const auto design = work.run(files::file_name(source()));
             write_results(design, work.name_map());

@@ -19,6 +19,10 @@ public:
     static unusable_texts missing_file(const std::string& line) { return {line, missing::file}; }
     /// parse.msg was read, but has no line for the message.
     static unusable_texts missing_line(const std::string& line) { return {line, missing::line}; }
+    /// parse.msg was read, but its device table was cut short or damaged, which its texts cannot say.
+    static unusable_texts damaged_table() {
+        return {">> ERROR: VORTEN device table parse.msg is cut short or damaged. aborting !!!", missing::line};
+    }
 
     /// Without the file there is not even a listing worth writing the line into.
     bool has_file() const { return missing_ != missing::file; }

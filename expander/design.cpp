@@ -74,7 +74,10 @@ class design_expander {
 public:
     design_expander(tree::stage_flags& flags, register_choice choice, support::reporter& log, std::ostream& console)
         : flags_(flags), choice_(choice), log_(log), console_(console),
-          devices_(support::require_data_file(support::device_table_file)) {}
+          devices_(support::require_data_file(support::device_table_file)) {
+        if (!devices_.whole())
+            log_.fatal(message::damaged_device_table);
+    }
 
     void expand(tree::block& owner) {
         auto states = take_state_section(owner, log_);

@@ -45,8 +45,12 @@ void start(const command_line& command, support::reporter& log) {
 tree::design read_tree(const std::string& path, files::named_by chosen, support::reporter& log) {
     try {
         auto design = tree::read_design(path, chosen);
-        if (const auto devices = support::device_table::load())
+        // A table cut short may lack the design's device, which is no reason to call the tree damaged.
+        if (const auto devices = support::device_table::read()) {
+            if (!devices->whole())
+                log.fatal(message::damaged_device_table);
             tree::check_against_device_table(design, *devices);
+        }
         return design;
     } catch (const tree::read_error& error) {
         log.fatal(message::cannot_read_tree, path, error.what());

@@ -83,6 +83,7 @@ enum class message {
     bad_simulation_condition = 2880,
     bad_branch = 2890,
     unknown_family = 3000,
+    damaged_device_table = 3001,
     zeb_not_described = 3002,
     bad_zeb_description = 3003,
     kvr_not_described = 3012,

@@ -6,7 +6,9 @@
 #include "lib/support/data_files.hpp"
 #include "tests/support/workspace.hpp"
 
+#include <filesystem>
 #include <gmock/gmock.h>
+#include <map>
 #include <regex>
 
 namespace zolt::chain {
@@ -104,6 +106,64 @@ TEST(installation, a_run_without_one_names_vorten_and_the_folder_tried) {
     EXPECT_EQ(failed.status, 1) << failed.output();
     EXPECT_THAT(failed.out, testing::HasSubstr("T9011"));
     EXPECT_THAT(failed.err, testing::Not(testing::HasSubstr("VORTEN")));
+}
+
+// A table cut short, or with a device record that has lost fields, may lack the very device or supply pin that a run
+// turns on. Every program that reads it refuses it, as it refuses a missing one, and never takes it for a table
+// without that device.
+TEST(installation, a_device_table_cut_short_or_damaged_is_refused_by_every_program_that_reads_it) {
+    test::workspace folder;
+    const auto installed = std::filesystem::path(support::data_file_path("parse.msg")).parent_path();
+    for (const auto& file : std::filesystem::directory_iterator(installed))
+        folder.write("dat/" + file.path().filename().string(), files::read_file(file.path().string()).value());
+    for (const auto* name : {"counter.zbs", "counter.plc"})
+        folder.write(name, files::read_file(test::source_directory() + "/examples/" + name).value());
+    const test::run_options installed_here{.environment = {{"VORTEN", folder.path()}}};
+    std::map<std::string, std::string> trees; // the tree that each program reads
+    const auto stage = [&](const std::string& program, const std::vector<std::string>& words) {
+        trees[program] = folder.read("VORTEN2.TRE");
+        EXPECT_EQ(folder.run(program, words, installed_here).status, 0) << program;
+    };
+    EXPECT_EQ(folder.run("zoltpar", {"counter.zbs"}, installed_here).status, 0);
+    stage("zoltbpp", {});
+    stage("zoltexp", {});
+    folder.must_run("zoltbpp");
+    stage("zoltmin", {"-tre2tre"});
+    trees["zolttpl2"] = trees["zoltsimu"] = folder.read("VORTEN2.TRE");
+
+    const auto whole = folder.read("dat/parse.msg");
+    std::size_t line_300 = 0;
+    for (int line = 0; line < 300; ++line)
+        line_300 = whole.find('\n', line_300) + 1;
+    auto damaged = whole;
+    const auto record_end = damaged.find('\n', damaged.find(" ZOLT845 "));
+    damaged.erase(record_end - 19, 19); // its supply pins, its list switch and its counts
+    const std::pair<std::string, std::vector<std::string>> runs[] = {
+        {"zoltpar", {"counter.zbs"}},
+        {"zoltbpp", {}},
+        {"zoltexp", {}},
+        {"zoltmin", {"-tre2tre"}},
+        {"zolttpl2", {}},
+        {"zoltsimu", {"-plc", "counter.plc"}},
+        {"zoltbak", {"counter.zbs", "-plc", "counter.plc"}},
+    };
+    const std::map<std::string, std::string> says = {{"zoltpar", "parse.msg is cut short or damaged"},
+                                                     {"zoltbpp", "P1004"},
+                                                     {"zoltexp", "X3001"},
+                                                     {"zoltmin", "M1790"},
+                                                     {"zolttpl2", "T9014"},
+                                                     {"zoltsimu", "S3410"},
+                                                     {"zoltbak", "B180"}};
+    for (const auto& table : {whole.substr(0, line_300), whole.substr(0, whole.size() * 95 / 100), damaged}) {
+        folder.write("dat/parse.msg", table);
+        for (const auto& [program, words] : runs) {
+            if (trees.contains(program))
+                folder.write("VORTEN2.TRE", trees[program]);
+            const auto result = folder.run(program, words, installed_here);
+            EXPECT_EQ(result.status, 1) << program << result.output();
+            EXPECT_TRUE(result.says(says.at(program))) << program << result.output();
+        }
+    }
 }
 
 } // namespace

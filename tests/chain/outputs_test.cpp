@@ -214,6 +214,7 @@ TEST_F(outputs, an_input_that_a_program_names_itself_is_no_pipe_that_another_use
         EXPECT_EQ(run.status, support::exit_failure) << run.output();
         const auto said = std::regex_replace(run.output(), std::regex("\\s+"), " "); // zoltbpp wraps its lines
         EXPECT_THAT(said, HasSubstr(each.name + " is another user's pipe in a folder that everyone may write"));
+        EXPECT_THAT(said, Not(HasSubstr("damaged"))) << "nothing was read that could be";
         EXPECT_TRUE(std::filesystem::is_fifo(each.name));
         EXPECT_EQ(folder.read("counter.zbs"), source);
         std::filesystem::remove(each.name);
