@@ -131,6 +131,8 @@ std::vector<value_edit> value_edits() {
         {"a group of statements as a radix's digits", "address_decoder.zbs", "zoltpar",
          change_under("6 604", "7 1 80", "7 83 80")},
         {"a chip named as an element", "counter.zbs", "zoltmin -tre2tre", change("1 60", "2 1 COUNTER", "2  1  D[0]")},
+        {"a chip named with a ';'", "counter.zbs", "zoltmin -tre2tre", change("1 60", "2 1 COUNTER", "2  1  TL;X")},
+        {"a chip named with a '-'", "counter.zbs", "zoltbpp", change("1 60", "2 1 COUNTER", "2  1  A-B")},
         {"a SETF's number that is no decimal", "counter.zbs", "zoltpar", change("", "6 4 12", "6 4 12x")},
         {"a range changed into a difference in a register's target", "bus_port.zbs", "zoltpar",
          change("6 1 PORT", "7 302", "7 19")},
