@@ -172,6 +172,21 @@ std::vector<value_edit> value_edits() {
              return line == 0 ? 0 : find_line(lines, "", "5 16", line) + 1;
          }},
     };
+    // A FOR whose body never uses its variable, over a test of a letter that nothing declares: one of the two renamed
+    const auto renamed_head = [](std::string name) -> line_edit {
+        return [name](std::vector<std::string>& lines) -> std::size_t {
+            if (change("5 10", "6 1 I", "6 1 " + name)(lines) == 0)
+                return 0;
+            const auto test = find_line(lines, "7 24", "8 1 I");
+            return test == 0 ? 0 : test + 1;
+        };
+    };
+    for (const auto* stage : {"zoltbpp", "zoltmin -tre2tre"}) {
+        rows.push_back({"a FOR head renamed into a letter", "t.zbs", stage, renamed_head("J")});
+        rows.push_back({"a FOR head renamed into a word", "t.zbs", stage, renamed_head("LOOP")});
+        rows.push_back(
+            {"a FOR variable in a test renamed into a letter", "t.zbs", stage, change("7 24", "8 1 I", "8 1 B")});
+    }
     // What an IF compares its FOR variable with
     for (const auto* number : {"2x", "-2", "+2", "99999999999", "4294967298", ""})
         rows.push_back({std::string("a comparand of \"") + number + "\"", "t.zbs", "zoltmin -tre2tre",
