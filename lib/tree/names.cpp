@@ -799,7 +799,7 @@ private:
             return;
         case token::for_statement: {
             loop_head(parts[0]);
-            const bool idle = !names_anywhere(parts[1], loops_.back());
+            const bool idle = !reads_variable(parts[1], loops_.back());
             idle_loops_ += idle ? 1 : 0;
             simulation_statement(parts[1]);
             idle_loops_ -= idle ? 1 : 0;
@@ -956,9 +956,17 @@ private:
                          "never uses its own");
     }
 
-    static bool names_anywhere(const node& tree, const std::string& name) {
-        return (tree.token == token::identifier && tree.text == name) ||
-               std::ranges::any_of(tree.children, [&](const node& child) { return names_anywhere(child, name); });
+    /// Whether a FOR's body reads its variable: in the condition of an IF or a WHILE, or in an index. Among the
+    /// signals of a statement the name is a signal's, which the variable may hide.
+    static bool reads_variable(const node& tree, const std::string& name, bool in_index = false) {
+        if (tree.token == token::identifier && tree.text == name && in_index)
+            return true;
+        const bool is_test = tree.token == token::if_statement || tree.token == token::while_statement;
+        for (std::size_t i = 0; i < tree.children.size(); ++i)
+            if (reads_variable(tree.children[i], name,
+                               in_index || tree.token == token::identifier || (is_test && i == 0)))
+                return true;
+        return false;
     }
 
     void quantity(const node& operand) {

@@ -184,6 +184,7 @@ std::vector<value_edit> value_edits() {
     for (const auto* stage : {"zoltbpp", "zoltmin -tre2tre"}) {
         rows.push_back({"a FOR head renamed into a letter", "t.zbs", stage, renamed_head("J")});
         rows.push_back({"a FOR head renamed into a word", "t.zbs", stage, renamed_head("LOOP")});
+        rows.push_back({"a FOR head renamed into a signal that the body checks", "t.zbs", stage, renamed_head("Y")});
         rows.push_back(
             {"a FOR variable in a test renamed into a letter", "t.zbs", stage, change("7 24", "8 1 I", "8 1 B")});
     }
