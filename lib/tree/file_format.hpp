@@ -20,7 +20,8 @@ constexpr int deepest_level = 32767;
 /// A control character other than the tab, which a reader reads as a blank. No name, number or partner holds one.
 bool holds_control_character(std::string_view text);
 
-/// What the compiler's CHIP may name the design's part: a word, with no control character and no bracket of an index.
+/// What the compiler's CHIP may name the design's part: one word of letters, digits and '_' that is no keyword,
+/// blanks aside.
 bool is_chip_name(std::string_view name);
 
 /// The line that closes a part has this number as its level and as its token.

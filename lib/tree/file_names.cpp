@@ -55,6 +55,15 @@ bool reads_as_name(std::string_view word) {
 
 } // namespace
 
+bool is_chip_name(std::string_view name) {
+    if (holds_control_character(name))
+        return false;
+    // The reader reads the chip's name without its blanks
+    std::string word(name);
+    std::erase(word, ' ');
+    return reads_as_name(word);
+}
+
 std::string tree_file_name(std::string_view given) {
     return files::with_default_name(given, default_tree_name);
 }

@@ -77,10 +77,6 @@ bool holds_control_character(std::string_view text) {
     return std::ranges::any_of(text, [](unsigned char c) { return std::iscntrl(c) != 0 && c != '\t'; });
 }
 
-bool is_chip_name(std::string_view name) {
-    return !holds_control_character(name) && name.find_first_of("[]") == std::string_view::npos;
-}
-
 line_source::line_source(files::line_reader lines) : lines_(lines) {
     advance();
 }

@@ -797,11 +797,15 @@ private:
             for (std::size_t i = 1; i < parts.size(); ++i)
                 simulation_statement(parts[i]);
             return;
-        case token::for_statement:
+        case token::for_statement: {
             loop_head(parts[0]);
+            const bool idle = !reads_variable(parts[1], loops_.back());
+            idle_loops_ += idle ? 1 : 0;
             simulation_statement(parts[1]);
+            idle_loops_ -= idle ? 1 : 0;
             loops_.pop_back();
             return;
+        }
         default: break;
         }
         // A PRELOAD may have no signal: the expander writes a state of a machine that has no state bits so.
@@ -907,8 +911,10 @@ private:
             number(left);
         else if (is_compared_variable(left))
             skip(left);
-        else
+        else {
+            refuse_stray_variable(left, next_ < lines_.size() ? lines_[next_] : line);
             stimulus(left, {});
+        }
         quantity(condition.children[1]);
         if (!is_literal(left.token) && !is_compared_variable(left))
             refuse_level_compared_with(left, condition.children[1], line);
@@ -933,6 +939,36 @@ private:
                (side.token == token::not_op && side.children.size() == 1 && is_loop_variable(side.children.front()));
     }
 
+    /// A name of one letter that nothing declares may be a group that zoltbpp left behind, which the compiler lets a
+    /// test compare with a number. But inside a FOR whose body never uses the FOR's variable it is that variable,
+    /// renamed at the head or in the test, and the simulator would never take the branch.
+    void refuse_stray_variable(const node& left, int line) const {
+        if (idle_loops_ == 0 || !flattened_)
+            return;
+        const node* name = &left;
+        while (name->token == token::not_op && name->children.size() == 1)
+            name = &name->children.front();
+        if (name->token != token::identifier || !name->children.empty() || !is_group_left_behind(name->text) ||
+            known_.is_signal(name->text) || known_.groups.contains(name->text))
+            return;
+        refuse(line, quoted(*name) +
+                         " is compared with a number, but is no variable of a FOR around it, and a FOR around it "
+                         "never uses its own");
+    }
+
+    /// Whether a FOR's body reads its variable: in the condition of an IF or a WHILE, or in an index. Among the
+    /// signals of a statement the name is a signal's, which the variable may hide.
+    static bool reads_variable(const node& tree, const std::string& name, bool in_index = false) {
+        if (tree.token == token::identifier && tree.text == name && in_index)
+            return true;
+        const bool is_test = tree.token == token::if_statement || tree.token == token::while_statement;
+        for (std::size_t i = 0; i < tree.children.size(); ++i)
+            if (reads_variable(tree.children[i], name,
+                               in_index || tree.token == token::identifier || (is_test && i == 0)))
+                return true;
+        return false;
+    }
+
     void quantity(const node& operand) {
         if (!is_loop_variable(operand))
             return number(operand);
@@ -943,6 +979,7 @@ private:
     const std::vector<int>& lines_;
     std::size_t next_ = 0;
     std::vector<std::string> loops_; ///< the variables of the FOR statements around what is walked
+    int idle_loops_ = 0;             ///< how many FOR statements around what is walked never use their own variable
     bool copied_as_written_ = false; ///< in what the post-processor copies: a STATE section, a SIMULATION condition
     bool flattened_;                 ///< the post-processor has run, and has given each member of a group its equation
 };

@@ -122,9 +122,9 @@ void refuse_repeated_signals(const line_source& lines, const block_head& head) {
 block_head read_head(line_source& lines, token keyword) {
     block_head head;
     lines.take(keyword);
-    // The compiler's CHIP names its part with a word: "D[0]" would be written back as no source
+    // The compiler's CHIP names its part with a word: "D[0]" or "A-B" would be written back as no source
     if (keyword == token::chip && !holds_control_character(lines.current_text()) && !is_chip_name(lines.current_text()))
-        lines.refuse("the chip's name holds an index");
+        lines.refuse("the chip's name is no word that the compiler takes");
     head.name = lines.take_token_line().text;
     if (keyword == token::chip)
         std::erase(head.name, ' ');

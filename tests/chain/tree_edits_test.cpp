@@ -331,6 +331,14 @@ const corner corners[] = {
      "SIMULATION\nSETF A\nIF G THEN BEGIN CHECK Q END\nWHILE G = 0 DO BEGIN SETF A END\n",
      {},
      "S3130  An expression holds an item that cannot be evaluated: G is no pin or node"},
+    // ... and a FOR that uses its own variable tells such a group from a renamed variable
+    {"a group of one letter compared with a number in a FOR",
+     "CHIP t ZOLT610\nPIN ? A\nPIN ? Q COMB\nPIN ? Y COMB\nGROUP G Q Y\n"
+     "EQUATIONS\nG = A\n"
+     "SIMULATION\nSETF A\nFOR I := 1 TO 2 DO BEGIN\n  IF I = 2 THEN BEGIN CHECK Q END\n"
+     "  IF G = 2 THEN BEGIN CHECK Y END\nEND\n",
+     {},
+     "S3130  An expression holds an item that cannot be evaluated: G is no pin or node"},
     {"a group of one letter among the signals of a machine",
      "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? X COMB\nPIN ? Y COMB\nGROUP G X Y\n"
      "STATE\nMOORE_MACHINE : M G\nCLKF = CLK\nIDLE := A -> RUN\nRUN := VCC -> IDLE\nRUN.OUTF = X * Y\n"

@@ -131,6 +131,8 @@ std::vector<value_edit> value_edits() {
         {"a group of statements as a radix's digits", "address_decoder.zbs", "zoltpar",
          change_under("6 604", "7 1 80", "7 83 80")},
         {"a chip named as an element", "counter.zbs", "zoltmin -tre2tre", change("1 60", "2 1 COUNTER", "2  1  D[0]")},
+        {"a chip named with a ';'", "counter.zbs", "zoltmin -tre2tre", change("1 60", "2 1 COUNTER", "2  1  TL;X")},
+        {"a chip named with a '-'", "counter.zbs", "zoltbpp", change("1 60", "2 1 COUNTER", "2  1  A-B")},
         {"a SETF's number that is no decimal", "counter.zbs", "zoltpar", change("", "6 4 12", "6 4 12x")},
         {"a range changed into a difference in a register's target", "bus_port.zbs", "zoltpar",
          change("6 1 PORT", "7 302", "7 19")},
@@ -170,6 +172,22 @@ std::vector<value_edit> value_edits() {
              return line == 0 ? 0 : find_line(lines, "", "5 16", line) + 1;
          }},
     };
+    // A FOR whose body never uses its variable, over a test of a letter that nothing declares: one of the two renamed
+    const auto renamed_head = [](std::string name) -> line_edit {
+        return [name](std::vector<std::string>& lines) -> std::size_t {
+            if (change("5 10", "6 1 I", "6 1 " + name)(lines) == 0)
+                return 0;
+            const auto test = find_line(lines, "7 24", "8 1 I");
+            return test == 0 ? 0 : test + 1;
+        };
+    };
+    for (const auto* stage : {"zoltbpp", "zoltmin -tre2tre"}) {
+        rows.push_back({"a FOR head renamed into a letter", "t.zbs", stage, renamed_head("J")});
+        rows.push_back({"a FOR head renamed into a word", "t.zbs", stage, renamed_head("LOOP")});
+        rows.push_back({"a FOR head renamed into a signal that the body checks", "t.zbs", stage, renamed_head("Y")});
+        rows.push_back(
+            {"a FOR variable in a test renamed into a letter", "t.zbs", stage, change("7 24", "8 1 I", "8 1 B")});
+    }
     // What an IF compares its FOR variable with
     for (const auto* number : {"2x", "-2", "+2", "99999999999", "4294967298", ""})
         rows.push_back({std::string("a comparand of \"") + number + "\"", "t.zbs", "zoltmin -tre2tre",

@@ -101,7 +101,8 @@ declared_design declare_signals(const annotated_pla& pla, const device_traits& d
 
     auto& top = result.top;
     declarations.check_length(pla.chip);
-    if (!tree::is_chip_name(pla.chip))
+    // A file without a chip's name names the chip after itself
+    if (!support::trim(pla.chip).empty() && !tree::is_chip_name(pla.chip))
         log.fatal(message::bad_chip_name);
     top.name = pla.chip;
     top.device_code = device.code;

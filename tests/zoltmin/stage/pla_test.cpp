@@ -261,6 +261,9 @@ TEST_F(pla_files, a_bad_file_gives_its_message_and_no_tree) {
         // What the tree could not hold as the chip's name, and what no reader would take
         {header + "#ZYL CHIP TRAFFI\x03_LIGHT\n.i 0 .o 0 .p 0 .e", "M2342"},
         {header + "#ZYL CHIP PORT[7]\n.i 0 .o 0 .p 0 .e", "M2342"},
+        {header + "#ZYL CHIP TL;X\n.i 0 .o 0 .p 0 .e", "M2342"},
+        {header + "#ZYL CHIP A-B\n.i 0 .o 0 .p 0 .e", "M2342"},
+        {header + "#ZYL CHIP EQUATIONS\n.i 0 .o 0 .p 0 .e", "M2342"},
         {header + "#ZYL CHIP " + std::string(80, 'N') + "\n.i 0 .o 0 .p 0 .e", "M2340"},
     };
     for (const auto& [text, message] : cases) {
