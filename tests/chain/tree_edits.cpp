@@ -338,9 +338,12 @@ constexpr int status_without_end = -1;
 test::run_result run_bounded(std::string_view program, const support::arguments& words) {
     if (program != "zoltsimu")
         return test::run_in_process(program, words);
+#ifdef ZOLT_SANITIZE
+    constexpr unsigned seconds = 20; // the sanitizers slow every run down
+#else
     constexpr unsigned seconds = 2;
+#endif
     constexpr rlim_t file_bytes = rlim_t{64} << 20;
-    constexpr rlim_t memory_bytes = rlim_t{2} << 30;
     constexpr std::size_t kept_output = std::size_t{1} << 20;
     int ends[2];
     if (::pipe(ends) != 0)
@@ -351,9 +354,12 @@ test::run_result run_bounded(std::string_view program, const support::arguments&
         ::close(ends[0]);
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit files{file_bytes, file_bytes};
-        const rlimit memory{memory_bytes, memory_bytes};
         ::setrlimit(RLIMIT_FSIZE, &files);
+#ifndef ZOLT_SANITIZE // AddressSanitizer reserves far more address space for its shadow than any such bound
+        constexpr rlim_t memory_bytes = rlim_t{2} << 30;
+        const rlimit memory{memory_bytes, memory_bytes};
         ::setrlimit(RLIMIT_AS, &memory);
+#endif
         ::alarm(seconds);
         const auto run = test::run_in_process(program, words);
         const auto text = std::to_string(run.status) + "\n" + run.out.substr(0, kept_output);
