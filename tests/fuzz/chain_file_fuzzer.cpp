@@ -1,4 +1,5 @@
 // Feeds the programmer's chain reader, with the part "zolt1" at hand. The chain is not run, as it could name any file.
+#include "jtag/flows/actions.hpp"
 #include "jtag/input/chain.hpp"
 #include "tests/jtag/tiny_part.hpp"
 #include "tests/support/workspace.hpp"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console out({screen, screen, screen}, debug_bits(), log);
     input_list inputs;
     try {
-        read_chain("fuzz", {reinterpret_cast<const char*>(data), size}, {}, inputs, out);
+        read_chain("fuzz", {reinterpret_cast<const char*>(data), size}, chain_actions(), {}, inputs, out);
     } catch (const fatal_error&) { // NOLINT(bugprone-empty-catch): the right answer to most inputs
     }
     return 0;

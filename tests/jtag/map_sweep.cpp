@@ -185,7 +185,7 @@ std::vector<slip> field_slips(const cut_map& base) {
         slips.push_back({kind + " doubled",
                          [=](cut_map& map) { map.fields.insert(map.fields.begin() + first + 1, map.fields[first]); }});
         for (const auto& [where, place] : places()) {
-            slips.push_back({kind + " moved " + where, [=](cut_map& map) {
+            slips.push_back({kind + " moved " + where, [=, place = place](cut_map& map) {
                                  const auto moved = map.fields[first];
                                  map.fields.erase(map.fields.begin() + first);
                                  map.fields.insert(map.fields.begin() + std::min(place(map), map.fields.size()), moved);
@@ -215,7 +215,7 @@ std::vector<slip> field_slips(const cut_map& base) {
             continue;
         for (const auto& value : values)
             for (const auto& [where, place] : places())
-                slips.push_back({kind + value + " added " + where, [=](cut_map& map) {
+                slips.push_back({kind + value + " added " + where, [=, kind = kind, place = place](cut_map& map) {
                                      map.fields.insert(map.fields.begin() + place(map), {field_line(kind + value)});
                                  }});
     }
@@ -241,7 +241,7 @@ std::vector<slip> row_slips(const cut_map& base) {
                                  std::swap(map.fields[row], map.fields[row + 1]);
                          }});
         for (const auto& [where, place] : places()) {
-            slips.push_back({name + " moved " + where, [=](cut_map& map) {
+            slips.push_back({name + " moved " + where, [=, place = place](cut_map& map) {
                                  const auto moved = map.fields[row];
                                  map.fields.erase(map.fields.begin() + row);
                                  map.fields.insert(map.fields.begin() + std::min(place(map), map.fields.size()), moved);
@@ -332,8 +332,7 @@ std::vector<map_mutant> character_slips(const std::string& map, const cut_map& f
     for (std::size_t cut = cut_stride; cut < map.size(); cut += cut_stride)
         cuts.push_back(cut);
     std::ranges::sort(cuts);
-    const auto [last, end] = std::ranges::unique(cuts);
-    cuts.erase(last, end);
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     for (const auto cut : cuts)
         if (cut < map.size())
             made.push_back({format("cut at %zu", cut), map.substr(0, cut)});
