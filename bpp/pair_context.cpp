@@ -22,7 +22,7 @@ bool pairing_context::pairs_freely() const {
 
 bool pairing_context::inputs_lack_reset() const {
     const auto* model = device.zolt_model();
-    return device.routes_outputs() || (model && model->arch().id == device::part::zolt615);
+    return device.routes_outputs() || (model && model->arch().odd_cells_input_only());
 }
 
 void pairing_context::for_each_pair(const std::function<void(const std::string&)>& check) const {

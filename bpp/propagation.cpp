@@ -75,9 +75,8 @@ private:
         if (suffix == token::clkf || !context_.inputs_lack_reset())
             return true;
         const bool is_input_cell = context_.device.buried_node_pin(context_.pins.node_of(signal)) != 0;
-        // On the 846 set and reset are never copied: each partner keeps what the design gave it.
         return kind_ == pair_kind::output && !is_input_cell &&
-               context_.device.zolt_model()->arch().id != device::part::zolt846;
+               !context_.device.zolt_model()->arch().partners_keep_own_controls();
     }
 
     const equation_context& context_;

@@ -52,9 +52,9 @@ public:
     }
 
 private:
-    bool is_615() const { return arch_.id == part::zolt615; }
-    /// The odd cells of the 615 are input cells, and nothing else.
-    int cell_step() const { return is_615() ? 2 : 1; }
+    bool odd_cells_input_only() const { return arch_.odd_cells_input_only(); }
+    /// Where odd cells are input cells, a cluster steers its terms to the next even cell.
+    int cell_step() const { return odd_cells_input_only() ? 2 : 1; }
     cell& cell_at(int index) { return design_.cells[model_.macrocell_node(block_, index)]; }
     cell_fuses fuses_of(int index) const { return {fuses_, model_.macrocell_fuse_base(block_, index)}; }
     cell_fuses input_fuses(int io_cell) const { return {fuses_, model_.io_cell_partner_fuse_base(block_, io_cell)}; }
@@ -84,8 +84,8 @@ private:
             decoded.xor_term = terms_[fuses_.form().cluster_first_term(index)];
 
         const bool own_terms = config.is_intact(offsets_.cluster_mode);
-        if (is_615())
-            decode_615_controls(index, decoded);
+        if (odd_cells_input_only())
+            decode_input_pair_controls(index, decoded);
         else if (own_terms)
             decode_own_controls(index, decoded);
         else
@@ -116,7 +116,7 @@ private:
         decoded.reset = terms_[first + 2];
     }
 
-    void decode_615_controls(int index, cell& decoded) const {
+    void decode_input_pair_controls(int index, cell& decoded) const {
         const auto config = fuses_of(index);
         const int first = fuses_.form().cluster_first_term(index);
         decoded.clock =
@@ -130,7 +130,7 @@ private:
         const auto config = fuses_of(index);
         const int steering = config.value(offsets_.steering);
         const int target = index + steps_by_steering[steering] * cell_step();
-        const bool cut_off = steering == 0 && (arch_.is(series::zolt5) || is_615());
+        const bool cut_off = steering == 0 && (arch_.is(series::zolt5) || odd_cells_input_only());
         if (cut_off || target < 0 || target >= arch_.macrocells_per_block)
             return;
         auto& owner = cell_at(target);
@@ -185,8 +185,8 @@ private:
             decoded.preset = terms_[shape_.preset_row];
         }
         const int clock = config.value(offsets_.input_clock);
-        decoded.clock = block_clock(is_615() ? clock / 2 : clock);
-        if (is_615())
+        decoded.clock = block_clock(odd_cells_input_only() ? clock / 2 : clock);
+        if (odd_cells_input_only())
             decoded.clock.inverted = clock % 2 == 1;
         correct_latch_clock(decoded);
         return decoded;

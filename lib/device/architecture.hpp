@@ -68,6 +68,10 @@ struct architecture : family_member {
     /// An I/O cell offers the switch matrix its pin and its macrocell, and its buried node when it has one.
     constexpr int inputs_per_io_cell() const { return buried_nodes() == 0 ? 2 : 3; }
     constexpr int matrix_inputs() const { return package.io_pins * inputs_per_io_cell(); }
+    /// The 615, whose odd cells are input cells and nothing else: no output, no set or reset of their own.
+    constexpr bool odd_cells_input_only() const { return id == part::zolt615; }
+    /// The 846, where the partners of a pair keep the set and reset that the design gave each, so none is copied.
+    constexpr bool partners_keep_own_controls() const { return id == part::zolt846; }
     /// The 510 has a table for each of its two blocks; elsewhere all blocks are wired alike.
     constexpr int matrix_tables() const { return id == part::zolt510 ? 2 : 1; }
     /// How many columns of a row are wired. Only the 510 has short rows.

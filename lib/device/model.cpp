@@ -107,7 +107,7 @@ int model::block_base_node(int block) const {
 int model::macrocell_node(int block, int cell) const {
     if (!require(below(block, arch_.blocks) && below(cell, arch_.macrocells_per_block)))
         return 0;
-    require(arch_.id != part::zolt615 || cell % 2 == 0); // its odd cells are input cells only
+    require(!arch_.odd_cells_input_only() || cell % 2 == 0);
     return block_base_node(block) + cell;
 }
 
