@@ -87,9 +87,16 @@ void write_results(const tree::design& whole, const std::optional<std::string>& 
     if (state_table)
         stage_state_table(table_file, *state_table, whole.header.name, command, log);
     log.end_log_ahead_of_results(whole.header.name);
-    if (table_file)
-        write_or(message::cannot_replace_state_table, log, [&] { table_file->commit(); });
-    write_or(message::cannot_replace_tree, log, [&] { tree_file.commit(); });
+    if (!table_file)
+        return write_or(message::cannot_replace_tree, log, [&] { tree_file.commit(); });
+    // The table goes back when the tree cannot follow it, so that a run that fails changes neither.
+    try {
+        files::staged_file::commit_together(*table_file, tree_file);
+    } catch (const files::write_error& error) {
+        if (error.path() == command.output)
+            log.fatal(message::cannot_replace_tree, error.what());
+        log.fatal(message::cannot_replace_state_table, error.what());
+    }
 }
 
 } // namespace

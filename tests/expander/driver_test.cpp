@@ -82,6 +82,16 @@ TEST_F(driver, a_full_disk_costs_no_file) {
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(driver, a_tree_that_cannot_be_put_in_place_leaves_the_state_table_as_it_was) {
+    // A device takes what is written only when the results are put in place, after both are staged.
+    run.folder.write("DESIGN.tbl", "an older table");
+    const auto before = snapshot();
+    run.result = run.folder.run("zoltexp", {"-tre", "/dev/full"});
+    EXPECT_EQ(run.result.status, 1);
+    EXPECT_THAT(run.messages(), ElementsAre(2030));
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(driver, a_description_that_is_damaged_or_lacks_the_device_stops_the_run) {
     std::filesystem::copy(test::build_directory() + "/dat", "dat");
     const std::pair<std::string, int> cases[] = {{"1\n510 3 3 0 0\n", 3022}, {"1\n610 3 3 0 0\n44 0", 3023}};
