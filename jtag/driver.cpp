@@ -62,15 +62,7 @@ public:
         const bool completed = reporting_errors(out_, [&] { succeeded = process(); });
         if (!completed)
             reporting_errors(out_, [&] { abandon_chain(); });
-        tell_of_svf();
-        say_farewell();
-        // The logs end before the SVF file replaces anything, so that a log that cannot be written to its end leaves
-        // the earlier SVF file, as any other failure does.
-        const bool logged = reporting_errors(out_, [&] { check_logs(); });
-        if (svf_file_ && !(logged && reporting_errors(out_, [&] { svf_file_->commit(); }))) {
-            svf_file_.reset();
-            tell_of_svf();
-        }
+        const bool logged = svf_file_ ? put_svf_in_place() : end_logs();
         const bool closed = reporting_errors(out_, [&] { close_logs(); });
         out_.finish_line();
         return succeeded && logged && closed;
@@ -103,6 +95,35 @@ private:
         if (svf.on() && !interrupt_.raised()) // half an SVF file would play like a whole one
             svf_file_.emplace(asked_.svf_file(), svf.finish());
         return succeeded;
+    }
+
+    /// The last lines, and whether the logs hold all that was written to them.
+    bool end_logs() {
+        tell_of_svf();
+        say_farewell();
+        return reporting_errors(out_, [&] { check_logs(); });
+    }
+
+    /// The logs end before the SVF file replaces anything, so that a log that cannot be written to its end leaves the
+    /// earlier SVF file, as any other failure does. The screen has that ending only once the file is in place; where
+    /// it cannot be, the log's ending is taken back, and both say why and end as a failed run does.
+    bool put_svf_in_place() {
+        log_.mark();
+        out_.hold_screen();
+        tell_of_svf();
+        say_farewell();
+        const auto ending = out_.stop_holding();
+        log_.end_passage();
+        if (reporting_errors(out_, [&] { check_logs(); }) && reporting_errors(out_, [&] { svf_file_->commit(); })) {
+            log_.drop_mark();
+            out_.show(ending);
+            return true;
+        }
+        log_.cut();
+        svf_file_.reset();
+        tell_of_svf();
+        say_farewell();
+        return false;
     }
 
     void tell_of_svf() {

@@ -5,6 +5,7 @@
 
 #include <istream>
 #include <ostream>
+#include <utility>
 
 namespace zolt::jtag {
 namespace {
@@ -60,6 +61,10 @@ void console::print(std::string_view text, framing how, bool on_screen) {
 void console::show(std::string_view text) {
     if (text.empty())
         return;
+    if (holding_) {
+        held_.append(text);
+        return;
+    }
     streams_.out << text << std::flush;
     line_open_ = text.back() != '\n';
 }
@@ -109,6 +114,11 @@ std::optional<std::string> console::read_answer() {
     if (answer.empty() && c != '\n')
         return std::nullopt;
     return answer;
+}
+
+std::string console::stop_holding() {
+    holding_ = false;
+    return std::exchange(held_, {});
 }
 
 void console::finish_line() {

@@ -63,6 +63,12 @@ public:
     /// Ends an open line on the screen.
     void finish_line();
 
+    /// From now on what is for the screen waits, while the log has it at once: for an ending that holds only once the
+    /// run's results are in place.
+    void hold_screen() { holding_ = true; }
+    /// What waited, which the screen then has only when it is shown.
+    std::string stop_holding();
+
 private:
     void print(std::string_view text, framing how, bool on_screen);
     bool ask(const std::string& question, char yes, char no);
@@ -73,6 +79,8 @@ private:
     held_log& log_;
     int warning_count_ = 0;
     bool line_open_ = false;
+    bool holding_ = false;
+    std::string held_;
 };
 
 } // namespace zolt::jtag

@@ -76,6 +76,26 @@ void held_log::check() {
     }
 }
 
+void held_log::mark() {
+    if (file_)
+        file_->mark();
+}
+
+void held_log::end_passage() {
+    if (file_)
+        file_->end_passage();
+}
+
+void held_log::cut() {
+    if (file_)
+        file_->cut();
+}
+
+void held_log::drop_mark() {
+    if (file_)
+        file_->drop_mark();
+}
+
 void held_log::close() {
     if (!file_)
         return;

@@ -65,9 +65,17 @@ public:
     void check();
     void close();
 
+    /// Once the file is open: what follows is a passage that `cut` takes back again, and what follows `end_passage`
+    /// stays, as `files::log_file` has it.
+    void mark();
+    void end_passage();
+    void cut();
+    void drop_mark();
+
 private:
     std::string path_;
     std::string held_;
+
     std::optional<files::log_file> file_;
     bool lost_ = false;
 };

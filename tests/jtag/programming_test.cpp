@@ -6,6 +6,7 @@
 #include "lib/support/text.hpp"
 
 #include <regex>
+#include <unistd.h>
 #include <utility>
 
 namespace zolt::test {
@@ -343,6 +344,23 @@ TEST_F(one_chip, a_run_stopped_before_it_knows_its_inputs_writes_no_log_over_a_f
     // A log of a new name tells why the run stopped.
     EXPECT_THAT(pcb.run("zolt845 p 7 top.jed /;", {"-o", "run.log"}), ends_saying(1, "reg width = 6"));
     EXPECT_THAT(pcb.read("run.log"), HasSubstr("Error  : zolt845 instruction reg width = 6"));
+}
+
+TEST_F(one_chip, an_svf_file_that_is_not_put_in_place_is_never_said_to_be_written) {
+    // A device takes the file only as it is put in place, after the log has ended.
+    ASSERT_EQ(::symlink("/dev/full", (pcb.path() + "/chain.svf").c_str()), 0);
+    const auto refused = pcb.run("zolt845 p 6 top.jed /;", {"-s", "A", "-o", "run.log"});
+    EXPECT_THAT(refused, ends_saying(1, "==> SVF file [chain.svf] not written"));
+    ASSERT_EQ(::unlink((pcb.path() + "/chain.svf").c_str()), 0);
+    const auto unlogged = pcb.run("zolt845 p 6 top.jed /;", {"-s", "A", "-o", "/dev/full"});
+    EXPECT_THAT(unlogged, ends_saying(1, "==> SVF file [chain.svf] not written"));
+    for (const auto& said : {refused.output(), pcb.read("run.log"), unlogged.output()}) {
+        EXPECT_THAT(said, Not(HasSubstr("[chain.svf] written"))) << said;
+        EXPECT_THAT(said, HasSubstr("Error  : (zoltpro) cannot write <")) << said;
+    }
+    EXPECT_THAT(pcb.run("zolt845 p 6 top.jed /;", {"-s", "A", "-o", "run.log"}),
+                ends_saying(0, "==> SVF file [chain.svf] written"));
+    EXPECT_THAT(pcb.read("run.log"), HasSubstr("==> SVF file [chain.svf] written\n[End  : "));
 }
 
 TEST_F(one_chip, the_log_the_trace_and_the_svf_file_each_need_a_file_of_their_own) {
