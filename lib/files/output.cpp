@@ -64,18 +64,22 @@ void refuse_planted_file(const std::string& path, int descriptor) {
 }
 
 /// Those of the file that a result replaces, or else what the umask leaves; and for a copy no more than `copy_of`
-/// allows, where `temporary` is the result's file. Another user's file in a folder such as /tmp passes on nothing:
+/// allows, where `temporary` is the result's file. Where the result cannot have the group of the file that it
+/// replaces, that group's rights go to no other. Another user's file in a folder such as /tmp passes on nothing:
 /// whoever put it there would choose who may change the result.
 mode_t permissions_at_commit(const std::string& path, int temporary, const std::optional<copy_of>& copied) {
     struct stat old {};
     const bool kept = ::stat(path.c_str(), &old) == 0 && !planted_file(path);
-    const mode_t usual = kept ? old.st_mode & permission_bits : less_umask(new_file_permissions);
+    mode_t usual = kept ? old.st_mode & permission_bits : less_umask(new_file_permissions);
+    struct stat made {};
+    const bool known = ::fstat(temporary, &made) == 0;
+    if (kept && (!known || made.st_gid != old.st_gid)) // what the file gave its group, it did not give this one
+        usual &= ~static_cast<mode_t>(S_IRWXG);
     struct stat original {};
     if (!copied || ::stat(copied->original.c_str(), &original) != 0)
         return usual;
     mode_t allowed = (original.st_mode & permission_bits) | S_IRUSR | S_IWUSR;
-    struct stat made {};
-    if (::fstat(temporary, &made) != 0 || made.st_gid != original.st_gid)
+    if (!known || made.st_gid != original.st_gid)
         allowed &= ~static_cast<mode_t>(S_IRWXG);
     return usual & allowed;
 }

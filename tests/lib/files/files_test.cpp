@@ -436,12 +436,13 @@ TEST(output, a_result_keeps_the_group_of_the_file_that_it_replaces_where_the_use
         mode_t mode;
         bool copy; // of a file of the group that it had
         gid_t after;
-        mode_t copy_mode;
+        mode_t mode_after;
     } cases[] = {
         {joined, 0640, false, joined, 0640},
         {joined, 0660, true, joined, 0660},
-        {foreign, 0640, false, own_group, 0640}, // as before: the user cannot give it that group
-        {foreign, 0664, true, own_group, 0604},  // nor the copy the group's rights on the original
+        {foreign, 0640, false, own_group, 0600}, // the user cannot give it that group, nor its rights to another
+        {foreign, 0664, false, own_group, 0604},
+        {foreign, 0664, true, own_group, 0604}, // nor the copy the group's rights on the original
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
@@ -472,7 +473,7 @@ TEST(output, a_result_keeps_the_group_of_the_file_that_it_replaces_where_the_use
         ASSERT_EQ(::stat("result", &result), 0);
         EXPECT_EQ(folder.read("result"), "new");
         EXPECT_EQ(result.st_gid, c.after);
-        EXPECT_EQ(result.st_mode & 0777, c.copy ? c.copy_mode : c.mode);
+        EXPECT_EQ(result.st_mode & 0777, c.mode_after);
     }
 }
 
