@@ -32,12 +32,12 @@ tree::design read_input(const std::string& path, files::named_by chosen, support
         log.fatal(message::cannot_open_tree, path);
     try {
         auto design = tree::parse_design(*text);
-        if (const auto devices = support::device_table::read()) {
-            // A table cut short may lack the design's device, which is no reason to call the tree damaged.
-            if (!devices->whole())
-                log.fatal(message::damaged_device_table);
-            tree::check_against_device_table(design, *devices);
-        }
+        // A table that is missing or cut short may lack the design's device, which is no reason to call the tree
+        // damaged.
+        const auto devices = support::device_table::read();
+        if (!devices || !devices->whole())
+            log.fatal(message::damaged_device_table);
+        tree::check_against_device_table(design, *devices);
         return design;
     } catch (const tree::failed_compilation&) {
         log.fatal(message::failed_compilation, path);
