@@ -1,8 +1,8 @@
 #include "jtag/driver.hpp"
 
+#include "jtag/basics/banner.hpp"
+#include "jtag/basics/interrupts.hpp"
 #include "jtag/flows/actions.hpp"
-#include "jtag/run/banner.hpp"
-#include "jtag/run/interrupts.hpp"
 #include "lib/files/path.hpp"
 #include "lib/support/banner.hpp"
 #include "lib/support/heap.hpp"

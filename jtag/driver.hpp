@@ -1,7 +1,7 @@
 // zoltpro from its command line to its exit status.
 #pragma once
 
-#include "jtag/run/console.hpp"
+#include "jtag/basics/console.hpp"
 #include "jtag/scan/parallel_port.hpp"
 #include "lib/support/program.hpp"
 

@@ -4,8 +4,8 @@
 #include "lib/support/device_table.hpp"
 #include "lib/support/text.hpp"
 #include "lib/tree/file_names.hpp"
-#include "simulator/network/attribute_file.hpp"
-#include "simulator/network/messages.hpp"
+#include "simulator/basics/messages.hpp"
+#include "simulator/device/attribute_file.hpp"
 #include "simulator/output_files.hpp"
 
 #include <algorithm>

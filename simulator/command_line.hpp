@@ -6,7 +6,7 @@
 #include "lib/support/program.hpp"
 #include "lib/support/reporter.hpp"
 #include "lib/tree/file_names.hpp"
-#include "simulator/network/logic.hpp"
+#include "simulator/basics/logic.hpp"
 #include "simulator/outputs/test_vectors.hpp"
 
 #include <array>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "lib/files/output.hpp"
+#include "simulator/basics/messages.hpp"
 #include "simulator/command_line.hpp"
-#include "simulator/network/messages.hpp"
 
 #include <array>
 #include <optional>

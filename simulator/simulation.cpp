@@ -4,7 +4,7 @@
 #include "lib/files/output.hpp"
 #include "lib/support/text.hpp"
 #include "lib/tree/reader.hpp"
-#include "simulator/network/attribute_file.hpp"
+#include "simulator/device/attribute_file.hpp"
 
 namespace zolt::simulator {
 namespace {

@@ -1,7 +1,7 @@
 // What an operation on one part works with.
 #pragma once
 
-#include "jtag/run/run_files.hpp"
+#include "jtag/basics/run_files.hpp"
 #include "jtag/scan/target.hpp"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // the row of a part and names no action.
 #pragma once
 
-#include "jtag/run/console.hpp"
+#include "jtag/basics/console.hpp"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 // The chain file: the parts on one JTAG chain, and what to do with each.
 #pragma once
 
+#include "jtag/basics/console.hpp"
 #include "jtag/input/action.hpp"
 #include "jtag/input/part_type.hpp"
 #include "jtag/input/settings.hpp"
-#include "jtag/run/console.hpp"
 
 #include <memory>
 #include <span>

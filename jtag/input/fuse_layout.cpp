@@ -1,6 +1,6 @@
 #include "jtag/input/fuse_layout.hpp"
 
-#include "jtag/run/diagnostics.hpp"
+#include "jtag/basics/diagnostics.hpp"
 
 #include <algorithm>
 

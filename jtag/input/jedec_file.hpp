@@ -2,8 +2,8 @@
 // the test vectors and the conversion each pick their own fields out of it.
 #pragma once
 
+#include "jtag/basics/console.hpp"
 #include "jtag/input/part_type.hpp"
-#include "jtag/run/console.hpp"
 #include "lib/jedec/scanner.hpp"
 
 namespace zolt::jtag {

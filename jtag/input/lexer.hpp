@@ -4,7 +4,7 @@
 // in lower case. A ';' is a token and makes the rest of its line a comment.
 #pragma once
 
-#include "jtag/run/diagnostics.hpp"
+#include "jtag/basics/diagnostics.hpp"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // The settings file, zoltpro.stf: where the part files lie, which port the cable is on, and the timer's step.
 #pragma once
 
-#include "jtag/run/run_files.hpp"
+#include "jtag/basics/run_files.hpp"
 
 #include <optional>
 #include <string>

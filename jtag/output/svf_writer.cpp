@@ -1,6 +1,6 @@
 #include "jtag/output/svf_writer.hpp"
 
-#include "jtag/run/banner.hpp"
+#include "jtag/basics/banner.hpp"
 #include "lib/support/banner.hpp"
 #include "lib/support/text.hpp"
 

@@ -3,8 +3,8 @@
 // since a player would otherwise reuse the last one.
 #pragma once
 
+#include "jtag/basics/command_line.hpp"
 #include "jtag/input/bits.hpp"
-#include "jtag/run/command_line.hpp"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "jtag/scan/parallel_port.hpp"
 
-#include "jtag/run/diagnostics.hpp"
+#include "jtag/basics/diagnostics.hpp"
 #include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
 

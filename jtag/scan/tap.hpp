@@ -2,9 +2,9 @@
 // and the trace of it all. The parts of a chain share TMS and TCK, so one state stands for them all.
 #pragma once
 
+#include "jtag/basics/command_line.hpp"
+#include "jtag/basics/run_files.hpp"
 #include "jtag/input/bits.hpp"
-#include "jtag/run/command_line.hpp"
-#include "jtag/run/run_files.hpp"
 #include "jtag/scan/parallel_port.hpp"
 
 #include <chrono>

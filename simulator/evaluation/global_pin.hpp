@@ -2,8 +2,8 @@
 // which of them is active: high for set, low for reset, 'P' for preload and X for none.
 #pragma once
 
-#include "simulator/network/logic.hpp"
-#include "simulator/network/node_kind.hpp"
+#include "simulator/basics/logic.hpp"
+#include "simulator/basics/node_kind.hpp"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 // other give X and a message, so that the trouble spreads visibly and the run goes on.
 #pragma once
 
+#include "simulator/basics/log_lists.hpp"
 #include "simulator/network/circuit.hpp"
-#include "simulator/network/log_lists.hpp"
 
 namespace zolt::simulator {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "lib/support/reporter.hpp"
-#include "simulator/network/device_profile.hpp"
+#include "simulator/device/device_profile.hpp"
 #include "simulator/network/gray_counter.hpp"
 #include "simulator/network/network.hpp"
 #include "simulator/network/placement.hpp"

@@ -1,6 +1,6 @@
 #include "simulator/network/device_rules.hpp"
 
-#include "simulator/network/messages.hpp"
+#include "simulator/basics/messages.hpp"
 
 namespace zolt::simulator {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "lib/tree/equations.hpp"
 #include "lib/tree/indices.hpp"
-#include "simulator/network/messages.hpp"
+#include "simulator/basics/messages.hpp"
 
 #include <map>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "lib/tree/node.hpp"
-#include "simulator/network/logic.hpp"
+#include "simulator/basics/logic.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The graph of equations and primitives. A node lists the inputs that it feeds, so a change travels without a search.
 #pragma once
 
+#include "simulator/basics/logic.hpp"
+#include "simulator/basics/node_kind.hpp"
 #include "simulator/network/expression.hpp"
-#include "simulator/network/logic.hpp"
-#include "simulator/network/node_kind.hpp"
 
 #include <array>
 #include <deque>

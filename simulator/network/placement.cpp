@@ -2,8 +2,8 @@
 
 #include "lib/files/input.hpp"
 #include "lib/placement/reader.hpp"
-#include "simulator/network/log_lists.hpp"
-#include "simulator/network/messages.hpp"
+#include "simulator/basics/log_lists.hpp"
+#include "simulator/basics/messages.hpp"
 
 #include <algorithm>
 #include <map>

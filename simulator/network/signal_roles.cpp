@@ -1,6 +1,6 @@
 #include "simulator/network/signal_roles.hpp"
 
-#include "simulator/network/log_lists.hpp"
+#include "simulator/basics/log_lists.hpp"
 
 namespace zolt::simulator {
 namespace {

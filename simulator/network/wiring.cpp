@@ -1,6 +1,6 @@
 #include "simulator/network/wiring.hpp"
 
-#include "simulator/network/messages.hpp"
+#include "simulator/basics/messages.hpp"
 
 #include <map>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "simulator/network/circuit.hpp"
-#include "simulator/network/statement.hpp"
 #include "simulator/outputs/listings.hpp"
+#include "simulator/prepared/statement.hpp"
 
 namespace zolt::simulator {
 

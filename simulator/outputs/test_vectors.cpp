@@ -1,6 +1,6 @@
 #include "simulator/outputs/test_vectors.hpp"
 
-#include "simulator/network/messages.hpp"
+#include "simulator/basics/messages.hpp"
 
 namespace zolt::simulator {
 namespace {

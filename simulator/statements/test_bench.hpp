@@ -2,9 +2,9 @@
 #pragma once
 
 #include "simulator/evaluation/engine.hpp"
-#include "simulator/network/statement.hpp"
 #include "simulator/outputs/recorder.hpp"
 #include "simulator/outputs/test_vectors.hpp"
+#include "simulator/prepared/statement.hpp"
 
 namespace zolt::simulator {
 

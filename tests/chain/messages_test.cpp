@@ -32,7 +32,7 @@ const program programs[] = {
     {"expander", "EXPAND.MSG"},
     {"zoltmin/stage", "ZOLTMIN.MSG"},
     {"tre2src", "TREZB2.MSG"},
-    {"simulator/network", "ORVALE.MSG"},
+    {"simulator/basics", "ORVALE.MSG"},
     {"backannot", "ZOLTBAK.MSG"},
     {"disasm", "ZOLTFITR.MSG", message_form::binary},
     {"lib/device", "ZOLTFITR.MSG", message_form::binary},

@@ -1,6 +1,6 @@
 // Feeds the simulator a device section of the attribute file, a placement file and a fuse map, separated by zero
 // bytes, and takes a small design through power-up and each kind of statement with them.
-#include "simulator/network/attribute_file.hpp"
+#include "simulator/device/attribute_file.hpp"
 #include "simulator/statements/interpreter.hpp"
 #include "tests/support/equation_text.hpp"
 #include "tests/support/workspace.hpp"

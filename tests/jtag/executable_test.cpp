@@ -1,7 +1,7 @@
 // The real program, with its own port code, signals and settings file.
 #include "tests/jtag/board.hpp"
 
-#include "jtag/run/interrupts.hpp"
+#include "jtag/basics/interrupts.hpp"
 #include "lib/support/text.hpp"
 
 #include <csignal>

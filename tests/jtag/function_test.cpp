@@ -1,7 +1,7 @@
 // The function test, against a chip whose logic is written out here.
 #include "tests/jtag/board.hpp"
 
-#include "jtag/run/diagnostics.hpp"
+#include "jtag/basics/diagnostics.hpp"
 #include "lib/support/text.hpp"
 
 namespace zolt::test {

@@ -1,5 +1,5 @@
 // The attribute file: its format, the shipped one, and the rule words that no shipped device uses.
-#include "simulator/network/attribute_file.hpp"
+#include "simulator/device/attribute_file.hpp"
 
 #include "lib/files/input.hpp"
 #include "lib/support/device_table.hpp"

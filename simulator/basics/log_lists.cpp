@@ -1,4 +1,4 @@
-#include "simulator/network/log_lists.hpp"
+#include "simulator/basics/log_lists.hpp"
 
 #include "lib/support/text.hpp"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "lib/support/reporter.hpp"
-#include "simulator/network/messages.hpp"
+#include "simulator/basics/messages.hpp"
 
 #include <string>
 #include <vector>

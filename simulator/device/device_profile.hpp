@@ -1,8 +1,8 @@
 // What a device does beyond the design's own equations: its properties, and the rules that add to the network.
 #pragma once
 
-#include "simulator/network/logic.hpp"
-#include "simulator/network/node_kind.hpp"
+#include "simulator/basics/logic.hpp"
+#include "simulator/basics/node_kind.hpp"
 
 #include <optional>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "jtag/run/console.hpp"
+#include "jtag/basics/console.hpp"
 
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"

@@ -1,4 +1,4 @@
-#include "simulator/network/statement.hpp"
+#include "simulator/prepared/statement.hpp"
 
 #include "lib/tree/indices.hpp"
 

@@ -1,4 +1,4 @@
-#include "jtag/run/interrupts.hpp"
+#include "jtag/basics/interrupts.hpp"
 
 #include "lib/files/stopped_run.hpp"
 

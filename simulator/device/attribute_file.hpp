@@ -1,7 +1,7 @@
 // Reads one device out of the attribute file. The format is described in docs/zoltsimu.md.
 #pragma once
 
-#include "simulator/network/device_profile.hpp"
+#include "simulator/device/device_profile.hpp"
 
 #include <stdexcept>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "jtag/run/command_line.hpp"
+#include "jtag/basics/command_line.hpp"
 
-#include "jtag/run/diagnostics.hpp"
+#include "jtag/basics/diagnostics.hpp"
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
 

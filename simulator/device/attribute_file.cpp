@@ -1,6 +1,6 @@
 // Names are matched by their beginning, and the first word that matches decides. All of that matching happens here,
 // once, so that the rest of the simulator sees only typed fields.
-#include "simulator/network/attribute_file.hpp"
+#include "simulator/device/attribute_file.hpp"
 
 #include "lib/files/input.hpp"
 #include "lib/support/text.hpp"

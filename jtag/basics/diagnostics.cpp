@@ -1,4 +1,4 @@
-#include "jtag/run/diagnostics.hpp"
+#include "jtag/basics/diagnostics.hpp"
 
 #include "lib/support/text.hpp"
 

@@ -1,9 +1,9 @@
 // What the operator sees and is asked, and its copy in the log.
 #pragma once
 
-#include "jtag/run/command_line.hpp"
-#include "jtag/run/diagnostics.hpp"
-#include "jtag/run/run_files.hpp"
+#include "jtag/basics/command_line.hpp"
+#include "jtag/basics/diagnostics.hpp"
+#include "jtag/basics/run_files.hpp"
 
 #include <functional>
 #include <iosfwd>

@@ -1,6 +1,6 @@
-#include "jtag/run/run_files.hpp"
+#include "jtag/basics/run_files.hpp"
 
-#include "jtag/run/diagnostics.hpp"
+#include "jtag/basics/diagnostics.hpp"
 #include "lib/files/input.hpp"
 #include "lib/files/path.hpp"
 #include "lib/support/text.hpp"
