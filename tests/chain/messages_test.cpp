@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <map>
+#include <optional>
 #include <regex>
 
 namespace zolt::chain {
@@ -110,8 +111,8 @@ TEST(installation, a_run_without_one_names_vorten_and_the_folder_tried) {
 
 // A table cut short, or with a device record that has lost fields, may lack the very device or supply pin that a run
 // turns on. Every program that reads it refuses it, as it refuses a missing one, and never takes it for a table
-// without that device.
-TEST(installation, a_device_table_cut_short_or_damaged_is_refused_by_every_program_that_reads_it) {
+// without that device; none takes a missing one for a damaged tree.
+TEST(installation, a_device_table_missing_cut_short_or_damaged_is_refused_by_every_program_that_reads_it) {
     test::workspace folder;
     const auto installed = std::filesystem::path(support::data_file_path("parse.msg")).parent_path();
     for (const auto& file : std::filesystem::directory_iterator(installed))
@@ -147,21 +148,32 @@ TEST(installation, a_device_table_cut_short_or_damaged_is_refused_by_every_progr
         {"zoltsimu", {"-plc", "counter.plc"}},
         {"zoltbak", {"counter.zbs", "-plc", "counter.plc"}},
     };
+    const std::string named = "The device table parse.msg cannot be read, or is cut short or damaged";
     const std::map<std::string, std::string> says = {{"zoltpar", "parse.msg is cut short or damaged"},
-                                                     {"zoltbpp", "P1004"},
+                                                     {"zoltbpp", "P1004  The device table parse.msg cannot be read"},
                                                      {"zoltexp", "X3001"},
-                                                     {"zoltmin", "M1790"},
-                                                     {"zolttpl2", "T9014"},
-                                                     {"zoltsimu", "S3410"},
+                                                     {"zoltmin", "M1790  " + named},
+                                                     {"zolttpl2", "T9014  " + named},
+                                                     {"zoltsimu", "S3410  " + named},
                                                      {"zoltbak", "B180"}};
-    for (const auto& table : {whole.substr(0, line_300), whole.substr(0, whole.size() * 95 / 100), damaged}) {
-        folder.write("dat/parse.msg", table);
+    // Without the file the compiler lacks the message texts that it keeps there, and the expander names the file.
+    const std::map<std::string, std::string> says_when_missing = {{"zoltpar", "fail to open VORTEN message file"},
+                                                                  {"zoltexp", "CANNOT OPEN FILE"}};
+    const std::optional<std::string> tables[] = {whole.substr(0, line_300), whole.substr(0, whole.size() * 95 / 100),
+                                                 damaged, std::nullopt};
+    for (const auto& table : tables) {
+        if (table)
+            folder.write("dat/parse.msg", *table);
+        else
+            std::filesystem::remove(folder.path() + "/dat/parse.msg");
         for (const auto& [program, words] : runs) {
             if (trees.contains(program))
                 folder.write("VORTEN2.TRE", trees[program]);
             const auto result = folder.run(program, words, installed_here);
+            const auto& expected =
+                !table && says_when_missing.contains(program) ? says_when_missing.at(program) : says.at(program);
             EXPECT_EQ(result.status, 1) << program << result.output();
-            EXPECT_TRUE(result.says(says.at(program))) << program << result.output();
+            EXPECT_TRUE(result.says(expected)) << program << result.output();
         }
     }
 }
