@@ -1,4 +1,5 @@
 // Which files a run writes, and that the source survives whatever goes wrong.
+#include "tests/support/device_tables.hpp"
 #include "tests/support/workspace.hpp"
 
 #include <algorithm>
@@ -179,20 +180,11 @@ TEST(files, a_placement_is_never_taken_unchecked) {
     std::ranges::generate(noise, [&] { return static_cast<char>(random()); });
     auto without_chips = build_data_file("parse.msg");
     without_chips.replace(without_chips.find("#ZEBS"), 5, "#ZEBX");
-    // A table that ends early may lack the very supply pin that a placement puts a signal on.
-    const auto whole = build_data_file("parse.msg");
-    std::size_t line_300 = 0;
-    for (int line = 0; line < 300; ++line)
-        line_300 = whole.find('\n', line_300) + 1;
-    // So may a table whose record of a device has lost its last fields.
-    auto damaged = whole;
-    const auto record_end = damaged.find('\n', damaged.find(" ZOLT845 "));
-    damaged.erase(record_end - 19, 19); // its supply pins, its list switch and its counts
     // What stands for parse.msg: nothing, tables that know no device that a CHIP statement can name, or one cut short
-    // or damaged.
-    const std::optional<std::string> tables[] = {
-        std::nullopt, "", noise, without_chips, whole.substr(0, line_300), whole.substr(0, whole.size() * 95 / 100),
-        damaged};
+    // or damaged, which may lack the very supply pin that a placement puts a signal on.
+    std::vector<std::optional<std::string>> tables = {std::nullopt, "", noise, without_chips};
+    for (const auto& table : test::device_tables_cut_or_damaged(build_data_file("parse.msg")))
+        tables.emplace_back(table);
     const std::string placements[] = {"PIN 4294967319 A\nNODE 5 B\n", "PIN 2 A\nNODE 5 B\nPIN 2 C\n", placement};
 
     for (const auto& table : tables) {

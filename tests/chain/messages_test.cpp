@@ -4,6 +4,7 @@
 #include "data/generator/message_places.hpp"
 #include "lib/files/input.hpp"
 #include "lib/support/data_files.hpp"
+#include "tests/support/device_tables.hpp"
 #include "tests/support/workspace.hpp"
 
 #include <filesystem>
@@ -62,20 +63,21 @@ TEST_P(messages, all_have_a_text) {
 
 INSTANTIATE_TEST_SUITE_P(, messages, testing::ValuesIn(programs));
 
+/// A run of each program on the counter example, with the files that the programs before it wrote.
+const std::pair<std::string, std::vector<std::string>> runs_on_the_counter[] = {
+    {"zoltpar", {"counter.zbs"}},
+    {"zoltbpp", {}},
+    {"zoltexp", {}},
+    {"zoltmin", {"-tre2tre"}},
+    {"zolttpl2", {}},
+    {"zoltsimu", {"-plc", "counter.plc"}},
+    {"zoltjed", {"counter.jed"}},
+    {"zoltbak", {"counter.zbs", "-plc", "counter.plc"}},
+};
+
 // A program that finds no data files says so in its own words, which cannot know why; a line on standard error names
 // the variable, the folder that was tried and what it must name.
 TEST(installation, a_run_without_one_names_vorten_and_the_folder_tried) {
-    using arguments = std::vector<std::string>;
-    const std::pair<std::string, arguments> runs[] = {
-        {"zoltpar", {"counter.zbs"}},
-        {"zoltbpp", {}},
-        {"zoltexp", {}},
-        {"zoltmin", {"-tre2tre"}},
-        {"zolttpl2", {}},
-        {"zoltsimu", {"-plc", "counter.plc"}},
-        {"zoltjed", {"counter.jed"}},
-        {"zoltbak", {"counter.zbs", "-plc", "counter.plc"}},
-    };
     test::workspace folder;
     for (const auto* name : {"counter.zbs", "counter.plc", "counter.jed"})
         folder.write(name, files::read_file(test::source_directory() + "/examples/" + name).value());
@@ -85,7 +87,7 @@ TEST(installation, a_run_without_one_names_vorten_and_the_folder_tried) {
         {{.unset = {"VORTEN"}}, "VORTEN is not set"},
         {{.environment = {{"VORTEN", folder.path()}}}, "VORTEN is " + folder.path() + ", which holds no folder dat/"},
     };
-    for (const auto& [program, words] : runs) {
+    for (const auto& [program, words] : runs_on_the_counter) {
         for (const auto& [options, says] : installations) {
             folder.write("VORTEN2.TRE", tree);
             const auto result = folder.run(program, words, options);
@@ -132,23 +134,8 @@ TEST(installation, a_device_table_missing_cut_short_or_damaged_is_refused_by_eve
     stage("zoltmin", {"-tre2tre"});
     trees["zolttpl2"] = trees["zoltsimu"] = folder.read("VORTEN2.TRE");
 
-    const auto whole = folder.read("dat/parse.msg");
-    std::size_t line_300 = 0;
-    for (int line = 0; line < 300; ++line)
-        line_300 = whole.find('\n', line_300) + 1;
-    auto damaged = whole;
-    const auto record_end = damaged.find('\n', damaged.find(" ZOLT845 "));
-    damaged.erase(record_end - 19, 19); // its supply pins, its list switch and its counts
-    const std::pair<std::string, std::vector<std::string>> runs[] = {
-        {"zoltpar", {"counter.zbs"}},
-        {"zoltbpp", {}},
-        {"zoltexp", {}},
-        {"zoltmin", {"-tre2tre"}},
-        {"zolttpl2", {}},
-        {"zoltsimu", {"-plc", "counter.plc"}},
-        {"zoltbak", {"counter.zbs", "-plc", "counter.plc"}},
-    };
     const std::string named = "The device table parse.msg cannot be read, or is cut short or damaged";
+    // Each program that reads the table, and what it says of one that it refuses; zoltjed reads none.
     const std::map<std::string, std::string> says = {{"zoltpar", "parse.msg is cut short or damaged"},
                                                      {"zoltbpp", "P1004  The device table parse.msg cannot be read"},
                                                      {"zoltexp", "X3001"},
@@ -159,14 +146,18 @@ TEST(installation, a_device_table_missing_cut_short_or_damaged_is_refused_by_eve
     // Without the file the compiler lacks the message texts that it keeps there, and the expander names the file.
     const std::map<std::string, std::string> says_when_missing = {{"zoltpar", "fail to open VORTEN message file"},
                                                                   {"zoltexp", "CANNOT OPEN FILE"}};
-    const std::optional<std::string> tables[] = {whole.substr(0, line_300), whole.substr(0, whole.size() * 95 / 100),
-                                                 damaged, std::nullopt};
+    std::vector<std::optional<std::string>> tables;
+    for (const auto& table : test::device_tables_cut_or_damaged(folder.read("dat/parse.msg")))
+        tables.emplace_back(table);
+    tables.emplace_back(std::nullopt);
     for (const auto& table : tables) {
         if (table)
             folder.write("dat/parse.msg", *table);
         else
             std::filesystem::remove(folder.path() + "/dat/parse.msg");
-        for (const auto& [program, words] : runs) {
+        for (const auto& [program, words] : runs_on_the_counter) {
+            if (!says.contains(program))
+                continue;
             if (trees.contains(program))
                 folder.write("VORTEN2.TRE", trees[program]);
             const auto result = folder.run(program, words, installed_here);
