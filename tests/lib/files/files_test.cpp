@@ -634,11 +634,18 @@ TEST(output, files_committed_together_are_both_replaced_or_neither_on_every_file
     }
 }
 
-TEST(stopped_run, deletes_the_temporaries_leaves_what_it_was_asked_to_and_dies_of_the_signal) {
-    const test::workspace folder;
+/// Until the child has written the file "ready" in the current folder.
+void wait_until_ready() {
+    for (int wait = 0; wait < 10000 && !fs::exists("ready"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+/// A child that takes the stop signals, with a result staged as "result" and a hook that writes "left" when it is
+/// stopped, and that waits for a signal once it is ready. `prepare` runs first in the child.
+pid_t start_a_run_to_stop(void (*prepare)()) {
     const pid_t child = ::fork();
     if (child == 0) {
-        std::signal(SIGHUP, SIG_IGN); // as under nohup
+        prepare();
         take_stop_signals();
         const staged_file unfinished("result", "never");
         const stop_hook on_stop([] { write_file("left", "stopped"); });
@@ -646,8 +653,13 @@ TEST(stopped_run, deletes_the_temporaries_leaves_what_it_was_asked_to_and_dies_o
         for (;;)
             ::pause();
     }
-    for (int wait = 0; wait < 10000 && !fs::exists("ready"); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    wait_until_ready();
+    return child;
+}
+
+TEST(stopped_run, deletes_the_temporaries_leaves_what_it_was_asked_to_and_dies_of_the_signal) {
+    const test::workspace folder;
+    const pid_t child = start_a_run_to_stop([] { std::signal(SIGHUP, SIG_IGN); }); // as under nohup
     EXPECT_THAT(folder.listing(), ElementsAre(::testing::StartsWith(".zolt-"), "ready"));
 
     ::kill(child, SIGHUP);
@@ -668,19 +680,10 @@ TEST(stopped_run, every_signal_that_would_end_the_process_stops_it_so) {
                              SIGRTMIN, SIGRTMAX}) {
         SCOPED_TRACE(strsignal(signal));
         const test::workspace folder;
-        const pid_t child = ::fork();
-        if (child == 0) {
+        const pid_t child = start_a_run_to_stop([] {
             const rlimit no_core{0, 0};
             ::setrlimit(RLIMIT_CORE, &no_core);
-            take_stop_signals();
-            const staged_file unfinished("result", "never");
-            const stop_hook on_stop([] { write_file("left", "stopped"); });
-            write_file("ready", "");
-            for (;;)
-                ::pause();
-        }
-        for (int wait = 0; wait < 10000 && !fs::exists("ready"); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
         ::kill(child, signal);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -706,8 +709,7 @@ TEST(stopped_run, a_signal_after_the_run_is_over_ends_it_at_once_with_its_status
         for (;;)
             ::pause();
     }
-    for (int wait = 0; wait < 10000 && !fs::exists("ready"); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    wait_until_ready();
     ::kill(child, SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     int status = 0;
