@@ -18,21 +18,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct hand_edit {
-    std::string name;
-    std::string example;
-    std::string stage; ///< one of those of `staged_trees`
-    /// Changes the lines, and gives the number, from 1, of the line that is to be refused.
-    std::function<std::size_t(std::vector<std::string>&)> edit;
-};
-
-void PrintTo(const hand_edit& row, std::ostream* out) {
-    *out << row.name << " in " << row.example << " after " << row.stage;
-}
-
 /// Deletes the line `wanted` that stands after `before` and above `above`.
-std::function<std::size_t(std::vector<std::string>&)> remove(std::string before, std::string wanted,
-                                                             std::string above) {
+line_edit remove(std::string before, std::string wanted, std::string above) {
     return [=](std::vector<std::string>& lines) -> std::size_t {
         for (auto at = find_line(lines, before, wanted); at != 0; at = find_line(lines, before, wanted, at + 1)) {
             if (at + 1 < lines.size() && words_of(lines[at + 1]) == words_of(above)) {
@@ -77,13 +64,7 @@ class tree_from_the_compiler : public testing::TestWithParam<hand_edit> {};
 TEST_P(tree_from_the_compiler, is_refused_by_every_reader_with_the_line) {
     const auto& row = GetParam();
     test::use_build_as_installation();
-    const auto tree = example_tree_after(row.example, row.stage);
-    ASSERT_FALSE(tree.empty()) << row.example << " has no tree after " << row.stage;
-    auto lines = lines_of(tree);
-    const auto line = row.edit(lines);
-    ASSERT_NE(line, 0u) << "the tree has no such line";
-    const auto edited = joined(lines);
-    expect_refused_with_the_line(edited, line);
+    expect_refused_with_the_line(row, example_tree_after(row.source, row.stage));
 }
 
 /// Each reader says where the tree is wrong and why, on its terminal and in its log.
@@ -119,12 +100,8 @@ TEST(tree_from_the_compiler, is_refused_with_the_line_and_the_reason_by_every_re
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(hand_edits, tree_from_the_compiler, testing::ValuesIn(hand_edits), [](const auto& row) {
-    auto name = row.param.name;
-    std::ranges::replace_if(
-        name, [](char c) { return !std::isalnum(c); }, '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(hand_edits, tree_from_the_compiler, testing::ValuesIn(hand_edits),
+                         [](const auto& row) { return test_name_of(row.param.name); });
 
 std::vector<staged_tree> all_staged_trees(const std::vector<std::string>& sources) {
     std::vector<staged_tree> trees;

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -104,6 +105,34 @@ inline void expect_refused_with_the_line(const std::string& tree, std::size_t li
     const test::workspace folder;
     const auto outcome = try_tree(tree);
     EXPECT_FALSE(outcome.taken) << "taken by " << outcome.readers;
+}
+
+/// An edit of a hand in the tree of a design after a stage, which every reader is to refuse with the line.
+struct hand_edit {
+    std::string name;
+    std::string source; ///< an example or a design of tests/chain/designs, or a design of the test's own
+    std::string stage;  ///< one of those of `staged_trees`
+    line_edit edit;
+};
+
+inline void PrintTo(const hand_edit& row, std::ostream* out) {
+    *out << row.name << " in " << row.source << " after " << row.stage;
+}
+
+/// Makes the edit in `tree`, the tree of the row's design after its stage.
+inline void expect_refused_with_the_line(const hand_edit& row, const std::string& tree) {
+    ASSERT_FALSE(tree.empty()) << row.source << " has no tree after " << row.stage;
+    auto lines = lines_of(tree);
+    const auto line = row.edit(lines);
+    ASSERT_NE(line, 0u) << "the tree has no such line";
+    expect_refused_with_the_line(joined(lines), line);
+}
+
+/// A row's name as the name of a test.
+inline std::string test_name_of(std::string name) {
+    std::ranges::replace_if(
+        name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
 }
 
 } // namespace zolt::chain

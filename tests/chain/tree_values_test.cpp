@@ -18,17 +18,6 @@ constexpr const char* loop_test_source = "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPI
                                          "SIMULATION\nSETF /CLK A\nFOR I := 1 TO 3 DO BEGIN\n  CLOCKF CLK\n"
                                          "  IF I = 2 THEN BEGIN CHECK Y END ELSE BEGIN CHECK /A END\nEND\n";
 
-struct value_edit {
-    std::string name;
-    std::string source; ///< an example's file name, or "t.zbs" for `loop_test_source`
-    std::string stage;  ///< one of those of `staged_trees`
-    line_edit edit;
-};
-
-void PrintTo(const value_edit& row, std::ostream* out) {
-    *out << row.name << " in " << row.source << " after " << row.stage;
-}
-
 int level_of(const std::string& line) {
     return std::stoi(words_of(line).at(0));
 }
@@ -107,8 +96,8 @@ std::size_t without_machine_kind_and_clock(std::vector<std::string>& lines) {
     return at + 1;
 }
 
-std::vector<value_edit> value_edits() {
-    std::vector<value_edit> rows = {
+std::vector<hand_edit> value_edits() {
+    std::vector<hand_edit> rows = {
         {"a FOR bound that is no decimal", "traffic_light.zbs", "zoltmin -tre2tre",
          change("7 4 1", "7 4 3", "7 4  3x")},
         {"a declared signal compared with a number in place of a FOR variable", "t.zbs", "zoltmin -tre2tre",
@@ -195,26 +184,17 @@ std::vector<value_edit> value_edits() {
     return rows;
 }
 
-class tree_value : public testing::TestWithParam<value_edit> {};
+class tree_value : public testing::TestWithParam<hand_edit> {};
 
 TEST_P(tree_value, is_refused_by_every_reader_with_the_line) {
     const auto& row = GetParam();
     test::use_build_as_installation();
-    const auto tree = row.source == "t.zbs" ? source_tree_after("t.zbs", loop_test_source, row.stage)
-                                            : example_tree_after(row.source, row.stage);
-    ASSERT_FALSE(tree.empty()) << row.source << " has no tree after " << row.stage;
-    auto lines = lines_of(tree);
-    const auto line = row.edit(lines);
-    ASSERT_NE(line, 0u) << "the tree has no such line";
-    const auto edited = joined(lines);
-    expect_refused_with_the_line(edited, line);
+    expect_refused_with_the_line(row, row.source == "t.zbs" ? source_tree_after("t.zbs", loop_test_source, row.stage)
+                                                            : example_tree_after(row.source, row.stage));
 }
 
 INSTANTIATE_TEST_SUITE_P(edits, tree_value, testing::ValuesIn(value_edits()), [](const auto& row) {
-    auto name = row.param.name;
-    std::ranges::replace_if(
-        name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name + "_" + std::to_string(row.index);
+    return test_name_of(row.param.name) + "_" + std::to_string(row.index);
 });
 
 /// The compiler takes a state or a condition under a "/" among the signals of SETF and CHECK, which the expander then
