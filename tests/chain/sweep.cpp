@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace zolt::chain {
 namespace {
@@ -76,48 +77,55 @@ sweep_figures split_sweep(const std::vector<staged_tree>& trees, sweep_options o
     return figures;
 }
 
-int run_sweep(const support::arguments& words, std::ostream& console) {
-    test::use_build_as_installation();
+/// What the words of the command line ask for.
+struct sweep_request {
     sweep_options options{.families = all_families(), .simulate = true};
     std::size_t jobs = 1;
     bool list_refused_later = false;
     bool designs_alone = false;
+};
+
+constexpr unsigned most_jobs = 64;
+
+/// Nothing where the words are not those of `usage`.
+std::optional<sweep_request> read_request(const support::arguments& words) {
+    sweep_request request;
     std::vector<std::string> numbers;
     for (std::size_t at = 0; at < words.size(); ++at) {
         const auto& word = words[at];
         const bool has_value = at + 1 < words.size();
         if (word == "--kinds" && has_value) {
             const auto families = families_named(words[++at]);
-            if (!families) {
-                console << usage;
-                return support::exit_failure;
-            }
-            options.families = *families;
+            if (!families)
+                return std::nullopt;
+            request.options.families = *families;
         } else if (word == "--source-only") {
-            options.simulate = false;
+            request.options.simulate = false;
         } else if (word == "--later") {
-            list_refused_later = true;
+            request.list_refused_later = true;
         } else if (word == "--designs") {
-            designs_alone = true;
+            request.designs_alone = true;
         } else if (word == "--jobs" && has_value) {
             const auto count = support::parse_number<unsigned>(words[++at]);
-            if (!count || *count == 0 || *count > 64) {
-                console << usage;
-                return support::exit_failure;
-            }
-            jobs = *count;
+            if (!count || *count == 0 || *count > most_jobs)
+                return std::nullopt;
+            request.jobs = *count;
         } else {
             numbers.push_back(word);
         }
     }
     const auto stride = numbers.empty() ? std::optional(1u) : support::parse_number<unsigned>(numbers[0]);
     const auto first = numbers.size() < 2 ? std::optional(0u) : support::parse_number<unsigned>(numbers[1]);
-    if (!stride || *stride == 0 || !first || numbers.size() > 2) {
-        console << usage;
-        return support::exit_failure;
-    }
-    options.stride = *stride;
-    options.first = *first;
+    if (!stride || *stride == 0 || !first || numbers.size() > 2)
+        return std::nullopt;
+    request.options.stride = *stride;
+    request.options.first = *first;
+    return request;
+}
+
+/// The trees of every stage of the designs in tests/chain/designs, and of the examples unless `designs_alone`, by the
+/// name of their source.
+std::vector<staged_tree> trees_to_sweep(bool designs_alone) {
     std::vector<staged_tree> trees;
     std::vector<std::string> folders{test::source_directory() + "/tests/chain/designs"};
     if (!designs_alone)
@@ -133,15 +141,12 @@ int run_sweep(const support::arguments& words, std::ostream& console) {
                 trees.push_back(std::move(staged));
         }
     std::ranges::stable_sort(trees, {}, [](const staged_tree& staged) { return staged.example; });
-    const auto figures = [&] {
-        const test::workspace folder;
-        return split_sweep(trees, options, jobs);
-    }();
-    if (list_refused_later)
-        for (const auto& refused : figures.refused_later)
-            console << "[refused later] " << refused << '\n';
-    for (const auto& failure : figures.failures)
-        console << failure << '\n';
+    return trees;
+}
+
+/// A line for each kind of edit that the sweep made, and one for them all.
+void print_figures(const sweep_figures& figures, const sweep_options& options, std::size_t tree_count,
+                   std::ostream& console) {
     console << support::format("%-10s %7s %7s %7s %11s %14s\n", "kind", "made", "taken", "source", "simulation",
                                "refused later");
     family_figures all;
@@ -157,11 +162,31 @@ int run_sweep(const support::arguments& words, std::ostream& console) {
                                        simulated(counts.simulated_otherwise).c_str(),
                                        simulated(counts.refused_later).c_str());
     }
-    console << trees.size() << " trees, " << figures.made << " edits made, " << figures.taken << " taken, "
-            << all.failing << " whose source does not compile, " << all.simulated_otherwise
+    console << tree_count << " trees, " << figures.made << " edits made, " << figures.taken << " taken, " << all.failing
+            << " whose source does not compile, " << all.simulated_otherwise
             << " that simulate otherwise than their source, " << figures.pin_list_failures.size()
             << " of the failing in a pin list; " << all.refused_later
             << " refused by a later stage or the simulator alone\n";
+}
+
+int run_sweep(const support::arguments& words, std::ostream& console) {
+    test::use_build_as_installation();
+    const auto request = read_request(words);
+    if (!request) {
+        console << usage;
+        return support::exit_failure;
+    }
+    const auto trees = trees_to_sweep(request->designs_alone);
+    const auto figures = [&] {
+        const test::workspace folder;
+        return split_sweep(trees, request->options, request->jobs);
+    }();
+    if (request->list_refused_later)
+        for (const auto& refused : figures.refused_later)
+            console << "[refused later] " << refused << '\n';
+    for (const auto& failure : figures.failures)
+        console << failure << '\n';
+    print_figures(figures, request->options, trees.size(), console);
     return figures.failures.empty() ? support::exit_success : support::exit_failure;
 }
 
