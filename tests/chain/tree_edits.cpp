@@ -5,6 +5,7 @@
 #include "lib/support/program.hpp"
 #include "lib/support/text.hpp"
 #include "lib/tree/design.hpp"
+#include "lib/tree/file_format.hpp"
 #include "lib/tree/reader.hpp"
 #include "tests/support/tool_chain.hpp"
 
@@ -76,6 +77,8 @@ struct tree_line {
     std::string text() const {
         return support::trim(rest).empty() ? std::string() : std::string(support::trim_left(rest));
     }
+    /// `split` makes no line whose token is no number.
+    tree::token kind() const { return static_cast<tree::token>(*support::parse_number<int>(token)); }
     std::string with_token(int other) const { return level + " " + std::to_string(other) + rest; }
     std::string with_text(const std::string& other) const {
         return level + " " + token + rest.substr(0, rest.size() - support::trim_left(rest).size()) + other;
@@ -108,18 +111,21 @@ std::string shape_of(const std::string& line) {
 /// Which lines stand in the lists of pins and nodes: from the line after a block head's device line up to the
 /// part that follows the lists.
 std::vector<bool> pin_list_lines(const std::vector<std::string>& lines) {
-    constexpr int heads[] = {60, 500};
-    constexpr int after_lists[] = {60, 500, 512, 703, 801, 802, 65, 71, 81, 523, 524};
+    using tree::token;
+    constexpr token heads[] = {token::chip, token::macro};
+    constexpr token after_lists[] = {token::chip,      token::macro,           token::group,          token::macref,
+                                     token::signature, token::collector,       token::equations,      token::simulation,
+                                     token::state,     token::empty_section_a, token::empty_section_b};
     std::vector<bool> in_lists(lines.size());
     bool inside = false;
     for (std::size_t at = 0; at < lines.size(); ++at) {
         const auto parts = split(lines[at]);
-        const int token = parts ? *support::parse_number<int>(parts->token) : 0;
-        const bool ends = parts ? std::ranges::find(after_lists, token) != std::end(after_lists)
+        const auto kind = parts ? parts->kind() : token::none;
+        const bool ends = parts ? std::ranges::find(after_lists, kind) != std::end(after_lists)
                                 : support::trim(lines[at]) == "-9 -9" || lines[at].starts_with("-100");
         if (ends)
             inside = false;
-        if (parts && std::ranges::find(heads, token) != std::end(heads) && parts->level == "1") {
+        if (parts && std::ranges::find(heads, kind) != std::end(heads) && parts->level == "1") {
             at += 2; // the name and the device
             inside = true;
             continue;
@@ -148,16 +154,17 @@ bool is_number_line(const std::vector<std::string>& lines, std::size_t at) {
     const auto parts = split(lines[at]);
     if (!parts || parts->text().empty())
         return false;
-    if (parts->token == "4")
+    using tree::token;
+    if (parts->kind() == token::number)
         return true;
     const auto before = at > 0 ? split(lines[at - 1]) : std::nullopt;
     if (!before)
         return false;
-    const int token = *support::parse_number<int>(before->token);
-    if (token >= 602 && token <= 605)
+    const auto radix = before->kind();
+    if (radix == token::binary || radix == token::octal || radix == token::hexadecimal || radix == token::decimal)
         return true;
     const auto chip = at > 1 ? split(lines[at - 2]) : std::nullopt;
-    return chip && chip->token == "60" && chip->level == "1" && before->token == "1";
+    return chip && chip->kind() == token::chip && chip->level == "1" && before->kind() == token::identifier;
 }
 
 /// A number changed by one, and made no number in the ways a hand might.
@@ -231,54 +238,77 @@ void add_once(std::vector<std::string>& names, const std::string& name) {
         names.push_back(name);
 }
 
-name_table declared_names(const std::vector<std::string>& lines, const std::vector<bool>& in_lists) {
-    name_table names;
-    std::vector<std::optional<tree_line>> parsed;
-    for (const auto& line : lines)
-        parsed.push_back(split(line));
-    const auto token_at = [&](std::size_t at) {
-        return at < parsed.size() && parsed[at] ? *support::parse_number<int>(parsed[at]->token) : 0;
-    };
-    std::vector<int> levels;
-    for (const auto& line : lines) {
-        std::string_view rest = line;
-        levels.push_back(support::parse_number<int>(support::take_word(rest)).value_or(0));
+/// The lines of a tree, as tokens and levels: what `declared_names` looks at.
+class token_lines {
+public:
+    explicit token_lines(const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            parsed_.push_back(split(line));
+            std::string_view rest = line;
+            levels_.push_back(support::parse_number<int>(support::take_word(rest)).value_or(0));
+        }
     }
-    const auto level_at = [&](std::size_t at) { return at < levels.size() ? levels[at] : 0; };
-    const auto text_at = [&](std::size_t at) { return at < parsed.size() && parsed[at] ? parsed[at]->text() : ""; };
+
+    tree::token token(std::size_t at) const {
+        return at < parsed_.size() && parsed_[at] ? parsed_[at]->kind() : tree::token::none;
+    }
+    int level(std::size_t at) const { return at < levels_.size() ? levels_[at] : 0; }
+    std::string text(std::size_t at) const { return at < parsed_.size() && parsed_[at] ? parsed_[at]->text() : ""; }
+
+private:
+    std::vector<std::optional<tree_line>> parsed_;
+    std::vector<int> levels_;
+};
+
+/// The line of the target of the equation whose assignment is at `at`, in EQUATIONS; 0 where it has none, and for the
+/// condition of an IF or the head of a FOR.
+std::size_t target_of_assignment(const token_lines& tokens, std::size_t at) {
+    using tree::token;
+    const auto kind = tokens.token(at);
+    const bool assignment =
+        kind == token::registered || kind == token::equals || kind == token::latched || kind == token::shift_assignment;
+    if (!assignment || tokens.level(at + 1) != tokens.level(at) + 1)
+        return 0;
+    std::size_t parent = at - 1;
+    while (parent > 0 && tokens.level(parent) >= tokens.level(at))
+        --parent;
+    if ((tokens.token(parent) == token::if_statement && parent + 1 == at) ||
+        tokens.token(parent) == token::for_statement)
+        return 0;
+    std::size_t target = at + 1;
+    if (tokens.token(target) != token::identifier && tokens.level(target + 1) == tokens.level(at) + 2)
+        ++target;
+    return tokens.token(target) == token::identifier && !tokens.text(target).empty() ? target : 0;
+}
+
+name_table declared_names(const std::vector<std::string>& lines, const std::vector<bool>& in_lists) {
+    using tree::token;
+    name_table names;
+    const token_lines tokens(lines);
     bool in_equations = false;
     for (std::size_t at = 1; at < lines.size(); ++at) {
-        const int token = token_at(at);
-        if (token == 512)
-            add_once(names.groups, text_at(at + 1));
-        else if (token == 2)
-            add_once(names.states, text_at(at));
-        else if (token == 3)
-            add_once(names.conditions, text_at(at));
-        else if (token == 1 && in_lists[at])
-            add_once(names.signals, text_at(at));
-        else if (token == 60 && level_at(at) == 1 && names.chip.empty())
-            names.chip = text_at(at + 1);
-        else if (token == 41 && token_at(at + 1) == 10 && token_at(at + 2) == 1)
-            add_once(names.for_variables, text_at(at + 2));
-        if (token == 65)
+        const auto kind = tokens.token(at);
+        if (kind == token::group)
+            add_once(names.groups, tokens.text(at + 1));
+        else if (kind == token::state_name)
+            add_once(names.states, tokens.text(at));
+        else if (kind == token::condition_name)
+            add_once(names.conditions, tokens.text(at));
+        else if (kind == token::identifier && in_lists[at])
+            add_once(names.signals, tokens.text(at));
+        else if (kind == token::chip && tokens.level(at) == 1 && names.chip.empty())
+            names.chip = tokens.text(at + 1);
+        else if (kind == token::for_statement && tokens.token(at + 1) == token::registered &&
+                 tokens.token(at + 2) == token::identifier)
+            add_once(names.for_variables, tokens.text(at + 2));
+        if (kind == token::equations)
             in_equations = true;
-        else if (level_at(at) == -5)
+        else if (tokens.level(at) == static_cast<int>(tree::end_marker::equations))
             in_equations = false;
-        const bool assignment = token == 10 || token == 24 || token == 700 || token == 701;
-        if (!in_equations || !assignment || level_at(at + 1) != level_at(at) + 1)
+        if (!in_equations)
             continue;
-        // not the condition of an IF nor the head of a FOR
-        std::size_t parent = at - 1;
-        while (parent > 0 && level_at(parent) >= level_at(at))
-            --parent;
-        if ((token_at(parent) == 40 && parent + 1 == at) || token_at(parent) == 41)
-            continue;
-        std::size_t target = at + 1;
-        if (token_at(target) != 1 && level_at(target + 1) == level_at(at) + 2)
-            ++target;
-        if (token_at(target) == 1 && !text_at(target).empty())
-            names.targets.emplace_back(target, text_at(target));
+        if (const auto target = target_of_assignment(tokens, at); target != 0)
+            names.targets.emplace_back(target, tokens.text(target));
     }
     return names;
 }
