@@ -22,7 +22,7 @@ data_files described_source(const std::vector<description>& devices) {
             continue;
         const auto number = std::to_string(device::number_of(device.architecture->id));
         lists += "constexpr int clock_pins_" + number + "[] = {" + list_text(device.clock_pins) + "};\n";
-        rows += "    {static_cast<part>(" + number + "), clock_pins_" + number + "},\n";
+        rows += "    {zolt(" + number + "), clock_pins_" + number + "},\n";
     }
     return {{"described_devices.cpp",
              "// Written by zolt_generate from data/devices/, which is the source to change.\n\n"

@@ -9,10 +9,6 @@
 namespace zolt::device {
 namespace {
 
-constexpr part zolt(int number) {
-    return static_cast<part>(number);
-}
-
 // clang-format off
 //                        pins  I/O  inputs  GND  VCC  test
 constexpr package pins44 {  44,  32,      6,   4,   2,    0};

@@ -9,8 +9,7 @@ namespace zolt::device {
 namespace {
 
 /// Codes that the device table keeps for devices with no architecture, so that no other device takes them.
-constexpr family_member reserved[] = {
-    {228, static_cast<part>(630)}, {235, static_cast<part>(815)}, {237, static_cast<part>(875)}};
+constexpr family_member reserved[] = {{228, zolt(630)}, {235, zolt(815)}, {237, zolt(875)}};
 
 } // namespace
 

@@ -29,6 +29,11 @@ constexpr int number_of(part id) {
     return static_cast<int>(id);
 }
 
+/// The device with that number in its name, whether or not it has a name here: zolt(521) is the ZOLT521.
+constexpr part zolt(int number) {
+    return static_cast<part>(number);
+}
+
 constexpr series series_of(part id) {
     return static_cast<series>(number_of(id) / 100);
 }
