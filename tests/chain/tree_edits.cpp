@@ -9,6 +9,7 @@
 #include "lib/tree/reader.hpp"
 #include "tests/support/tool_chain.hpp"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -390,6 +391,13 @@ test::run_result run_bounded(std::string_view program, const support::arguments&
         const rlimit memory{memory_bytes, memory_bytes};
         ::setrlimit(RLIMIT_AS, &memory);
 #endif
+        // A program holds the stop signals off in every thread, for one thread of its own to answer, and the sweep
+        // runs as one. That thread is not in this process, so the alarm is let through to end the process itself.
+        sigset_t alarm_only;
+        sigemptyset(&alarm_only);
+        sigaddset(&alarm_only, SIGALRM);
+        std::signal(SIGALRM, SIG_DFL);
+        ::pthread_sigmask(SIG_UNBLOCK, &alarm_only, nullptr);
         ::alarm(seconds);
         const auto run = test::run_in_process(program, words);
         const auto text = std::to_string(run.status) + "\n" + run.out.substr(0, kept_output);

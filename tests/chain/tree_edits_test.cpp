@@ -1,6 +1,7 @@
 // Trees that the compiler could not have written: every reader refuses them alike, and a sample of the sweep of
 // single-line edits holds to the rule that a tree taken is a tree whose source compiles.
 #include "lib/files/input.hpp"
+#include "lib/files/stopped_run.hpp"
 #include "lib/tree/reader.hpp"
 #include "tests/chain/tree_edits.hpp"
 #include "tests/chain/tree_lines.hpp"
@@ -9,9 +10,15 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace zolt::chain {
 namespace {
@@ -531,6 +538,38 @@ TEST(single_line_edits, that_a_reader_takes_give_a_source_that_compiles) {
     EXPECT_GT(figures.taken, 0u);
     for (const auto& failure : figures.failures)
         ADD_FAILURE() << failure;
+}
+
+// The sweep runs as a program, and a program holds the stop signals off in every thread for one thread of its own to
+// answer. The process that runs a simulation apart has no such thread, and its time limit must still end it.
+TEST(a_simulation_that_never_ends, is_stopped_in_a_process_that_takes_the_stop_signals) {
+    test::use_build_as_installation();
+    const auto tree = source_tree_after("t.zbs",
+                                        "CHIP t ZOLT610\nPIN ? CLK\nPIN ? A\nPIN ? Y COMB\nEQUATIONS\nY = A\n"
+                                        "SIMULATION\nSETF /CLK /A\nWHILE /A DO BEGIN\n  CLOCKF CLK\nEND\n",
+                                        "zoltbpp");
+    ASSERT_FALSE(tree.empty());
+    const test::workspace folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setpgid(0, 0); // so that a simulation left running goes with it
+        files::take_stop_signals();
+        const auto outcome = try_tree(tree);
+        ::_exit(outcome.taken ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    constexpr auto patience = std::chrono::seconds(60); // far more than the simulation's limit, even when sanitized
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(-child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            FAIL() << "the simulation was not stopped";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace
