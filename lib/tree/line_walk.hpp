@@ -2,10 +2,17 @@
 #pragma once
 
 #include "lib/tree/names.hpp"
+#include "lib/tree/result.hpp"
 
 #include <cstddef>
+#include <string>
 
 namespace zolt::tree {
+
+/// A tree that the compiler would not have written, refused with the line of what cannot stand where it stands.
+[[noreturn]] inline void refuse(int line, const std::string& reason) {
+    throw read_error(result::unusable, "line " + std::to_string(line) + ": " + reason);
+}
 
 namespace detail {
 

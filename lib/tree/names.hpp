@@ -20,8 +20,10 @@ struct block_lines {
     std::vector<part_lines> sections; ///< from the section's own line
 };
 
-/// Throws `read_error` with the line of the first name or token that cannot stand where it stands. `flattened` says
-/// that the post-processor has run on the design.
-void check_names(const block& owner, const block_lines& lines, bool flattened);
+/// Whether the post-processor has run on the design, and spelled out its groups.
+enum class post_processing { pending, done };
+
+/// Throws `read_error` with the line of the first name or token that cannot stand where it stands.
+void check_names(const block& owner, const block_lines& lines, post_processing stage);
 
 } // namespace zolt::tree

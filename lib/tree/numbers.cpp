@@ -2,7 +2,6 @@
 
 #include "lib/tree/indices.hpp"
 #include "lib/tree/line_walk.hpp"
-#include "lib/tree/result.hpp"
 
 #include <string>
 
@@ -14,8 +13,7 @@ void check_number_ranges(const block& owner, const block_lines& lines) {
             continue;
         each_line(owner.sections[i], lines.sections[i], [](const node& tree, int line) {
             if (tree.token == token::number && !literal_value(tree))
-                throw read_error(result::unusable, "line " + std::to_string(line) + ": the number " + tree.text +
-                                                       " of a simulation does not fit in 32 bits");
+                refuse(line, "the number " + tree.text + " of a simulation does not fit in 32 bits");
         });
     }
 }

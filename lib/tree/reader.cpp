@@ -215,7 +215,7 @@ block read_block(line_source& lines, token keyword, const stage_flags& flags) {
         result.sections.push_back(
             read_section(lines, *form_of_section(lines.current_token()), line_numbers.sections.emplace_back()));
     lines.take(result.is_macro ? end_marker::macro : end_marker::design);
-    check_names(result, line_numbers, !flags.pending(stage::bpp));
+    check_names(result, line_numbers, flags.pending(stage::bpp) ? post_processing::pending : post_processing::done);
     check_number_ranges(result, line_numbers);
     check_state_spelling(result, line_numbers);
     if (flags.letters[0] == stage_flags::minimised && !flags.pending(stage::minimize))

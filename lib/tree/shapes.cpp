@@ -36,10 +36,13 @@ std::size_t operands_needed(token kind) {
     return is_radix(kind) || is_target_suffix(kind);
 }
 
+/// Whether a node stands in the index below a name, where the operators are arithmetic.
+enum class standing { outside_index, in_index };
+
 /// The operators of logic and of comparison, the bounds of a range and the suffixes of a target take no more
 /// operands than they need: a line more under one is a duplicated line, or one moved up or down a level, and a stage
 /// that reads only the first would change the logic. Under a name, in its index, '/' divides and '-' subtracts.
-std::size_t operands_allowed(token kind, bool in_index) {
+std::size_t operands_allowed(token kind, standing where) {
     switch (kind) {
     case token::xor_op:
     case token::xnor_op:
@@ -47,7 +50,7 @@ std::size_t operands_allowed(token kind, bool in_index) {
     case token::and_op:
     case token::to:
     case token::range: return 2;
-    case token::not_op: return in_index ? 2 : 1;
+    case token::not_op: return where == standing::in_index ? 2 : 1;
     default: break;
     }
     if (is_target_suffix(kind) && kind != token::setf) // SETF is also the statement of any number of names
@@ -67,26 +70,27 @@ bool is_element(const node& name) {
 /// as a CASE label, may a range stand under no name.
 enum class place { part, section, simulation };
 
-bool operands_fit(const node& expression, bool in_index, place where) {
+bool operands_fit(const node& expression, standing level, place where) {
     const auto count = expression.children.size();
-    if (count < operands_needed(expression.token) || count > operands_allowed(expression.token, in_index))
+    if (count < operands_needed(expression.token) || count > operands_allowed(expression.token, level))
         return false;
-    if ((expression.token == token::range && !in_index && where == place::simulation) ||
+    if ((expression.token == token::range && level != standing::in_index && where == place::simulation) ||
         (is_element(expression) && count > 0) ||
         (expression.token == token::identifier && count > 1 && where != place::part))
         return false;
-    const bool index_below = in_index || expression.token == token::identifier;
+    const auto below =
+        level == standing::in_index || expression.token == token::identifier ? standing::in_index : level;
     return std::ranges::all_of(expression.children,
-                               [&](const node& operand) { return operands_fit(operand, index_below, where); });
+                               [&](const node& operand) { return operands_fit(operand, below, where); });
 }
 
 /// In a SIMULATION section a range stands only in an index: one under no name was moved a level.
 bool is_simulation_operand(const node& operand) {
-    return operands_fit(operand, false, place::simulation);
+    return operands_fit(operand, standing::outside_index, place::simulation);
 }
 
 bool is_section_item(const node& item) {
-    return operands_fit(item, false, place::section);
+    return operands_fit(item, standing::outside_index, place::section);
 }
 
 bool is_loop_head(const node& head) {
@@ -190,7 +194,7 @@ bool only_conditions_follow_their_heading(const std::vector<node>& items) {
 } // namespace
 
 bool has_its_operands(const node& expression) {
-    return operands_fit(expression, false, place::part);
+    return operands_fit(expression, standing::outside_index, place::part);
 }
 
 bool is_well_formed(const section& part) {

@@ -1,7 +1,6 @@
 #include "lib/tree/spelling.hpp"
 
 #include "lib/tree/line_walk.hpp"
-#include "lib/tree/result.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -15,8 +14,7 @@ void check_state_spelling(const block& owner, const block_lines& lines) {
         each_line(owner.sections[i], lines.sections[i], [&](const node& tree, int line) {
             if ((tree.token == token::state_name || tree.token == token::condition_name) &&
                 std::ranges::any_of(tree.text, is_spelt_otherwise))
-                throw read_error(result::unusable, "line " + std::to_string(line) + ": the name \"" + tree.text +
-                                                       "\" is not spelt as the compiler writes a state or condition");
+                refuse(line, "the name \"" + tree.text + "\" is not spelt as the compiler writes a state or condition");
         });
 }
 

@@ -2,7 +2,6 @@
 
 #include "lib/tree/equations.hpp"
 #include "lib/tree/line_walk.hpp"
-#include "lib/tree/result.hpp"
 
 #include <algorithm>
 #include <map>
@@ -33,10 +32,6 @@ int input_form(token suffix) {
     case token::s_input: return 4;
     default: return 0;
     }
-}
-
-[[noreturn]] void refuse(int line, const std::string& reason) {
-    throw read_error(result::unusable, "line " + std::to_string(line) + ": " + reason);
 }
 
 /// How tightly an operator of a sum of products binds: none stands below one that binds more tightly. 0 for what
