@@ -111,6 +111,12 @@ private:
         if (!pla.design_name.empty())
             design_name_ = pla.design_name;
         const auto text = tree::design_text(pla_to_tree(pla, options_, log_, console_), tree::from_pla_style);
+        // The file may say what no tree of the compiler's holds; the next program would refuse it, so refuse it here.
+        try {
+            tree::parse_design(text);
+        } catch (const tree::read_error& refused) {
+            log_.fatal(message::unreadable_result, std::string(refused.what()));
+        }
         if (options_.debug_level > 0)
             console_ << text;
         else

@@ -82,6 +82,7 @@ enum class message {
     no_device_line = 2338,
     name_too_long = 2340,
     bad_chip_name = 2342,
+    unreadable_result = 2344,
     bpp_pending = 10001,
     expand_pending = 10002,
     minimize_pending = 10003,

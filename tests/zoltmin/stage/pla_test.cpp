@@ -265,6 +265,10 @@ TEST_F(pla_files, a_bad_file_gives_its_message_and_no_tree) {
         {header + "#ZYL CHIP A-B\n.i 0 .o 0 .p 0 .e", "M2342"},
         {header + "#ZYL CHIP EQUATIONS\n.i 0 .o 0 .p 0 .e", "M2342"},
         {header + "#ZYL CHIP " + std::string(80, 'N') + "\n.i 0 .o 0 .p 0 .e", "M2340"},
+        // Groups that the compiler would not have declared
+        {header + "#ZYL GROUP 2 G A X\n.i 0 .o 0 .p 0 .e", "M2344  No program would read the design tree made of "
+                                                           "this PLA file (line "},
+        {header + "#ZYL PIN 1 QQ:6\n#ZYL GROUP 1 QQ A\n.i 0 .o 0 .p 0 .e", "M2344"},
     };
     for (const auto& [text, message] : cases) {
         const auto run = from_pla(text);
