@@ -71,6 +71,9 @@ known_names names_of(const block& owner) {
     for (const auto& part : owner.sections) {
         if (part.kind != token::state)
             continue;
+        for (const auto& name : part.heading)
+            if (name.token == token::state_name)
+                known.machines.insert(signal_name(name));
         for (const auto& item : part.items)
             add_states_of(item, known);
         add_conditions_of(part, known);

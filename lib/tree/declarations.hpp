@@ -22,6 +22,7 @@ struct known_names {
     std::unordered_set<std::string> groups;
     std::unordered_set<std::string> states;     ///< every name that a STATE section gives a state
     std::unordered_set<std::string> conditions; ///< the elements that CONDITIONS define
+    std::unordered_set<std::string> machines;   ///< the names that STATE sections give their machines
     /// Each signal of a pair, with the storage that its partner's declaration gives, or none.
     std::unordered_map<std::string, token> partner_storage;
 

@@ -73,8 +73,12 @@ bool name_walk::is_loop_variable(const node& name) const {
 void name_walk::signal_names(const node& name, int line, group_name groups) {
     for (const auto& index : name.children)
         literal_index(index);
-    if (groups == group_name::allowed && name.children.empty() &&
-        (known_.groups.contains(name.text) || (copied_as_written_ && flattened_ && is_group_left_behind(name.text))))
+    if (name.children.size() > 1)
+        refuse(line, "the name " + quoted(name) + " stands over more than one index");
+    // The compiler names no group as a machine
+    const bool left_behind =
+        copied_as_written_ && flattened_ && is_group_left_behind(name.text) && !known_.machines.contains(name.text);
+    if (groups == group_name::allowed && name.children.empty() && (known_.groups.contains(name.text) || left_behind))
         return;
     const auto names = element_names(name);
     if (!names)

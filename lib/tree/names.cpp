@@ -7,6 +7,8 @@
 #include "lib/tree/state_names.hpp"
 
 #include <cassert>
+#include <string>
+#include <unordered_set>
 
 namespace zolt::tree {
 namespace {
@@ -24,11 +26,14 @@ void section_items(name_walk& walk, const section& part) {
     walk.set_copied_as_written(part.kind == token::state);
     state_heading(walk, part);
     bool defining = false;
+    std::unordered_set<std::string> states_with_outputs;
     for (const auto& item : part.items) {
         defining |= item.token == token::conditions;
         switch (part.kind) {
         case token::equations: equation(walk, item); break;
-        case token::state: defining ? condition_definition(walk, item) : machine_statement(walk, item); break;
+        case token::state:
+            defining ? condition_definition(walk, item) : machine_statement(walk, item, states_with_outputs);
+            break;
         case token::simulation: simulation_statement(walk, item); break;
         default: walk.skip(item); // an empty section, which holds nothing
         }

@@ -5,6 +5,8 @@
 #include "lib/tree/name_walk.hpp"
 
 #include <span>
+#include <string>
+#include <unordered_set>
 
 namespace zolt::tree {
 namespace {
@@ -121,7 +123,7 @@ void outputs(name_walk& walk, const node& tree) {
 
 /// A state's code ("S = A * /B"), its transitions ("S := C -> T + ... +-> U") or its outputs ("S.OUTF = ...").
 /// A machine's name that a tree written before hung below the statement before it may follow the two sides.
-void state_statement(name_walk& walk, const node& item) {
+void state_statement(name_walk& walk, const node& item, std::unordered_set<std::string>& states_with_outputs) {
     const auto& subject = item.children[0];
     const int line = walk.enter(subject);
     if (subject.token == token::outf) {
@@ -130,6 +132,8 @@ void state_statement(name_walk& walk, const node& item) {
         // The compiler would read "RUN.OUTF" of a signal RUN as the signal's
         if (state.token == token::state_name && walk.known().is_signal(signal_name(state)))
             refuse(state_line, "the state " + quoted(state) + " whose outputs these are has a signal's name");
+        if (state.token == token::state_name && !states_with_outputs.insert(signal_name(state)).second)
+            refuse(state_line, "the state " + quoted(state) + " has a second .OUTF, where the compiler joins them");
         state_subject(walk, state, state_line);
         outputs(walk, item.children[1]);
     } else {
@@ -157,7 +161,11 @@ bool goes_to_state(name_walk& walk, const node& item) {
 } // namespace
 
 void machine_name(name_walk& walk, const node& name) {
-    walk.enter(name);
+    const int line = walk.enter(name);
+    const auto& known = walk.known();
+    if (name.token == token::state_name &&
+        (known.is_signal(signal_name(name)) || known.groups.contains(signal_name(name))))
+        refuse(line, "the machine " + quoted(name) + " has the name of a signal or a group");
     for (const auto& each : name.children) {
         if (!is_literal(each.token)) {
             clause_signal(walk, each);
@@ -173,7 +181,7 @@ void machine_name(name_walk& walk, const node& name) {
     }
 }
 
-void machine_statement(name_walk& walk, const node& item) {
+void machine_statement(name_walk& walk, const node& item, std::unordered_set<std::string>& states_with_outputs) {
     const int line = walk.enter(item);
     switch (item.token) {
     case token::mealy_machine:
@@ -199,7 +207,7 @@ void machine_statement(name_walk& walk, const node& item) {
             return;
         break;
     case token::equals:
-    case token::registered: return state_statement(walk, item);
+    case token::registered: return state_statement(walk, item, states_with_outputs);
     case token::for_statement: // no stage reads it: the statement it made stands before it
         walk.skip_all(item.children);
         return;

@@ -8,6 +8,9 @@
 
 #include "lib/tree/node.hpp"
 
+#include <string>
+#include <unordered_set>
+
 namespace zolt::tree {
 
 class name_walk;
@@ -15,8 +18,8 @@ class name_walk;
 /// ": M D HIT", the machine's name over its index and the signals that follow it.
 void machine_name(name_walk& walk, const node& name);
 
-/// A statement of the machine, before its CONDITIONS.
-void machine_statement(name_walk& walk, const node& item);
+/// A statement of the machine, before its CONDITIONS; `states_with_outputs` are those whose .OUTF it has read.
+void machine_statement(name_walk& walk, const node& item, std::unordered_set<std::string>& states_with_outputs);
 
 /// An item after CONDITIONS.
 void condition_definition(name_walk& walk, const node& item);

@@ -96,6 +96,18 @@ std::size_t without_machine_kind_and_clock(std::vector<std::string>& lines) {
     return at + 1;
 }
 
+/// The line after `before` whose words are `wanted` deleted, and nothing moved up: the line above it then stands over
+/// what stood below it, two levels down. The line refused is the one above.
+line_edit deleted(std::string before, std::string wanted) {
+    return [=](std::vector<std::string>& lines) -> std::size_t {
+        const auto at = find_line(lines, before, wanted);
+        if (at == 0)
+            return 0;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+        return at;
+    };
+}
+
 std::vector<hand_edit> value_edits() {
     std::vector<hand_edit> rows = {
         {"a FOR bound that is no decimal", "traffic_light.zbs", "zoltmin -tre2tre",
@@ -133,6 +145,12 @@ std::vector<hand_edit> value_edits() {
          change("3 24", "4 51", "4 612")},
         {"a list separator in place of a product in a condition", "serial_transmitter.zbs", "zoltpar",
          change("3 3 LAST_BIT", "3 17", "3 36")},
+        {"a machine named as a signal", "nested.zbs", "zoltpar", change("2 81", "3 2 M", "3 2 CLK")},
+        {"a machine named as a group", "nested.zbs", "zoltpar", change("2 81", "3 2 M", "3 2 SHIFTER")},
+        {"a letter compared in a simulation that names the machine", "nested.zbs", "zoltbpp",
+         change("11 24", "12 1 J", "12  1  M")},
+        {"a second .OUTF of a state", "loops.zbs", "zoltpar", change("3 54", "4 2 RUN", "4 2 IDLE")},
+        {"a group's member over two indices", "loops.zbs", "zoltpar", deleted("3 1 Q", "4 302")},
         {"a state's outputs given to a signal's name", "vending_machine.zbs", "zoltpar",
          change("3 54", "4 2 PAID_5", "4 2 CLK")},
         {"a FOR variable of one letter among a machine's outputs before zoltbpp", "traffic_light.zbs", "zoltpar",
