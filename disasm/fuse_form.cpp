@@ -5,10 +5,8 @@
 namespace zolt::disasm {
 namespace {
 
-using enum device::part;
-
-/// The 510 packs its select fuses in two halves, each of eight rows with two fuses and two rows with three.
-int select_offset_510(int row) {
+/// Where the select fuses come in two halves, each of eight rows with two fuses and two rows with three.
+int select_offset_in_halves(int row) {
     constexpr int half = 22;
     constexpr int short_rows = 16;
     constexpr int first_long_row = 18;
@@ -27,7 +25,7 @@ fuse_form::fuse_form(const device::model& model)
 int fuse_form::term_fuse(int block, int row, int input) const {
     const int row_fuses = 2 * arch_.matrix.rows;
     const int within_array = row * row_fuses + 2 * input;
-    if (arch_.id == zolt510) // both arrays come first, and the matrices after them
+    if (arch_.arrays_before_matrices()) // both arrays come first, and the matrices after them
         return block * shape_.term_rows * row_fuses + within_array;
     const int blocks_sharing_base = arch_.block_extra_factor == 0 ? 1 : 2;
     const int matrix_fuses =
@@ -53,9 +51,9 @@ std::vector<int> fuse_form::select_fuses(int block, int row) const {
     const auto& tables = model_.tables();
     std::vector<int> fuses;
     for (int bit = 0; bit < arch_.matrix.select_fuses && 1 << bit < arch_.columns_of_row(row); ++bit) {
-        const int row_offset = arch_.id == zolt510               ? select_offset_510(row)
-                               : arch_.id == zolt511 && bit == 0 ? row
-                                                                 : 2 * row;
+        const int row_offset = arch_.select_fuses_in_halves()                     ? select_offset_in_halves(row)
+                               : arch_.lowest_select_fuses_adjacent() && bit == 0 ? row
+                                                                                  : 2 * row;
         fuses.push_back(tables.block_bases[block] + row_offset + tables.column_offsets[bit]);
     }
     return fuses;
@@ -65,7 +63,7 @@ std::optional<int> fuse_form::selected_column(int row, int value) const {
     const int columns = arch_.columns_of_row(row);
     if (columns == 5 && value > 1) // the lowest fuse only tells the first two columns apart
         value = value / 2 + 1;
-    if (arch_.id == zolt611)
+    if (arch_.select_bits_reordered())
         value = (value & 1) << 1 | (value & 2) << 2 | (value & 4) | (value & 8) >> 3;
     if (columns == 12 && value > 5) // two banks of six columns
         value -= 2;

@@ -74,6 +74,16 @@ struct architecture : family_member {
     constexpr bool partners_keep_own_controls() const { return id == part::zolt846; }
     /// The 510 has a table for each of its two blocks; elsewhere all blocks are wired alike.
     constexpr int matrix_tables() const { return id == part::zolt510 ? 2 : 1; }
+    /// The 510 keeps the product-term arrays of both blocks first in its fuse map, and the matrices after them;
+    /// elsewhere each block's matrix comes just before its array.
+    constexpr bool arrays_before_matrices() const { return id == part::zolt510; }
+    /// The 510 packs the select fuses of its rows in two halves of its own pattern.
+    constexpr bool select_fuses_in_halves() const { return id == part::zolt510; }
+    /// On the 511 the lowest select fuses of successive rows lie side by side; every other select fuse, and all of
+    /// them elsewhere, lies two fuses after that of the row before.
+    constexpr bool lowest_select_fuses_adjacent() const { return id == part::zolt511; }
+    /// On the 611 the fuses of a row's select code hold the bits of its column number in another order.
+    constexpr bool select_bits_reordered() const { return id == part::zolt611; }
     /// How many columns of a row are wired. Only the 510 has short rows.
     constexpr int columns_of_row(int row) const {
         if (id != part::zolt510 || row >= 18)
