@@ -4,6 +4,7 @@
 #include "expander/kvr_description.hpp"
 #include "expander/macrocell_description.hpp"
 #include "expander/messages.hpp"
+#include "lib/device/family.hpp"
 #include "lib/support/text.hpp"
 
 #include <algorithm>
@@ -22,7 +23,6 @@ constexpr std::pair<std::string_view, device_family> family_prefixes[] = {
 // The description files have no place for these facts.
 constexpr std::string_view zeb_parts_that_toggle[] = {"ZEB24G", "ZEB24X"};
 constexpr std::string_view parts_with_clock_polarity[] = {"ZEB24A", "ZEB24L"};
-constexpr std::string_view series_without_power_up_branch[] = {"ZOLT7", "ZOLT8"};
 
 struct description_source {
     std::string_view file;
@@ -148,8 +148,8 @@ bool target_device::has_clock_polarity() const {
 }
 
 bool target_device::refuses_power_up_branch() const {
-    return std::ranges::any_of(series_without_power_up_branch,
-                               [this](std::string_view series) { return support::contains(name_, series); });
+    const auto series = device::series_named(name_);
+    return series == device::series::zolt7 || series == device::series::zolt8;
 }
 
 } // namespace zolt::expander

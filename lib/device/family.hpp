@@ -1,6 +1,7 @@
 // The ZOLT family: which device a code of the device table or a name stands for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,17 @@ constexpr part zolt(int number) {
 
 constexpr series series_of(part id) {
     return static_cast<series>(number_of(id) / 100);
+}
+
+/// The series that a device's name gives by its first digit, as the device table writes it: ZOLT7 and any letters
+/// after it make the 7xx, whether or not the device has an architecture. None for a name outside the four series.
+constexpr std::optional<series> series_named(std::string_view name) {
+    if (!name.starts_with(family_name) || name.size() == family_name.size())
+        return std::nullopt;
+    const char digit = name[family_name.size()];
+    if (digit < '5' || digit > '8')
+        return std::nullopt;
+    return static_cast<series>(digit - '0');
 }
 
 /// "ZOLT510".

@@ -14,17 +14,9 @@ constexpr series_traits zolt5_and_6{
     .polarity_is_visible = true, .cluster_size = 4, .min_pterm_limit = 4, .min_pterm_threshold = 8};
 constexpr series_traits zolt7_and_8{.has_xor = true, .min_pterm_limit = 8, .min_pterm_threshold = 12};
 
-struct series_row {
-    std::string_view prefix;
-    series_traits traits;
-};
-
-constexpr series_row all_series[] = {
-    {"ZOLT5", zolt5_and_6},
-    {"ZOLT6", zolt5_and_6},
-    {"ZOLT7", zolt7_and_8},
-    {"ZOLT8", zolt7_and_8},
-};
+constexpr series_traits traits_of(device::series series) {
+    return series == device::series::zolt5 || series == device::series::zolt6 ? zolt5_and_6 : zolt7_and_8;
+}
 
 void add_architecture(device_traits& traits, const device::architecture& arch) {
     traits.max_product_terms = arch.max_product_terms;
@@ -37,9 +29,8 @@ void add_architecture(device_traits& traits, const device::architecture& arch) {
 
 device_traits classify_device(const support::device_record& record) {
     device_traits traits{{}, record.name, record.code, record.pin_count, record.node_count};
-    for (const auto& row : all_series)
-        if (record.name.starts_with(row.prefix))
-            static_cast<series_traits&>(traits) = row.traits;
+    if (const auto series = device::series_named(record.name))
+        static_cast<series_traits&>(traits) = traits_of(*series);
     if (const auto* member = device::member_with_code(record.code))
         if (const auto* arch = device::find_architecture(member->id))
             add_architecture(traits, *arch);

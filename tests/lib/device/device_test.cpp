@@ -168,6 +168,22 @@ TEST_F(Device, LookupsByCodeNameAndSectionAgree) {
     EXPECT_EQ(member_named("zolt630"), nullptr);
 }
 
+// Programs that know a device only by its name in the table read its series from the name.
+TEST_F(Device, ANamesSeriesIsItsFirstDigit) {
+    for (const auto& record : table.records()) {
+        if (const auto* member = member_with_code(record.code)) {
+            EXPECT_EQ(series_named(record.name), series_of(member->id)) << record.name;
+        }
+    }
+    const std::pair<std::string_view, std::optional<series>> names[] = {
+        {"ZOLT630", series::zolt6}, {"ZOLT8", series::zolt8}, {"ZOLT5X", series::zolt5},
+        {"ZOLT", std::nullopt},     {"ZOLT4", std::nullopt},  {"ZOLT9", std::nullopt},
+        {"zolt755", std::nullopt},  {"ZEB24A", std::nullopt}, {"KVRZOLT7", std::nullopt},
+    };
+    for (const auto& [name, expected] : names)
+        EXPECT_EQ(series_named(name), expected) << name;
+}
+
 /// The ZOLT devices that data/devices/ describes.
 std::set<std::string> described_devices() {
     std::set<std::string> names;
