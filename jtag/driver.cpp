@@ -245,7 +245,7 @@ private:
     void abandon_chain() {
         if (!tap_)
             return;
-        tap_->enable_line(false);
+        tap_->lower_enable();
         tap_->reset();
     }
 

@@ -64,37 +64,45 @@ void tap::trst_pulse() {
 
 void tap::move(std::string_view tms_levels) {
     for (const char level : tms_levels)
-        step(level == '1', false);
+        step({.tms = level == '1', .tdi = false});
 }
 
 bits tap::shift(const bits& tdi) {
     bits tdo(tdi.size());
     for (std::size_t i = 0; i < tdi.size(); ++i) {
         tdo[i] = tdo_;
-        step(i + 1 == tdi.size(), tdi[i]);
+        step({.tms = i + 1 == tdi.size(), .tdi = tdi[i]});
     }
     return tdo;
 }
 
-void tap::enable_line(bool on) {
-    write_control(on ? wire::enable : 0);
+void tap::raise_enable() {
+    write_enable(wire::enable);
+}
+
+void tap::lower_enable() {
+    write_enable(0);
+}
+
+void tap::write_enable(std::uint8_t levels) {
+    write_control(levels);
     trace_line();
 }
 
 void tap::pulse(std::chrono::milliseconds width) {
     const auto steps = (width + timer_step_ - std::chrono::nanoseconds(1)) / timer_step_;
-    enable_line(true);
+    raise_enable();
     if (port_) {
         const auto end = std::chrono::steady_clock::now() + steps * timer_step_;
         while (std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_until(end);
     }
-    enable_line(false);
+    lower_enable();
 }
 
-void tap::step(bool tms, bool tdi) {
-    clock({.tms = tms, .tdi = tdi});
-    state_ = tms ? entry_of(state_).tms_high : entry_of(state_).tms_low;
+void tap::step(inputs at) {
+    clock(at);
+    state_ = at.tms ? entry_of(state_).tms_high : entry_of(state_).tms_low;
 }
 
 void tap::clock(inputs at) {

@@ -56,7 +56,8 @@ public:
     /// From Shift to Exit1. Gives the bits that came out meanwhile.
     bits shift(const bits& tdi);
 
-    void enable_line(bool on);
+    void raise_enable();
+    void lower_enable();
 
     /// The enable line for at least that long.
     void pulse(std::chrono::milliseconds width);
@@ -67,13 +68,15 @@ public:
     void trace_states() { traces_states_ = true; }
 
 private:
-    void step(bool tms, bool tdi);
     /// The levels that a clock pulse puts on the two inputs of the chain.
     struct inputs {
         bool tms;
         bool tdi;
     };
+    /// A clock that the tracked state follows.
+    void step(inputs at);
     void clock(inputs at);
+    void write_enable(std::uint8_t levels);
     void trst_pulse();
     void write_data(unsigned levels);
     void write_control(std::uint8_t levels);

@@ -67,10 +67,10 @@ bits target::read_code(const bits& fill, const std::optional<expected_bits>& exp
 
 bits target::read_row(std::size_t columns, const std::optional<expected_bits>& expected) {
     tap_.move(walk::idle_to_capture_dr);
-    tap_.enable_line(true);
+    tap_.raise_enable();
     tap_.move(walk::capture_to_shift);
     auto row = shift_out(last_bit_set(columns));
-    tap_.enable_line(false);
+    tap_.lower_enable();
 
     svf_.marker(svf_marker::verify_on);
     record_read(bits(columns), expected, "");
