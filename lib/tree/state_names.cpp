@@ -163,8 +163,7 @@ bool goes_to_state(name_walk& walk, const node& item) {
 void machine_name(name_walk& walk, const node& name) {
     const int line = walk.enter(name);
     const auto& known = walk.known();
-    if (name.token == token::state_name &&
-        (known.is_signal(signal_name(name)) || known.groups.contains(signal_name(name))))
+    if (known.is_signal(signal_name(name)) || known.groups.contains(signal_name(name)))
         refuse(line, "the machine " + quoted(name) + " has the name of a signal or a group");
     for (const auto& each : name.children) {
         if (!is_literal(each.token)) {

@@ -108,6 +108,15 @@ line_edit deleted(std::string before, std::string wanted) {
     };
 }
 
+/// MEALY_MACHINE and CLKF deleted below the machine's name, so that the clock's signal stands as a second one.
+std::size_t without_mealy_kind_and_clock(std::vector<std::string>& lines) {
+    const auto at = find_line(lines, "3 2 M", "2 91");
+    if (at == 0 || words_of(lines.at(at + 1)) != words_of("2 50"))
+        return 0;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.begin() + static_cast<std::ptrdiff_t>(at) + 2);
+    return at + 1;
+}
+
 std::vector<hand_edit> value_edits() {
     std::vector<hand_edit> rows = {
         {"a FOR bound that is no decimal", "traffic_light.zbs", "zoltmin -tre2tre",
@@ -147,6 +156,7 @@ std::vector<hand_edit> value_edits() {
          change("3 3 LAST_BIT", "3 17", "3 36")},
         {"a machine named as a signal", "nested.zbs", "zoltpar", change("2 81", "3 2 M", "3 2 CLK")},
         {"a machine named as a group", "nested.zbs", "zoltpar", change("2 81", "3 2 M", "3 2 SHIFTER")},
+        {"a machine's clock read as a second name", "nested.zbs", "zoltbpp", without_mealy_kind_and_clock},
         {"a letter compared in a simulation that names the machine", "nested.zbs", "zoltbpp",
          change("11 24", "12 1 J", "12  1  M")},
         {"a second .OUTF of a state", "loops.zbs", "zoltpar", change("3 54", "4 2 RUN", "4 2 IDLE")},
