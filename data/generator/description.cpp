@@ -196,6 +196,12 @@ bool is_simulated_as(const description& device, const description& other) {
     return device.is_simulated() && other.is_simulated() && device.record.part_number() == other.record.part_number();
 }
 
+/// Before its statements are read: without its row, a ZOLT description fails on the first line that needs the row.
+void check_has_its_row(const description& device) {
+    if (!device.architecture && device.record.name.starts_with(device::family_name))
+        throw source_error(device.record.name + ".dev: a ZOLT device needs a code and an architecture in lib/device");
+}
+
 void check(const description& device, const std::vector<description>& others) {
     const auto& record = device.record;
     const auto require = [&](bool holds, const char* rule) {
@@ -211,8 +217,6 @@ void check(const description& device, const std::vector<description>& others) {
     require(record.section != support::table_section::chips || support::chip_device_name(record.name) == record.name,
             "a CHIP statement would shorten this name, and then not find it");
     require(record.name == support::to_upper(record.name), "the name must be in upper case");
-    require(device.architecture || !record.name.starts_with(device::family_name),
-            "a ZOLT device needs a code and an architecture in lib/device");
     require(std::ranges::none_of(others, [&](const description& other) { return is_simulated_as(device, other); }),
             "another device has the same name after the letters of its family");
     require(pins_fill_package(device), "the pin lists must hold every pin of the package once");
@@ -234,6 +238,7 @@ std::vector<description> read_descriptions(const std::map<std::string, std::stri
             device.record.code = member->code;
             device.architecture = device::find_architecture(member->id);
         }
+        check_has_its_row(device);
         description_reader(texts).apply(entry.first, device);
         if (device.architecture)
             apply_family_rules(device);

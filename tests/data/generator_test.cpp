@@ -33,6 +33,7 @@ TEST(Descriptions, AFaultIsReportedWithItsPlace) {
         {{{"KVR6A", small_device + "features simulation"}, {"ZEB6A", "like KVR6A\ncode 151"}}, "has the same name"},
         {{{"zeb6a", small_device}}, "upper case"},
         {{{"ZOLT999", small_device}}, "needs a code and an architecture"},
+        {{{"ZOLT510", zolt510}, {"ZOLT999", "like ZOLT510"}}, "ZOLT999.dev: a ZOLT device needs a code and an"},
         {{{"ZEB6A", "like ZEB6A"}}, "refers to itself"},
         {{{"ZEB6A", small_device}, {"ZEB6B", "like ZEB6A"}}, "ZEB6B.dev: another device has this code"},
         {{{"ZEB6Q", small_device}}, "would shorten this name"},

@@ -1,6 +1,7 @@
 #include "tests/jtag/board.hpp"
 
 #include "jtag/driver.hpp"
+#include "lib/device/architecture.hpp"
 #include "lib/files/input.hpp"
 #include "lib/support/text.hpp"
 #include "tests/support/tap_controller.hpp"
@@ -85,6 +86,14 @@ device::model_tables tables_of(int number) {
     return device::parse_model_file(arch, data_file(device::model_file_name(arch))).value();
 }
 
+std::vector<int> parts_with_a_test_port() {
+    std::vector<int> numbers;
+    for (const auto& arch : device::architectures())
+        if (arch.code != 0 && arch.package.test_pins > 0)
+            numbers.push_back(device::number_of(arch.id));
+    return numbers;
+}
+
 std::string pins_of(int number) {
     const auto tables = tables_of(number);
     std::string pins(device::find_architecture(static_cast<device::part>(number))->package.pins, 'p');
@@ -143,7 +152,8 @@ std::string replaced(std::string text, std::string_view old_text, std::string_vi
 
 board::board() {
     write("zoltpro.stf", "device_data = Parts/;\n");
-    for (const std::string part : {"zolt755", "zolt845", "zolt846", "zolt865"}) {
+    for (const int number : parts_with_a_test_port()) {
+        const auto part = "zolt" + std::to_string(number);
         write("Parts/" + part + ".jdf", replaced(data_file(part + ".jdf"), "\n50 100 ", "\n1 1 "));
         write("Parts/" + part + ".bsm", data_file(part + ".bsm"));
         write("Parts/" + part + ".ini", data_file(part + ".ini"));

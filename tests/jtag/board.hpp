@@ -13,6 +13,9 @@ using fuse_list = std::vector<bool>;
 
 device::model_tables tables_of(int number);
 
+/// The numbers of the devices with a test port, which the programmer takes: 755, 845, ...
+std::vector<int> parts_with_a_test_port();
+
 /// 'b' bidirectional, 'i' input, 'p' power, 't' test.
 std::string pins_of(int number);
 

@@ -16,7 +16,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 TEST(shipped_parts, hold_every_fuse_exactly_once) {
-    for (const int number : {755, 845, 846, 865}) {
+    for (const int number : parts_with_a_test_port()) {
         const auto name = build_directory() + "/dat/zolt" + std::to_string(number) + ".jdf";
         const auto type = jtag::read_part_data(name, files::read_file(name).value());
         std::vector<int> uses(array_of(number).all_fuses());
@@ -45,8 +45,15 @@ protected:
     simulated_chip& chip = pcb.add_among_others(number, GetParam().position);
 };
 
-INSTANTIATE_TEST_SUITE_P(, in_a_mixed_chain,
-                         testing::Values(placement{845, 0}, placement{846, 1}, placement{865, 2}, placement{755, 1}),
+/// Each part with a test port, the first at the head of the chain, the next behind a neighbour, the next at its tail.
+std::vector<placement> placements() {
+    std::vector<placement> all;
+    for (const int number : parts_with_a_test_port())
+        all.push_back({number, static_cast<int>(all.size() % 3)});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(, in_a_mixed_chain, testing::ValuesIn(placements()),
                          [](const auto& test) { return "zolt" + std::to_string(test.param.number); });
 
 TEST_P(in_a_mixed_chain, program_verify_and_read_agree) {
